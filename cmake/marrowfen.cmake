@@ -1,0 +1,31 @@
+# marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>])
+# Builds every .cpp in the calling folder (and its detail/ subfolder) into one
+# library named marrowfen_<target>, exposes the checkout root as its include
+# root and adds it to marrowfen::all.
+function(marrowfen_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  set(name marrowfen_${target})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  add_library(marrowfen::${target} ALIAS ${name})
+  target_link_libraries(marrowfen_all INTERFACE ${name})
+endfunction()
+
+# marrowfen_test(<name> LIBS <libs...>): one GoogleTest program per test folder.
+function(marrowfen_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} marrowfen_testsupport GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MARROWFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

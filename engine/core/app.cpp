@@ -1,0 +1,82 @@
+#include "engine/core/app.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/detail/world.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+struct HookEntry {
+  int id;
+  FramePhase phase;
+  std::string name;
+  App::Hook hook;
+};
+std::vector<HookEntry>& Hooks() {
+  static std::vector<HookEntry> h;
+  return h;
+}
+int s_nextHook = 1;
+
+void RunPhase(FramePhase phase) {
+  auto snapshot = Hooks();
+  for (auto& h : snapshot)
+    if (h.phase == phase) h.hook();
+}
+}  // namespace
+
+int App::AddHook(FramePhase phase, std::string name, Hook hook) {
+  int id = s_nextHook++;
+  Hooks().push_back({id, phase, std::move(name), std::move(hook)});
+  return id;
+}
+
+void App::RemoveHook(int id) {
+  std::erase_if(Hooks(), [id](const HookEntry& h) { return h.id == id; });
+}
+
+bool App::HasHook(const std::string& name) {
+  return std::any_of(Hooks().begin(), Hooks().end(), [&](const HookEntry& h) { return h.name == name; });
+}
+
+void App::Tick() {
+  World& world = World::Get();
+  Time::BeginFrame();
+  RunPhase(FramePhase::Input);
+  RunPhase(FramePhase::AssetCompletion);
+  world.RunStartsAndUpdates();
+  world.ResumeRoutines();
+  world.RunScheduledCalls();
+  RunPhase(FramePhase::Effects);
+  world.RunLateUpdates();
+  SceneManager::ProcessPendingLoads();
+  RunPhase(FramePhase::Render);
+  world.ResumeEndOfFrameRoutines();
+  world.ProcessDeferredDestroys();
+  RunPhase(FramePhase::Present);
+}
+
+void App::RunFrames(int frames) {
+  for (int i = 0; i < frames && !s_quit; ++i) Tick();
+}
+
+bool App::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Tick();
+  }
+  return done();
+}
+
+void App::Reset() {
+  SceneManager::Reset();
+  World::Get().ProcessDeferredDestroys();
+  World::Get().Reset();
+  Time::Reset();
+  s_quit = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+// Engine::App: one frame of the engine, in this order:
+//   1 time   2 input   3 finished asset loads   4 Start, then Update
+//   5 routines, then scheduled calls   6 tweens, animators, particles, video, audio
+//   7 LateUpdate   8 scene activation   9 rendering
+//   10 end-of-frame routines, then deferred destruction   11 present
+// Services above the core hook into their phase; the core runs the rest.
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+enum class FramePhase { Input, AssetCompletion, Effects, Render, Present };
+
+class App {
+ public:
+  using Hook = std::function<void()>;
+  // Hooks of one phase run in the order they were added. Returns an id.
+  static int AddHook(FramePhase phase, std::string name, Hook hook);
+  static void RemoveHook(int id);
+  static bool HasHook(const std::string& name);
+
+  static void Tick();
+  static void RunFrames(int frames);
+  // Ticks until `done` is true or `maxFrames` ran; returns whether it became true.
+  static bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+  static void Quit() { s_quit = true; }
+  static bool QuitRequested() { return s_quit; }
+  // Unloads every scene and forgets routines, calls and time (tests, shutdown).
+  static void Reset();
+
+ private:
+  static inline bool s_quit = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+// Engine core: objects, components, transforms, scenes, time, log, random,
+// routines, scheduled calls, events, singletons and state machines.
+#include "engine/core/app.h"
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/object_templates.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/singleton.h"
+#include "engine/core/state_machine.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_name.h"

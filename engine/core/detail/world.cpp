@@ -1,0 +1,371 @@
+#include "engine/core/detail/world.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+// ---- lifecycle -------------------------------------------------------------
+
+void World::Register(Component* c) {
+  if (dynamic_cast<Transform*>(c)) return;  // transforms have no lifecycle
+  m_components.emplace_back(c);
+}
+
+void World::Activate(Component* c) {
+  if (dynamic_cast<Transform*>(c)) return;
+  if (m_buildDepth > 0) {
+    m_pendingActivation.emplace_back(c);
+    return;
+  }
+  Ref<Component> ref(c);
+  if (!c->m_awoken) {
+    c->m_awoken = true;
+    c->Awake();
+    if (!ref) return;  // Awake destroyed it
+  }
+  if (c->m_enabled && !c->m_enableCalled && !c->m_destroying && c->IsActiveAndEnabled()) {
+    c->m_enableCalled = true;
+    c->OnEnable();
+  }
+}
+
+void World::Deactivate(Component* c) {
+  if (c->m_enableCalled) {
+    c->m_enableCalled = false;
+    c->OnDisable();
+  }
+}
+
+static void CollectActiveTree(GameObject* g, std::vector<Ref<Component>>& out) {
+  if (!g->ActiveSelf()) return;
+  for (auto& c : g->Components()) out.emplace_back(c.get());
+  Transform* t = g->GetTransform();
+  for (int i = 0; i < t->ChildCount(); ++i) CollectActiveTree(t->GetChild(i)->GetGameObject(), out);
+}
+
+void World::ActivateTree(GameObject* root) {
+  if (!root->ActiveInHierarchy()) return;
+  std::vector<Ref<Component>> list;
+  CollectActiveTree(root, list);
+  for (auto& ref : list)
+    if (Component* c = ref.Get(); c && c->GetGameObject()->ActiveInHierarchy()) Activate(c);
+}
+
+void World::DeactivateTree(GameObject* root) {
+  // Called after the object's flag changed: visit what was active before.
+  std::vector<Ref<Component>> list;
+  std::function<void(GameObject*, bool)> collect = [&](GameObject* g, bool isRoot) {
+    if (!isRoot && !g->ActiveSelf()) return;
+    for (auto& c : g->Components()) list.emplace_back(c.get());
+    Transform* t = g->GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) collect(t->GetChild(i)->GetGameObject(), false);
+  };
+  collect(root, true);
+  for (auto& ref : list) {
+    if (Component* c = ref.Get()) {
+      Deactivate(c);
+      StopRoutines(c, nullptr);
+    }
+  }
+}
+
+void World::BeginBuild() { ++m_buildDepth; }
+
+void World::EndBuild() {
+  if (--m_buildDepth > 0) return;
+  auto pending = std::move(m_pendingActivation);
+  m_pendingActivation.clear();
+  for (auto& ref : pending)
+    if (Component* c = ref.Get(); c && c->GetGameObject()->ActiveInHierarchy()) Activate(c);
+}
+
+// ---- frame phases ------------------------------------------------------------
+
+void World::RunStartsAndUpdates() {
+  std::erase_if(m_components, [](const Ref<Component>& r) { return !r; });
+  auto snapshot = m_components;
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (c && c->m_awoken && !c->m_started && !c->m_destroying && c->IsActiveAndEnabled()) {
+      c->m_started = true;
+      c->Start();
+    }
+  }
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (c && c->m_started && !c->m_destroying && c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  auto snapshot = m_components;
+  for (auto& ref : snapshot) {
+    Component* c = ref.Get();
+    if (c && c->m_started && !c->m_destroying && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void World::ProcessDeferredDestroys() {
+  // Destroying can queue more destruction (OnDestroy handlers): repeat until calm.
+  for (int round = 0; round < 64 && (!m_destroyObjects.empty() || !m_destroyComponents.empty()); ++round) {
+    auto components = std::move(m_destroyComponents);
+    m_destroyComponents.clear();
+    for (auto& ref : components)
+      if (Component* c = ref.Get()) DestroyNow(c);
+    auto objects = std::move(m_destroyObjects);
+    m_destroyObjects.clear();
+    for (auto& ref : objects)
+      if (GameObject* g = ref.Get()) DestroyNow(g);
+  }
+}
+
+// ---- destruction ---------------------------------------------------------------
+
+void World::DestroyLater(GameObject* object) {
+  if (object) m_destroyObjects.emplace_back(object);
+}
+
+void World::DestroyLater(Component* component) {
+  if (component) m_destroyComponents.emplace_back(component);
+}
+
+static void MarkTree(GameObject* g, std::vector<GameObject*>& order) {
+  order.push_back(g);
+  Transform* t = g->GetTransform();
+  for (int i = 0; i < t->ChildCount(); ++i) MarkTree(t->GetChild(i)->GetGameObject(), order);
+}
+
+void World::DestroyNow(GameObject* object) {
+  if (!object || object->m_destroying) return;
+  if (m_teardownDepth > 0) {
+    // Destroying from inside another object's OnDestroy could free objects
+    // that are still being torn down; finish it at the end of the frame.
+    DestroyLater(object);
+    return;
+  }
+  ++m_teardownDepth;
+  TearDown(object, object->ActiveInHierarchy());
+  --m_teardownDepth;
+}
+
+void World::TearDown(GameObject* object, bool wasActive) {
+  std::vector<GameObject*> tree;
+  MarkTree(object, tree);
+  for (GameObject* g : tree) g->m_destroying = true;
+  if (wasActive)
+    for (GameObject* g : tree)
+      for (auto& c : g->Components()) Deactivate(c.get());
+  for (GameObject* g : tree)
+    for (auto& c : g->Components()) {
+      c->m_destroying = true;
+      StopRoutines(c.get(), nullptr);
+      CancelInvoke(c.get(), nullptr);
+      if (c->m_awoken && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
+    }
+  // The owner (parent transform or scene) frees the tree.
+  std::unique_ptr<GameObject> owned;
+  if (Transform* parent = object->GetTransform()->Parent())
+    owned = parent->DetachChild(object);
+  else if (object->m_scene)
+    owned = object->m_scene->DetachRoot(object);
+  owned.reset();
+}
+
+void World::DestroyNow(Component* c) {
+  if (!c || c->m_destroying) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Log::Error("[Object] Destroying a Transform is not allowed; destroy its GameObject instead");
+    return;
+  }
+  GameObject* g = c->GetGameObject();
+  c->m_destroying = true;
+  Deactivate(c);
+  StopRoutines(c, nullptr);
+  CancelInvoke(c, nullptr);
+  if (c->m_awoken) c->OnDestroy();
+  auto& list = g->m_components;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+// ---- routines ------------------------------------------------------------------
+
+std::shared_ptr<detail::RoutineState> World::StartRoutine(Component* owner, std::string name, Routine routine) {
+  if (!routine.Valid()) return nullptr;
+  if (!owner || !owner->GetGameObject() || !owner->GetGameObject()->ActiveInHierarchy() || owner->m_destroying) {
+    Log::Warning("[Routine] Routine '" + name + "' couldn't be started because the game object '" +
+                 (owner && owner->GetGameObject() ? owner->GetGameObject()->Name() : std::string("none")) +
+                 "' is inactive");
+    return nullptr;
+  }
+  auto state = std::make_shared<detail::RoutineState>();
+  state->handle = routine.Release();
+  state->handle.promise().state = state.get();
+  state->owner = owner;
+  state->ownerKey = owner;
+  state->name = std::move(name);
+  state->id = ++m_nextRoutineId;
+  m_routines.push_back(state);
+  Resume(state.get());
+  return state;
+}
+
+void World::Resume(detail::RoutineState* s) {
+  if (s->done) return;
+  s->handle.promise().wait = {};
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->done || s->handle.done()) {
+    Finish(s);
+    return;
+  }
+  s->suspendFrame = Time::FrameCount();
+}
+
+void World::Finish(detail::RoutineState* s) {
+  s->done = true;
+  if (s->handle && !s->running) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+  if (detail::RoutineState* parent = s->parent) {
+    s->parent = nullptr;
+    if (!parent->done) Resume(parent);
+  }
+}
+
+void World::StopRoutine(detail::RoutineState* s) {
+  if (!s || s->done) return;
+  auto child = s->handle ? s->handle.promise().wait.child : nullptr;
+  s->parent = nullptr;  // a stopped child does not resume the routine that stopped it
+  s->done = true;
+  if (child) {
+    child->parent = nullptr;
+    StopRoutine(child.get());
+  }
+  if (s->handle && !s->running) {
+    s->handle.destroy();
+    s->handle = {};
+  }
+}
+
+void World::StopRoutines(Component* owner, const std::string* name) {
+  auto snapshot = m_routines;
+  for (auto& s : snapshot)
+    if (s->ownerKey == owner && !s->done && (!name || s->name == *name)) StopRoutine(s.get());
+}
+
+int World::RunningRoutineCount() const {
+  int n = 0;
+  for (auto& s : m_routines) n += !s->done;
+  return n;
+}
+
+void World::ResumeRoutines() {
+  auto snapshot = m_routines;
+  int frame = Time::FrameCount();
+  for (auto& s : snapshot) {
+    if (s->done) continue;
+    if (!s->owner) {
+      StopRoutine(s.get());
+      continue;
+    }
+    if (frame <= s->suspendFrame) continue;
+    const auto& w = s->handle.promise().wait;
+    bool ready = false;
+    switch (w.kind) {
+      case detail::WaitKind::None:
+      case detail::WaitKind::NextFrame: ready = true; break;
+      case detail::WaitKind::Seconds: ready = Time::TimeAsDouble() >= w.until; break;
+      case detail::WaitKind::Realtime: ready = Time::RealtimeSinceStartup() >= w.until; break;
+      case detail::WaitKind::Condition: ready = !w.condition || w.condition(); break;
+      case detail::WaitKind::EndOfFrame:
+      case detail::WaitKind::Child: break;
+    }
+    if (ready && !s->done) Resume(s.get());
+  }
+  // A routine whose handle was stopped while it ran is freed here.
+  for (auto& s : m_routines)
+    if (s->done && s->handle && !s->running) {
+      s->handle.destroy();
+      s->handle = {};
+    }
+  std::erase_if(m_routines, [](const auto& s) { return s->done && !s->running; });
+}
+
+void World::ResumeEndOfFrameRoutines() {
+  auto snapshot = m_routines;
+  for (auto& s : snapshot) {
+    if (s->done || !s->handle) continue;
+    if (s->handle.promise().wait.kind != detail::WaitKind::EndOfFrame) continue;
+    if (!s->owner) {
+      StopRoutine(s.get());
+      continue;
+    }
+    Resume(s.get());
+  }
+}
+
+// ---- scheduled calls -------------------------------------------------------------
+
+void World::Invoke(Component* owner, std::string name, float seconds, std::function<void()> call) {
+  auto entry = std::make_shared<ScheduledCall>();
+  entry->owner = owner;
+  entry->ownerKey = owner;
+  entry->name = std::move(name);
+  entry->due = Time::TimeAsDouble() + std::max(0.0f, seconds);
+  entry->order = ++m_nextCallOrder;
+  entry->call = std::move(call);
+  m_calls.push_back(std::move(entry));
+}
+
+void World::CancelInvoke(Component* owner, const std::string* name) {
+  for (auto& c : m_calls)
+    if (c->ownerKey == owner && (!name || c->name == *name)) c->cancelled = true;
+}
+
+bool World::IsInvoking(const Component* owner, const std::string& name) const {
+  for (auto& c : m_calls)
+    if (c->ownerKey == owner && c->name == name && !c->cancelled) return true;
+  return false;
+}
+
+void World::RunScheduledCalls() {
+  double now = Time::TimeAsDouble();
+  std::vector<std::shared_ptr<ScheduledCall>> due;
+  for (auto& c : m_calls)
+    if (!c->cancelled && c->due <= now) due.push_back(c);
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    return a->due != b->due ? a->due < b->due : a->order < b->order;
+  });
+  for (auto& c : due) {
+    if (c->cancelled || !c->owner) continue;
+    c->cancelled = true;  // runs once
+    c->call();
+  }
+  std::erase_if(m_calls, [](const auto& c) { return c->cancelled || !c->owner; });
+}
+
+void World::Reset() {
+  for (auto& s : m_routines) StopRoutine(s.get());
+  m_routines.clear();
+  m_calls.clear();
+  m_components.clear();
+  m_pendingActivation.clear();
+  m_destroyObjects.clear();
+  m_destroyComponents.clear();
+  m_buildDepth = 0;
+}
+
+}  // namespace Engine

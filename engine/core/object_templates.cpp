@@ -1,0 +1,32 @@
+#include "engine/core/object_templates.h"
+
+#include <map>
+
+#include "engine/core/detail/world.h"
+#include "engine/core/log.h"
+
+namespace Engine {
+
+static std::map<std::string, ObjectTemplates::Factory>& Factories() {
+  static std::map<std::string, ObjectTemplates::Factory> f;
+  return f;
+}
+
+void ObjectTemplates::Register(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
+
+bool ObjectTemplates::Has(const std::string& name) { return Factories().count(name) > 0; }
+
+GameObject* ObjectTemplates::Instantiate(const std::string& name, Transform* parent) {
+  auto it = Factories().find(name);
+  if (it == Factories().end()) {
+    Log::Error("[ObjectTemplates] No object template named '" + name + "'");
+    return nullptr;
+  }
+  BuildScope scope;
+  return it->second(parent);
+}
+
+BuildScope::BuildScope() { World::Get().BeginBuild(); }
+BuildScope::~BuildScope() { World::Get().EndBuild(); }
+
+}  // namespace Engine

@@ -1,0 +1,201 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/detail/world.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+
+struct SceneState {
+  std::map<std::string, SceneManager::Builder> builders;
+  std::vector<std::unique_ptr<Scene>> loaded;  // in load order
+  std::unique_ptr<Scene> persistent;
+  Scene* active = nullptr;
+  Scene* building = nullptr;
+  struct Pending {
+    std::shared_ptr<AsyncOperation> op;
+    bool immediate;
+  };
+  std::vector<Pending> pending;
+  Event<Scene&> sceneLoaded;
+  int nextHandle = 1;
+};
+
+SceneState& S() {
+  static SceneState s;
+  return s;
+}
+
+}  // namespace
+
+Scene::Scene(std::string name) : m_name(std::move(name)), m_handle(S().nextHandle++) {}
+
+Scene::~Scene() { DestroyAllRoots(); }
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& r : m_roots) out.push_back(r.get());
+  return out;
+}
+
+void Scene::AddRoot(std::unique_ptr<GameObject> object) {
+  object->m_scene = this;
+  object->GetTransform()->m_parent = nullptr;
+  m_roots.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* object) {
+  auto it = std::find_if(m_roots.begin(), m_roots.end(), [object](const auto& p) { return p.get() == object; });
+  if (it == m_roots.end()) return nullptr;
+  auto owned = std::move(*it);
+  m_roots.erase(it);
+  object->m_scene = nullptr;
+  return owned;
+}
+
+void Scene::DestroyAllRoots() {
+  // Each root is torn down with its lifecycle calls; handlers may add roots.
+  for (int guard = 0; guard < 1000 && !m_roots.empty(); ++guard) {
+    GameObject* root = m_roots.back().get();
+    World::Get().DestroyNow(root);
+    if (!m_roots.empty() && m_roots.back().get() == root) m_roots.pop_back();  // destruction was deferred
+  }
+  m_roots.clear();
+  m_loaded = false;
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+
+bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
+
+std::vector<std::string> SceneManager::RegisteredScenes() {
+  std::vector<std::string> out;
+  for (auto& [name, b] : S().builders) out.push_back(name);
+  return out;
+}
+
+void SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
+  auto& s = S();
+  if (mode == LoadSceneMode::Single) {
+    auto old = std::move(s.loaded);
+    s.loaded.clear();
+    s.active = nullptr;
+    for (auto& scene : old) scene->DestroyAllRoots();
+    old.clear();
+  }
+  auto scene = std::make_unique<Scene>(name);
+  Scene* raw = scene.get();
+  s.loaded.push_back(std::move(scene));
+  if (mode == LoadSceneMode::Single || !s.active) s.active = raw;
+  if (mode == LoadSceneMode::Single) Time::MarkLevelLoaded();
+  Scene* previousBuilding = s.building;
+  s.building = raw;
+  World::Get().BeginBuild();
+  s.builders[name](*raw);
+  s.building = previousBuilding;
+  World::Get().EndBuild();
+  s.sceneLoaded.Raise(*raw);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  if (!HasScene(name)) {
+    Log::Error("[SceneManager] Scene '" + name + "' couldn't be loaded because it is not registered");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  op->m_sceneName = name;
+  op->m_mode = mode;
+  S().pending.push_back({op, false});
+  return op;
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  auto op = LoadSceneAsync(name, mode);
+  if (!op) return false;
+  S().pending.back().immediate = true;
+  return true;
+}
+
+bool SceneManager::LoadSceneImmediate(const std::string& name, LoadSceneMode mode) {
+  if (!HasScene(name)) {
+    Log::Error("[SceneManager] Scene '" + name + "' couldn't be loaded because it is not registered");
+    return false;
+  }
+  Activate(name, mode);
+  return true;
+}
+
+void SceneManager::ProcessPendingLoads() {
+  auto& s = S();
+  auto pending = s.pending;
+  for (auto& p : pending) {
+    auto& op = *p.op;
+    if (op.m_done) continue;
+    if (op.m_progress < 0.9f && !p.immediate) {
+      op.m_progress = 0.9f;  // "loaded": at least one frame before activation
+      continue;
+    }
+    if (!op.m_allowActivation) continue;
+    std::erase_if(s.pending, [&](const auto& q) { return q.op == p.op; });
+    Activate(op.m_sceneName, op.m_mode);
+    op.m_progress = 1.0f;
+    op.m_done = true;
+    op.Completed.Raise(op);
+  }
+}
+
+Scene* SceneManager::GetActiveScene() { return S().active; }
+
+Scene* SceneManager::PersistentScene() {
+  auto& s = S();
+  if (!s.persistent) s.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+  return s.persistent.get();
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  std::vector<Scene*> out;
+  for (auto& sc : S().loaded) out.push_back(sc.get());
+  if (S().persistent) out.push_back(S().persistent.get());
+  return out;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object->GetTransform()->Root()->GetGameObject();
+  Scene* from = root->GetScene();
+  Scene* to = PersistentScene();
+  if (from == to || !from) return;
+  auto owned = from->DetachRoot(root);
+  if (owned) to->AddRoot(std::move(owned));
+}
+
+Scene* SceneManager::SceneForNewObjects() {
+  auto& s = S();
+  if (s.building) return s.building;
+  if (!s.active) {
+    s.loaded.push_back(std::make_unique<Scene>("Untitled"));
+    s.active = s.loaded.back().get();
+  }
+  return s.active;
+}
+
+Event<Scene&>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
+
+void SceneManager::Reset() {
+  auto& s = S();
+  s.pending.clear();
+  auto old = std::move(s.loaded);
+  s.loaded.clear();
+  s.active = nullptr;
+  for (auto& scene : old) scene->DestroyAllRoots();
+  old.clear();
+  if (s.persistent) s.persistent->DestroyAllRoots();
+  s.persistent.reset();
+  s.building = nullptr;
+}
+
+}  // namespace Engine
