@@ -1,0 +1,107 @@
+#pragma once
+// AssetLoader: the process-wide asset loader. It reads the catalog
+// (content/catalog.json, lazily on first use, or any catalog given to
+// LoadCatalog), resolves keys (address, GUID, extra key or label) to
+// locations, reads and decodes files on a small worker pool, and completes
+// requests on the main thread in the FramePhase::AssetCompletion step.
+// Requests for one asset share one load and one decoded asset; the asset is
+// freed when the last handle to it is released.
+//
+//   auto h = Engine::AssetLoader::LoadAssetAsync<Engine::TextAsset>("Texts/Hello");
+//   h.OnCompleted([](const Engine::AssetHandle<Engine::TextAsset>& done) {
+//     if (done.Status() == Engine::AsyncOperationStatus::Succeeded) use(*done.Result());
+//   });
+//   ...
+//   Engine::AssetLoader::Release(h);   // when the owner goes (OnDestroy)
+//
+// Failures (empty key: invalid handle at once; unknown key, wrong type,
+// unregistered type, missing or corrupt file: a valid handle that fails in
+// the next completion step with the reason as its error text) write one log
+// line "[AssetLoader] ..." and never throw. Main thread only, except the
+// decoders (see asset_types.h).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/asset_handle.h"
+#include "engine/assets/async_operation.h"
+#include "engine/assets/resource_location.h"
+
+namespace Engine {
+
+class AssetLoader {
+ public:
+  // Installs the "AssetLoader" completion hook and the built-in types. Done
+  // lazily by every load; calling it again does nothing.
+  static void Install();
+  // Releases every operation, waits for the workers and forgets the
+  // catalogs (tests, shutdown). Registered types stay.
+  static void Reset();
+
+  // Adds the catalog at `path` as a locator; its files are relative to
+  // `contentRoot` (default: the catalog's folder). Once any catalog is
+  // added, the default content/catalog.json is not loaded by itself.
+  static bool LoadCatalog(const std::string& path, const std::string& contentRoot = {});
+  static void AddResourceLocator(std::shared_ptr<ResourceLocator> locator);
+  static const std::vector<std::shared_ptr<ResourceLocator>>& ResourceLocators();
+
+  // Locations under `key` across every locator, optionally only those that
+  // hand out as `type`. Empty when there are none (not an error).
+  static std::vector<ResourceLocationPtr> Locate(const std::string& key,
+                                                 std::optional<std::type_index> type = std::nullopt);
+  // The same as an operation: done at once (the catalog is in memory), so
+  // awaiting it does not suspend; its completion callbacks run in the next
+  // completion step. Succeeds with an empty list for an unknown key.
+  static OperationHandle<std::vector<ResourceLocationPtr>> LoadResourceLocationsAsync(
+      const std::string& key, std::optional<std::type_index> type = std::nullopt);
+
+  // Loads the first location under `key` that is of type T.
+  template <class T>
+  static AssetHandle<T> LoadAssetAsync(const std::string& key) {
+    return AssetHandle<T>(LoadByKey(key, typeid(T)));
+  }
+  template <class T>
+  static AssetHandle<T> LoadAssetAsync(const ResourceLocationPtr& location) {
+    return AssetHandle<T>(LoadLocation(location, typeid(T)));
+  }
+
+  // Loads every location under `key` of type T; `perAsset` is told of each
+  // asset as it arrives. Succeeds with all of them (in location order) or
+  // fails with the first error.
+  template <class T>
+  static OperationHandle<std::vector<std::shared_ptr<T>>> LoadAssetsAsync(
+      const std::string& key, std::function<void(const std::shared_ptr<T>&)> perAsset = {});
+
+  // Starts a custom operation (its Execute runs now) and returns its handle.
+  template <class TResult>
+  static OperationHandle<TResult> StartOperation(std::shared_ptr<AsyncOperationBase<TResult>> op) {
+    OperationHandle<TResult> handle(op);
+    Start(op);
+    return handle;
+  }
+
+  // Drops one reference of the handle's operation.
+  static void Release(const AsyncOperationHandle& handle);
+
+  // Assets decoded and held (shared loads alive); loads waiting for a worker
+  // or for completion. For tests and diagnostics.
+  static int LiveAssetCount();
+  static int PendingLoadCount();
+  // How many times the file of `internalId` was decoded (tests of sharing).
+  static int DecodeCount(const std::string& internalId);
+
+  // Untyped forms used by the templates above and by AssetKey.
+  static AsyncOperationHandle LoadByKey(const std::string& key, std::type_index type);
+  static AsyncOperationHandle LoadLocation(const ResourceLocationPtr& location, std::type_index type);
+
+ private:
+  static void Start(const std::shared_ptr<AsyncOperation>& op);
+  static void EnsureCatalog();
+};
+
+}  // namespace Engine
+
+#include "engine/assets/detail/load_assets_operation.h"
