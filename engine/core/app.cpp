@@ -20,6 +20,10 @@ std::vector<HookEntry>& Hooks() {
   return h;
 }
 int s_nextHook = 1;
+std::vector<std::pair<std::string, App::Hook>>& ResetHooks() {
+  static std::vector<std::pair<std::string, App::Hook>> h;
+  return h;
+}
 
 void RunPhase(FramePhase phase) {
   auto snapshot = Hooks();
@@ -40,6 +44,12 @@ void App::RemoveHook(int id) {
 
 bool App::HasHook(const std::string& name) {
   return std::any_of(Hooks().begin(), Hooks().end(), [&](const HookEntry& h) { return h.name == name; });
+}
+
+void App::AddResetHook(const std::string& name, Hook hook) {
+  for (auto& [n, h] : ResetHooks())
+    if (n == name) return;
+  ResetHooks().emplace_back(name, std::move(hook));
 }
 
 void App::Tick() {
@@ -72,6 +82,7 @@ bool App::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void App::Reset() {
+  for (auto& [name, hook] : ResetHooks()) hook();
   SceneManager::Reset();
   World::Get().ProcessDeferredDestroys();
   World::Get().Reset();

@@ -19,6 +19,10 @@ class App {
   static int AddHook(FramePhase phase, std::string name, Hook hook);
   static void RemoveHook(int id);
   static bool HasHook(const std::string& name);
+  // Services with process-wide state (input, tweens, ...) register a reset
+  // here once, so App::Reset leaves no state of one run behind for the next.
+  // A second registration under the same name is ignored.
+  static void AddResetHook(const std::string& name, Hook hook);
 
   static void Tick();
   static void RunFrames(int frames);
