@@ -1,0 +1,87 @@
+#include "engine/app/options.h"
+
+#include <charconv>
+
+namespace Engine {
+
+namespace {
+bool ParseInt(const std::string& s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  AppOptions o;
+  auto fail = [&](size_t i, const std::string& message) {
+    error = "argument " + std::to_string(i + 1) + " ('" + args[i] + "'): " + message;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    // Options with a value take it from the next argument or after '='.
+    std::string name = a, value;
+    bool inlineValue = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      inlineValue = true;
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (name == "--headless" && !inlineValue) {
+      o.headless = true;
+    } else if ((name == "--help" || name == "-h") && !inlineValue) {
+      o.help = true;
+    } else if (name == "--script" || name == "--data-dir" || name == "--screenshot" || name == "--log" ||
+               name == "--scene") {
+      size_t at = i;
+      if (!takeValue() || value.empty()) return fail(at, "needs a value");
+      std::string& field = name == "--script" ? o.script : name == "--data-dir" ? o.dataDir
+                         : name == "--screenshot" ? o.screenshot : name == "--log" ? o.log : o.scene;
+      field = value;
+    } else if (name == "--frames") {
+      size_t at = i;
+      if (!takeValue()) return fail(at, "needs a value");
+      if (!ParseInt(value, o.frames) || o.frames < 0) return fail(at, "'" + value + "' is not a frame count");
+    } else if (name == "--size") {
+      size_t at = i;
+      if (!takeValue()) return fail(at, "needs a value");
+      auto x = value.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) ||
+          w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return fail(at, "'" + value + "' is not a size like 1024x768");
+      o.width = w;
+      o.height = h;
+      o.sizeGiven = true;
+    } else {
+      return fail(i, "unknown option");
+    }
+  }
+  if (!o.script.empty() && !o.headless) {
+    error = "--script needs --headless";
+    return std::nullopt;
+  }
+  return o;
+}
+
+std::string OptionsHelp(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
+         "Opens the game in a window, or runs it without one with --headless.\n"
+         "  --headless          run without a window, on a virtual clock\n"
+         "  --script FILE       (headless) play the JSON script FILE\n"
+         "  --frames N          stop after N frames\n"
+         "  --size WxH          screen size in pixels (default 1024x768)\n"
+         "  --data-dir DIR      persistent data folder\n"
+         "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+         "  --log FILE          also write the log to FILE\n"
+         "  --scene NAME        scene to start with\n"
+         "  --help              show this text\n";
+}
+
+}  // namespace Engine

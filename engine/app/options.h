@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the marrowfen program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  std::string script;      // headless: script to play
+  int frames = -1;         // stop after this many frames (-1: until quit or the script ends)
+  int width = 1024;        // screen size in pixels
+  int height = 768;
+  bool sizeGiven = false;
+  std::string dataDir;     // persistent data folder (empty: the default)
+  std::string screenshot;  // PNG written after the last frame
+  std::string log;         // log file, in addition to standard error
+  std::string scene;       // scene to boot (empty: the program's default)
+};
+
+// Parses argv[1..]; on failure returns none and sets `error` to a line that
+// names the argument's position and the problem.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string OptionsHelp(const std::string& program);
+
+}  // namespace Engine

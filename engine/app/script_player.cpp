@@ -1,0 +1,142 @@
+#include "engine/app/script_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+ScriptPlayer::Status ScriptPlayer::Advance() {
+  // Steps that need no frame (expectations that hold, screenshots) run back to back.
+  while (m_status == Status::Running) {
+    if (m_quit || m_index >= m_script.steps.size()) {
+      m_status = Status::Finished;
+      break;
+    }
+    const ScriptStep& s = m_script.steps[m_index];
+    if (m_stepFrame == 0) m_stepStart = m_host.Now();
+    bool done = RunStep(s);
+    if (m_status != Status::Running) break;
+    if (!done) {
+      ++m_stepFrame;
+      break;
+    }
+    ++m_index;
+    m_stepFrame = 0;
+  }
+  return m_status;
+}
+
+void ScriptPlayer::Fail(const ScriptStep& s, const std::string& reason) {
+  m_failure = m_script.file + ":" + std::to_string(s.line) + ":" + std::to_string(s.column) + ": " + reason;
+  m_status = Status::Failed;
+}
+
+bool ScriptPlayer::ResolveTarget(const ScriptTarget& t, Vector2& out, const ScriptStep& s) {
+  if (t.objectName.empty()) {
+    out = t.position;
+    return true;
+  }
+  auto p = m_host.ScreenPositionOf(t.objectName);
+  if (!p) {
+    Fail(s, "no visible object named '" + t.objectName + "'");
+    return false;
+  }
+  out = *p;
+  return true;
+}
+
+bool ScriptPlayer::RunStep(const ScriptStep& s) {
+  using K = ScriptStep::Kind;
+  double elapsed = m_host.Now() - m_stepStart;
+  switch (s.kind) {
+    case K::Tap:
+      // Down before one frame, up before the next: a click within two frames.
+      if (m_stepFrame == 0) {
+        if (!ResolveTarget(s.at, m_from, s)) return false;
+        m_host.PointerDown(m_from);
+        return false;
+      }
+      m_host.PointerUp(m_from);
+      return true;
+    case K::Hold:
+    case K::Drag: {
+      if (m_stepFrame == 0) {
+        if (!ResolveTarget(s.at, m_from, s)) return false;
+        m_to = m_from;
+        if (s.kind == K::Drag && !ResolveTarget(s.to, m_to, s)) return false;
+        m_host.PointerDown(m_from);
+        return false;
+      }
+      float t = s.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed / s.seconds)) : 1.0f;
+      Vector2 p = Vector2::LerpUnclamped(m_from, m_to, t);
+      if (t < 1) {
+        m_host.PointerMove(p);
+        return false;
+      }
+      m_host.PointerMove(p);
+      m_host.PointerUp(p);
+      return true;
+    }
+    case K::WaitSeconds:
+      // A small slack so that 0.5 s on a 1/60 s clock is 30 frames, not 31.
+      return elapsed + 1e-6 >= s.seconds;
+    case K::WaitFrames:
+      return m_stepFrame >= s.frames;
+    case K::Screenshot: {
+      std::string error;
+      if (!m_host.Screenshot(s.text, error)) Fail(s, "screenshot failed: " + error);
+      return true;
+    }
+    case K::Quit:
+      m_quit = true;
+      return true;
+    default: {
+      std::string reason;
+      if (Check(s, reason)) return true;
+      if (elapsed + 1e-6 < s.within) return false;  // keep trying
+      Fail(s, reason);
+      return true;
+    }
+  }
+}
+
+bool ScriptPlayer::Check(const ScriptStep& s, std::string& reason) {
+  using K = ScriptStep::Kind;
+  switch (s.kind) {
+    case K::ExpectObject:
+      if (m_host.ObjectExists(s.text) != s.negate) return true;
+      reason = s.negate ? "expected no object named '" + s.text + "'" : "expected an object named '" + s.text + "'";
+      return false;
+    case K::ExpectScene:
+      if (m_host.SceneActive(s.text)) return true;
+      reason = "expected scene '" + s.text + "' to be active";
+      return false;
+    case K::ExpectLog:
+      if (m_host.LogSeen(s.text)) return true;
+      reason = "expected a log line containing '" + s.text + "'";
+      return false;
+    case K::ExpectPixels: {
+      Color32 want(s.color);
+      int total = 0, matching = 0;
+      for (int y = s.rect.y; y < s.rect.yMax(); ++y)
+        for (int x = s.rect.x; x < s.rect.xMax(); ++x) {
+          ++total;
+          auto c = m_host.Pixel(x, y);
+          if (c && std::abs(c->r - want.r) <= s.tolerance && std::abs(c->g - want.g) <= s.tolerance &&
+              std::abs(c->b - want.b) <= s.tolerance)
+            ++matching;
+        }
+      if (matching >= std::ceil(s.fraction * total - 1e-4f)) return true;
+      reason = "expected " + ColorUtility::ToHtmlStringRGB(s.color) + " in the region, " + std::to_string(matching) +
+               " of " + std::to_string(total) + " pixels match";
+      return false;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace Engine

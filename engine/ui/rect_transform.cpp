@@ -1,0 +1,100 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace Engine {
+
+void RectTransform::SetAnchorMin(Vector2 v) { m_anchorMin = v; ApplyLayout(); }
+void RectTransform::SetAnchorMax(Vector2 v) { m_anchorMax = v; ApplyLayout(); }
+void RectTransform::SetPivot(Vector2 v) { m_pivot = v; ApplyLayout(); }
+void RectTransform::SetAnchoredPosition(Vector2 v) { m_anchoredPosition = v; ApplyLayout(); }
+void RectTransform::SetSizeDelta(Vector2 v) { m_sizeDelta = v; ApplyLayout(); }
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  Rect p = ParentRect();
+  if (axis == 0)
+    m_sizeDelta.x = size - p.width * (m_anchorMax.x - m_anchorMin.x);
+  else
+    m_sizeDelta.y = size - p.height * (m_anchorMax.y - m_anchorMin.y);
+  ApplyLayout();
+}
+
+void RectTransform::SetRootSize(Vector2 size) {
+  m_hasRootSize = true;
+  m_rootSize = size;
+  ApplyLayout();
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+  Transform* parent = GetTransform() ? GetTransform()->Parent() : nullptr;
+  return parent ? parent->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+  if (RectTransform* p = ParentRectTransform()) return p->GetRect();
+  return {};
+}
+
+Rect RectTransform::GetRect() const {
+  Vector2 size;
+  if (ParentRectTransform()) {
+    Rect p = ParentRect();
+    size = Vector2::Scale(m_anchorMax - m_anchorMin, p.size()) + m_sizeDelta;
+  } else {
+    // A root: its size is what its canvas gave it, or its own size delta.
+    size = m_hasRootSize ? m_rootSize : m_sizeDelta;
+  }
+  return Rect(-Vector2::Scale(m_pivot, size), size);
+}
+
+void RectTransform::ApplySelf() {
+  if (!ParentRectTransform() || !GetTransform()) return;  // roots are placed by their canvas
+  Rect p = ParentRect();
+  Vector2 anchorLow = p.position() + Vector2::Scale(m_anchorMin, p.size());
+  Vector2 anchorHigh = p.position() + Vector2::Scale(m_anchorMax, p.size());
+  // The pivot's reference point moves between the anchors as the pivot does.
+  Vector2 reference = anchorLow + Vector2::Scale(anchorHigh - anchorLow, m_pivot);
+  Vector2 pos = reference + m_anchoredPosition;
+  Vector3 local = GetTransform()->LocalPosition();
+  GetTransform()->SetLocalPosition({pos.x, pos.y, local.z});
+}
+
+void RectTransform::ApplyLayout() {
+  ApplySelf();
+  Transform* t = GetTransform();
+  if (!t) return;
+  for (int i = 0; i < t->ChildCount(); ++i)
+    if (auto* child = t->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()) child->ApplyLayout();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  Rect r = GetRect();
+  return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+          Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  auto corners = GetLocalCorners();
+  if (Transform* t = GetTransform()) {
+    Matrix4x4 m = t->LocalToWorldMatrix();
+    for (auto& c : corners) c = m.MultiplyPoint3x4(c);
+  }
+  return corners;
+}
+
+bool RectTransform::ContainsWorldPoint(Vector3 world) const {
+  if (!GetTransform()) return false;
+  Vector3 local = GetTransform()->InverseTransformPoint(world);
+  Rect r = GetRect();
+  // Closed on every side so that a point on a shared edge hits both neighbours' test.
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+RectTransform* EnsureRectTransform(GameObject* object) {
+  if (!object) return nullptr;
+  if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+  return object->AddComponent<RectTransform>();
+}
+
+}  // namespace Engine
