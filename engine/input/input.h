@@ -1,0 +1,65 @@
+#pragma once
+// Input: touches and the mouse as the game sees them in one frame. The
+// window front end or a script feeds raw events (Feed...); the frame loop's
+// input phase turns the queued events into this frame's state. Edge states
+// (a touch's Began / Ended, a button's down / up) last exactly one frame, and
+// a press and release between two frames still shows the press in one frame
+// and the release in the next. Process-wide, main thread only.
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;                     // stable while the finger is down
+  Vector2 position;                     // pixels from the bottom left
+  Vector2 deltaPosition;                // movement since the previous frame, pixels
+  float deltaTime = 0;                  // seconds since the touch last changed
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+class Input {
+ public:
+  // This frame's touches, oldest first (the mouse's touch, when reported as one, is always first).
+  static int TouchCount();
+  // The touch at `index`; a default touch (and a warning) when out of range.
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+  static bool TouchSupported();
+  static bool MousePresent();
+
+  // Mouse buttons 0 (left), 1 (right), 2 (middle); other numbers read as not pressed.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  // Pixels from the bottom left; z is 0.
+  static Vector3 MousePosition();
+
+  // Feed API for the front end and scripts. Events queue until the next input phase.
+  static void FeedPointerDown(int fingerId, Vector2 position);
+  static void FeedPointerMove(int fingerId, Vector2 position);
+  static void FeedPointerUp(int fingerId, Vector2 position);
+  static void FeedPointerCancel(int fingerId);
+  static void FeedMouseMove(Vector2 position);
+  static void FeedMouseButtonDown(int button, Vector2 position);
+  static void FeedMouseButtonUp(int button, Vector2 position);
+  // The window sets these: whether the device has a touch screen, and whether
+  // the left mouse button also shows as a touch (finger id kMouseFingerId).
+  static void SetTouchSupported(bool supported);
+  static void SetMouseAsFirstTouch(bool enabled);
+  static bool MouseAsFirstTouch();
+  static constexpr int kMouseFingerId = 0;
+
+  // Forms this frame's state from the queued events (the input-phase hook).
+  static void BeginFrame();
+  // Installs the input-phase hook (also done by the first Feed call).
+  static void Install();
+  // Forgets every touch, button and queued event.
+  static void Reset();
+};
+
+}  // namespace Engine
