@@ -34,6 +34,8 @@ Routine::~Routine() {
 bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
   detail::RoutineState* parent = awaiting.promise().state;
   if (!parent || !parent->owner) return false;  // not scheduled: nothing to wait with
+  // Stopped while running: suspend so the scheduler ends it, without starting the child.
+  if (parent->done) return true;
   auto child = World::Get().StartRoutine(parent->owner.Get(), parent->name, std::move(*this));
   if (!child || child->done) return false;
   child->parent = parent;

@@ -235,6 +235,14 @@ void World::Resume(detail::RoutineState* s) {
 
 void World::Finish(detail::RoutineState* s) {
   s->done = true;
+  // A routine ended while awaiting another ends that one too, so it never
+  // points back at this (soon freed) state.
+  if (s->handle) {
+    if (auto child = s->handle.promise().wait.child) {
+      child->parent = nullptr;
+      StopRoutine(child.get());
+    }
+  }
   if (s->handle && !s->running) {
     s->handle.destroy();
     s->handle = {};
