@@ -1,0 +1,183 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+// Sums `n` frames of `src` (clip frames at the output rate) into stereo `out`
+// with a gain ramping linearly from g0 by dg per frame. The constant-gain
+// stereo case is the common one and stays a plain multiply-add loop.
+void AddSameRate(float* __restrict out, const float* __restrict src, int n, int srcChannels, float g0, float dg) {
+  if (srcChannels == 2) {
+    if (dg == 0) {
+      for (int i = 0; i < 2 * n; ++i) out[i] += g0 * src[i];
+    } else {
+      for (int i = 0; i < n; ++i) {
+        float g = g0 + dg * static_cast<float>(i);
+        out[2 * i] += g * src[2 * i];
+        out[2 * i + 1] += g * src[2 * i + 1];
+      }
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      float s = (g0 + dg * static_cast<float>(i)) * src[i];
+      out[2 * i] += s;
+      out[2 * i + 1] += s;
+    }
+  }
+}
+
+}  // namespace
+
+AudioMixer& AudioMixer::Get() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+int AudioMixer::SampleRate() const {
+  std::lock_guard lock(m_mutex);
+  return m_sampleRate;
+}
+
+void AudioMixer::SetSampleRate(int hz) {
+  std::lock_guard lock(m_mutex);
+  if (hz > 0) m_sampleRate = hz;
+}
+
+AudioMixer::VoiceHandle AudioMixer::CreateVoice() {
+  auto v = std::make_shared<detail::Voice>();
+  std::lock_guard lock(m_mutex);
+  m_voices.push_back(v);
+  return v;
+}
+
+void AudioMixer::DestroyVoice(const VoiceHandle& voice) {
+  std::lock_guard lock(m_mutex);
+  std::erase(m_voices, voice);
+}
+
+void AudioMixer::SetClip(const VoiceHandle& voice, std::shared_ptr<const AudioClip> clip) {
+  std::lock_guard lock(m_mutex);
+  voice->clip = std::move(clip);
+  voice->playing = false;
+  voice->position = 0;
+  voice->fraction = 0;
+}
+
+void AudioMixer::SetLoop(const VoiceHandle& voice, bool loop) {
+  std::lock_guard lock(m_mutex);
+  voice->loop = loop;
+}
+
+void AudioMixer::SetVolume(const VoiceHandle& voice, float volume) {
+  std::lock_guard lock(m_mutex);
+  voice->volume = std::clamp(volume, 0.0f, 1.0f);
+  if (!voice->playing) voice->gain = voice->volume;  // no ramp into a start
+}
+
+void AudioMixer::Play(const VoiceHandle& voice, double seconds) {
+  std::lock_guard lock(m_mutex);
+  if (!voice->clip) {
+    voice->playing = false;
+    return;
+  }
+  double frame = std::max(0.0, seconds) * voice->clip->Frequency();
+  voice->position = std::min<int64_t>(static_cast<int64_t>(frame), voice->clip->Samples());
+  voice->fraction = frame - std::floor(frame);
+  if (voice->position >= voice->clip->Samples()) voice->position = 0, voice->fraction = 0;
+  voice->gain = voice->volume;
+  voice->playing = voice->clip->Samples() > 0;
+}
+
+void AudioMixer::Stop(const VoiceHandle& voice) {
+  std::lock_guard lock(m_mutex);
+  voice->playing = false;
+  voice->position = 0;
+  voice->fraction = 0;
+}
+
+void AudioMixer::Seek(const VoiceHandle& voice, double seconds) {
+  std::lock_guard lock(m_mutex);
+  if (!voice->clip) return;
+  double frame = std::max(0.0, seconds) * voice->clip->Frequency();
+  voice->position = std::min<int64_t>(static_cast<int64_t>(frame), std::max<int64_t>(0, voice->clip->Samples() - 1));
+  voice->fraction = frame - std::floor(frame);
+}
+
+AudioMixer::VoiceState AudioMixer::State(const VoiceHandle& voice) const {
+  std::lock_guard lock(m_mutex);
+  VoiceState s;
+  s.playing = voice->playing;
+  if (voice->clip) s.seconds = (static_cast<double>(voice->position) + voice->fraction) / voice->clip->Frequency();
+  return s;
+}
+
+int AudioMixer::VoiceCount() const {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(m_voices.size());
+}
+
+int AudioMixer::PlayingCount() const {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [](const VoiceHandle& v) { return v->playing; }));
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  std::memset(out, 0, sizeof(float) * kChannels * std::max(0, frames));
+  std::lock_guard lock(m_mutex);
+  for (auto& v : m_voices)
+    if (v->playing) MixVoice(*v, out, frames, m_sampleRate);
+}
+
+void AudioMixer::MixVoice(detail::Voice& v, float* out, int frames, int outRate) {
+  const AudioClip& clip = *v.clip;
+  const int64_t length = clip.Samples();
+  const int ch = clip.Channels();
+  const float* data = clip.Data().data();
+  // The gain ramps from where the last block ended to the target over this
+  // block, so volume steps (fades, switches) do not click.
+  const float g0 = v.gain;
+  const float dg = frames > 0 ? (v.volume - g0) / static_cast<float>(frames) : 0;
+  v.gain = v.volume;
+  const double step = static_cast<double>(clip.Frequency()) / outRate;
+  int done = 0;
+  while (done < frames && v.playing) {
+    float g = g0 + dg * static_cast<float>(done);
+    if (step == 1.0) {
+      v.fraction = 0;  // at the clip's own rate a sub-frame offset is inaudible
+      int n = static_cast<int>(std::min<int64_t>(frames - done, length - v.position));
+      AddSameRate(out + 2 * done, data + v.position * ch, n, ch, g, dg);
+      v.position += n;
+      done += n;
+    } else {
+      // Linear interpolation between neighbouring clip frames.
+      for (; done < frames && v.position < length; ++done) {
+        int64_t next = v.position + 1 < length ? v.position + 1 : (v.loop ? 0 : v.position);
+        float t = static_cast<float>(v.fraction);
+        float l = data[v.position * ch] + t * (data[next * ch] - data[v.position * ch]);
+        float r = ch == 2 ? data[v.position * ch + 1] + t * (data[next * ch + 1] - data[v.position * ch + 1]) : l;
+        out[2 * done] += g * l;
+        out[2 * done + 1] += g * r;
+        g += dg;
+        v.fraction += step;
+        double whole = std::floor(v.fraction);
+        v.position += static_cast<int64_t>(whole);
+        v.fraction -= whole;
+      }
+    }
+    if (v.position >= length) {
+      if (v.loop) {
+        v.position %= std::max<int64_t>(1, length);
+      } else {
+        v.playing = false;
+        v.position = 0;
+        v.fraction = 0;
+      }
+    }
+  }
+}
+
+}  // namespace Engine

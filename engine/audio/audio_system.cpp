@@ -1,0 +1,69 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kHookName = "audio";
+
+struct State {
+  std::unique_ptr<AudioDevice> device;
+  std::vector<AudioSource*> sources;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+void OpenSilent() {
+  S().device = std::make_unique<SilentAudioDevice>();
+  S().device->Open(AudioMixer::Get(), nullptr);
+}
+
+}  // namespace
+
+void AudioSystem::Install() {
+  if (!S().device) OpenSilent();
+  if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, &AudioSystem::FrameUpdate);
+}
+
+bool AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
+  if (S().device) S().device->Close();
+  S().device.reset();
+  std::string error;
+  bool ok = device && device->Open(AudioMixer::Get(), &error);
+  if (ok) {
+    S().device = std::move(device);
+  } else {
+    Log::Warning(std::string("[AudioSystem] Could not open the ") + (device ? device->Name() : "missing") +
+                 " audio device, playing silently: " + error);
+    OpenSilent();
+  }
+  Install();
+  return ok;
+}
+
+AudioDevice& AudioSystem::Device() {
+  if (!S().device) OpenSilent();
+  return *S().device;
+}
+
+SilentAudioDevice* AudioSystem::Silent() { return dynamic_cast<SilentAudioDevice*>(&Device()); }
+
+void AudioSystem::FrameUpdate() {
+  Device().Advance(Time::UnscaledDeltaTime());
+  for (AudioSource* source : S().sources) source->SyncFromMixer();
+}
+
+void AudioSystem::Register(AudioSource* source) { S().sources.push_back(source); }
+
+void AudioSystem::Unregister(AudioSource* source) { std::erase(S().sources, source); }
+
+}  // namespace Engine
