@@ -1,0 +1,144 @@
+#include "engine/app/detail/sdl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+namespace Engine::detail {
+
+SdlWindow::~SdlWindow() {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("[Window] Cannot start the video system: ") + SDL_GetError());
+    return false;
+  }
+  m_sdlStarted = true;
+  // Mouse clicks are reported once, by us, as the first touch: SDL must not add its own.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_window) {
+    Log::Error(std::string("[Window] Cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  // Any renderer will do: the frame is already drawn, this only shows it.
+  m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+  if (!m_renderer) {
+    Log::Error(std::string("[Window] Cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  Input::SetMouseAsFirstTouch(true);
+  return true;
+}
+
+Vector2Int SdlWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  return {w, h};
+}
+
+Vector2 SdlWindow::ToScreen(float x, float y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(m_window, &ww, &wh);
+  Vector2Int d = DrawableSize();
+  float sx = ww > 0 ? static_cast<float>(d.x) / ww : 1;
+  float sy = wh > 0 ? static_cast<float>(d.y) / wh : 1;
+  return {x * sx, (wh - y) * sy};
+}
+
+bool SdlWindow::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  Vector2Int d = DrawableSize();
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F12) m_screenshotRequested = true;
+        if (e.key.keysym.sym == SDLK_ESCAPE && m_fullscreen) ToggleFullscreen();
+        break;
+      case SDL_MOUSEMOTION: Input::FeedMouseMove(ToScreen(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        // SDL numbers buttons 1 left, 2 middle, 3 right; the engine 0 left, 1 right, 2 middle.
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (b < 0) break;
+        Vector2 p = ToScreen(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          Input::FeedMouseButtonDown(b, p);
+        else
+          Input::FeedMouseButtonUp(b, p);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Input::SetTouchSupported(true);
+        // Finger coordinates are 0..1 of the window, top-left origin. Finger ids
+        // start after the mouse's touch so the two never collide.
+        Vector2 p{e.tfinger.x * d.x, (1 - e.tfinger.y) * d.y};
+        int id = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
+        if (e.type == SDL_FINGERDOWN) Input::FeedPointerDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) Input::FeedPointerMove(id, p);
+        else Input::FeedPointerUp(id, p);
+        break;
+      }
+      default: break;
+    }
+  }
+  return open;
+}
+
+bool SdlWindow::Present(const uint8_t* rgba, int width, int height) {
+  if (!m_renderer || !rgba || width <= 0 || height <= 0) return false;
+  if (!m_texture || m_textureW != width || m_textureH != height) {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    // ABGR8888 is R, G, B, A in memory on little-endian machines, as our pixels are.
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!m_texture) {
+      Log::Error(std::string("[Window] Cannot create the screen texture: ") + SDL_GetError());
+      return false;
+    }
+    m_textureW = width;
+    m_textureH = height;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return false;
+  // Our row 0 is the bottom; SDL's is the top.
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                rgba + static_cast<size_t>(height - 1 - y) * row, row);
+  SDL_UnlockTexture(m_texture);
+  SDL_RenderClear(m_renderer);
+  SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+  SDL_RenderPresent(m_renderer);
+  return true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+  m_fullscreen = !m_fullscreen;
+  SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::TakeScreenshotRequest() {
+  bool r = m_screenshotRequested;
+  m_screenshotRequested = false;
+  return r;
+}
+
+}  // namespace Engine::detail

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop window: an SDL2 window with a streaming texture that shows the
+// software renderer's screen image. Mouse and touch events go to engine
+// input, the left button also as the first touch. Owned by the window front
+// end for the length of a windowed run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine::detail {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens a resizable, high-DPI aware window of `width` x `height` points; logs and returns false on failure.
+  bool Open(const std::string& title, int width, int height);
+  // Handles pending events; returns false once the window was closed.
+  bool PumpEvents();
+  // Size in pixels of the drawable area (larger than the window on high-DPI screens).
+  Vector2Int DrawableSize() const;
+  // Shows an RGBA8 image whose row 0 is the bottom row.
+  bool Present(const uint8_t* rgba, int width, int height);
+  void ToggleFullscreen();
+  // Set when F12 was pressed since the last call (the in-program screenshot key).
+  bool TakeScreenshotRequest();
+
+ private:
+  // Window points (top-left origin) to screen pixels from the bottom left.
+  Vector2 ToScreen(float x, float y) const;
+
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_texture = nullptr;
+  int m_textureW = 0, m_textureH = 0;
+  bool m_fullscreen = false;
+  bool m_screenshotRequested = false;
+  bool m_sdlStarted = false;
+};
+
+}  // namespace Engine::detail
