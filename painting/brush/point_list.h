@@ -1,0 +1,66 @@
+#pragma once
+// Doubly linked point lists of standalone nodes, and the process-wide FIFO
+// pool the nodes come from. A node carries one point for its whole life and
+// sits in exactly one place: a list, the pool, or detached in a caller's
+// hands. A list owns the nodes it holds and frees them when it dies; the
+// pool owns the nodes it holds until the program ends.
+#include <cstddef>
+
+#include "painting/brush/painting_point.h"
+
+namespace FernHall::Games::Painting::Tools {
+
+class PointList;
+
+class PointNode {
+ public:
+  PaintingPoint& Value() { return m_point; }
+  const PaintingPoint& Value() const { return m_point; }
+  PointNode* Next() const { return m_next; }
+  PointNode* Previous() const { return m_previous; }
+  PointList* List() const { return m_list; }
+
+ private:
+  friend class PointList;
+  friend class PointPool;
+  PaintingPoint m_point;
+  PointNode* m_next = nullptr;  // in the pool: the next pooled node
+  PointNode* m_previous = nullptr;
+  PointList* m_list = nullptr;
+};
+
+// Ordered oldest first.
+class PointList {
+ public:
+  PointList() = default;
+  ~PointList();
+  PointList(const PointList&) = delete;
+  PointList& operator=(const PointList&) = delete;
+
+  PointNode* First() const { return m_first; }
+  PointNode* Last() const { return m_last; }
+  std::size_t Count() const { return m_count; }
+  // Appends a detached node.
+  void AddLast(PointNode* node);
+  // Detaches a node of this list and hands it back to the caller.
+  void Remove(PointNode* node);
+
+ private:
+  PointNode* m_first = nullptr;
+  PointNode* m_last = nullptr;
+  std::size_t m_count = 0;
+};
+
+// The shared node pool: first in, first out, unbounded, never trimmed. Not
+// locked: every user runs on the main thread.
+class PointPool {
+ public:
+  // The oldest pooled node with its point Reset, or a new node and point.
+  static PointNode* Get();
+  // Resets the node's point and queues the detached node.
+  static void Release(PointNode* node);
+  static std::size_t Count();         // nodes waiting in the pool
+  static std::size_t CreatedCount();  // nodes ever constructed by the pool
+};
+
+}  // namespace FernHall::Games::Painting::Tools
