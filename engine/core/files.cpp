@@ -18,9 +18,12 @@ std::optional<std::string> JoinInside(const std::string& folder, std::string_vie
   if (name.empty()) return std::nullopt;
   fs::path rel(name);
   if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
-  for (const auto& part : rel)
+  bool namesSomething = false;  // "." and "./" are the folder itself, not a name inside it
+  for (const auto& part : rel) {
     if (part == "..") return std::nullopt;
-  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!part.empty() && part != ".") namesSomething = true;
+  }
+  if (!namesSomething || name.find('\0') != std::string_view::npos) return std::nullopt;
   return folder + "/" + std::string(name);
 }
 

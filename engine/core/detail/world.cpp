@@ -81,10 +81,33 @@ void World::DeactivateTree(GameObject* root) {
 
 void World::BeginBuild() { ++m_buildDepth; }
 
+// Position of a component's object in its tree: root number, then sibling
+// indices down to the object. Sorting by it gives hierarchy pre-order.
+static std::vector<int> TreeKey(Component* c, std::vector<GameObject*>& roots) {
+  std::vector<int> key;
+  Transform* t = c->GetTransform();
+  for (; t->Parent(); t = t->Parent()) key.push_back(t->SiblingIndex());
+  auto it = std::find(roots.begin(), roots.end(), t->GetGameObject());
+  if (it == roots.end()) it = roots.insert(roots.end(), t->GetGameObject());
+  key.push_back(static_cast<int>(it - roots.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 void World::EndBuild() {
   if (--m_buildDepth > 0) return;
   auto pending = std::move(m_pendingActivation);
   m_pendingActivation.clear();
+  // Parents wake before their children (creation order within one object), so
+  // a component that switches part of its tree off in Awake, like a state
+  // machine, does so before the components there wake up.
+  std::vector<GameObject*> roots;
+  std::vector<std::pair<std::vector<int>, Ref<Component>>> keyed;
+  for (auto& ref : pending)
+    if (Component* c = ref.Get()) keyed.emplace_back(TreeKey(c, roots), ref);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  pending.clear();
+  for (auto& [key, ref] : keyed) pending.push_back(ref);
   for (auto& ref : pending)
     if (Component* c = ref.Get(); c && c->GetGameObject()->ActiveInHierarchy()) Activate(c);
 }
