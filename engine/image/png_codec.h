@@ -1,0 +1,33 @@
+#pragma once
+// PNG encode and decode through libpng. Decoding accepts any PNG colour type
+// and bit depth and yields RGB8 or RGBA8; a file that is not a valid PNG is a
+// failure with a reason, never a crash and never a half-filled image.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/image/image_data.h"
+
+namespace Engine {
+
+struct PngEncodeOptions {
+  // zlib level 0..9. Level 1 with the SUB filter is about 6x faster than
+  // libpng's default on painted canvases, at roughly 1.4x the file size.
+  int compressionLevel = 1;
+  bool subFilterOnly = true;  // false: let libpng choose its filters (its default)
+};
+
+class PngCodec {
+ public:
+  // Largest width or height accepted from a file (guards against absurd headers).
+  static constexpr int kMaxDimension = 16384;
+
+  static bool IsPng(std::span<const uint8_t> bytes);
+  // On failure `out` is left empty and `error` says why.
+  static bool Decode(std::span<const uint8_t> bytes, ImageData& out, std::string& error);
+  // Empty result on failure (bad image data).
+  static std::vector<uint8_t> Encode(const ImageData& image, const PngEncodeOptions& options = {});
+};
+
+}  // namespace Engine

@@ -1,0 +1,22 @@
+#pragma once
+// engine/render: software rasterizer, textures, render targets, meshes,
+// shaders, materials, command buffers, cameras and renderers.
+#include "engine/render/builtin_resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/render_view.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
+#include "engine/render/sorting_group.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture2d.h"

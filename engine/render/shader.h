@@ -1,0 +1,103 @@
+#pragma once
+// Shader: a small C++ class registered by name (Shader::Find). It declares
+// its properties (textures with scale and offset, floats, colours, vectors)
+// and shades one span of pixels at a time: the rasterizer owns coverage and
+// the fill rule, the shader owns the colour and how it blends into the
+// target. Built-in shaders: "Unlit/Texture", "Unlit/Transparent",
+// "Unlit/Color", "Sprites/Default", "UI/Default" and the brush shaders
+// "Brush/Stamp", "Brush/StampRegion", "Brush/StampPattern",
+// "Brush/StampRegionPattern" (see detail/brush_shaders.cpp for their maths).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+
+class Material;
+
+enum class ShaderPropertyType { Texture, Float, Color, Vector };
+
+struct ShaderProperty {
+  std::string name;         // e.g. "_MainTex"
+  ShaderPropertyType type;
+  Vector4 defaultValue;     // colours as (r, g, b, a); floats in x
+  std::string defaultTexture = "white";  // "white", "black", "clear" or "gray" for an unbound texture
+};
+
+// A texture as the shader sees it during one draw.
+struct BoundTexture {
+  const Color32* pixels = nullptr;  // never null while bound: defaults are built-in textures
+  int width = 1, height = 1;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Repeat;
+  Vector2 scale{1, 1};   // texture-coordinate scale of the material property
+  Vector2 offset{0, 0};  // texture-coordinate offset of the material property
+  bool assigned = false; // false: the property's default texture is bound
+
+  Color32 Sample(float u, float v) const;        // with this binding's filter and wrap
+  Color32 SamplePoint(float u, float v) const;   // nearest texel
+  Color32 SampleBilinear(float u, float v) const;
+};
+
+// The material's values in the shader's declared order, for one draw.
+struct ShaderBindings {
+  static constexpr int kMax = 8;
+  BoundTexture textures[kMax];  // texture properties in declared order
+  float floats[kMax] = {};      // float properties in declared order
+  Color colors[kMax];           // colour properties in declared order
+  Vector4 vectors[kMax];        // vector properties in declared order
+  uint32_t keywords = 0;        // bit i: the shader's keyword i is enabled
+};
+
+// One run of pixels [x0, x1) of row y. Attributes are given at the centre of
+// pixel x0 and as a step per pixel along the row (orthographic, so linear).
+struct ShadeSpan {
+  int y = 0, x0 = 0, x1 = 0;
+  Color32* row = nullptr;    // the target's row y; row[x] is pixel x
+  int targetWidth = 0, targetHeight = 0;
+  Vector2 uv[4], duv[4];     // the four texture-coordinate sets
+  Color color, dcolor;       // vertex colour
+};
+
+class Shader : public Object {
+ public:
+  ~Shader() override;
+
+  // The registered shader of that name, or nullptr (no log: callers fall back).
+  static Shader* Find(const std::string& name);
+  // Registers a shader under its name (replacing one of the same name).
+  static Shader* Register(std::unique_ptr<Shader> shader);
+
+  const std::vector<ShaderProperty>& Properties() const { return m_properties; }
+  int PropertyIndex(const std::string& name) const;  // -1 when not declared
+  const std::vector<std::string>& Keywords() const { return m_keywords; }
+  int PassCount() const { return m_passCount; }
+
+  // Fills `out` from the material (or the defaults). Called once per draw.
+  void Bind(const Material& material, ShaderBindings& out) const;
+  // Shades and blends one span into the target row.
+  virtual void Shade(const ShaderBindings& bindings, const ShadeSpan& span) const = 0;
+
+ protected:
+  explicit Shader(std::string name);
+  void AddTexture(std::string name, std::string defaultTexture = "white");
+  void AddFloat(std::string name, float value);
+  void AddColor(std::string name, Color value);
+  void AddVector(std::string name, Vector4 value);
+  void AddKeyword(std::string keyword);
+  void SetPassCount(int count) { m_passCount = count; }
+
+ private:
+  std::vector<ShaderProperty> m_properties;
+  std::vector<int> m_slotOfProperty;  // index within its type's binding array
+  std::vector<std::string> m_keywords;
+  int m_passCount = 1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,57 @@
+#pragma once
+// Texture: the pixel store shared by 2D textures, render textures and the
+// screen. Pixels are 8-bit RGBA with straight (not premultiplied) alpha,
+// row 0 at the bottom; texture coordinate (0, 0) is the bottom-left corner.
+// Whoever creates a texture owns it; others hold Ref<Texture>.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };  // Trilinear samples as Bilinear
+enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
+
+class Texture : public Object {
+ public:
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  Vector2 TexelSize() const { return {m_width ? 1.0f / m_width : 0, m_height ? 1.0f / m_height : 0}; }
+
+  FilterMode GetFilterMode() const { return m_filterMode; }
+  void SetFilterMode(FilterMode mode) { m_filterMode = mode; }
+  TextureWrapMode GetWrapMode() const { return m_wrapMode; }
+  void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
+
+  // Direct pixel access for the rasterizer and codecs: Width() * Height()
+  // pixels, row-major from the bottom row.
+  Color32* PixelData() { return m_pixels.data(); }
+  const Color32* PixelData() const { return m_pixels.data(); }
+  Color32* Row(int y) { return m_pixels.data() + size_t(y) * size_t(m_width); }
+  const Color32* Row(int y) const { return m_pixels.data() + size_t(y) * size_t(m_width); }
+  bool HasPixels() const { return !m_pixels.empty(); }
+
+  // Sampling at texture coordinates with this texture's filter and wrap.
+  Color32 Sample(Vector2 uv) const;
+
+  // Counts every change of the pixels (writes through the engine's APIs), so
+  // caches of derived data (outlines, glyph atlases) know when to rebuild.
+  uint64_t ContentVersion() const { return m_version; }
+  void MarkChanged() { ++m_version; }
+
+ protected:
+  Texture() = default;
+  void Allocate(int width, int height, Color32 fill);
+
+  std::vector<Color32> m_pixels;
+  int m_width = 0;
+  int m_height = 0;
+  FilterMode m_filterMode = FilterMode::Bilinear;
+  TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
+  uint64_t m_version = 0;
+};
+
+}  // namespace Engine
