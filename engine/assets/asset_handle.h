@@ -17,7 +17,7 @@ class AssetEntry;
 }
 
 // The operation behind an asset request.
-class AssetLoadOperation : public AsyncOperation {
+class AssetLoadOperation : public AssetOperation {
  public:
   AssetLoadOperation(ResourceLocationPtr location, std::type_index wanted)
       : m_location(std::move(location)), m_wanted(wanted) {}

@@ -32,6 +32,11 @@
 
 namespace Engine {
 
+namespace detail {
+class AssetEntry;
+struct DecodeResult;
+}  // namespace detail
+
 class AssetLoader {
  public:
   // Installs the "AssetLoader" completion hook and the built-in types. Done
@@ -77,7 +82,7 @@ class AssetLoader {
 
   // Starts a custom operation (its Execute runs now) and returns its handle.
   template <class TResult>
-  static OperationHandle<TResult> StartOperation(std::shared_ptr<AsyncOperationBase<TResult>> op) {
+  static OperationHandle<TResult> StartOperation(std::shared_ptr<AssetOperationBase<TResult>> op) {
     OperationHandle<TResult> handle(op);
     Start(op);
     return handle;
@@ -98,8 +103,13 @@ class AssetLoader {
   static AsyncOperationHandle LoadLocation(const ResourceLocationPtr& location, std::type_index type);
 
  private:
-  static void Start(const std::shared_ptr<AsyncOperation>& op);
+  friend class AssetLoadOperation;
+  static void Start(const std::shared_ptr<AssetOperation>& op);
   static void EnsureCatalog();
+  static void SubmitDecode(const std::shared_ptr<detail::AssetEntry>& entry);
+  static void FinishEntry(const std::shared_ptr<detail::AssetEntry>& entry, detail::DecodeResult result);
+  static AsyncOperationHandle FailedRequest(ResourceLocationPtr location, std::type_index type,
+                                            const std::string& error, const std::string& debugName);
 };
 
 }  // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 // Asynchronous operations of the asset loader and the handles that reach them.
 //
-// An AsyncOperation is one piece of asynchronous work (an asset load, a
+// An AssetOperation is one piece of asynchronous work (an asset load, a
 // location look-up, a composite operation such as a load by label). It is
 // shared by its handles and reference counted: it starts with one reference,
 // AsyncOperationHandle::Acquire adds one and Release drops one. When the last
@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/event.h"
 
@@ -30,12 +31,12 @@ const char* ToString(AsyncOperationStatus status);
 class AsyncOperationHandle;
 class AssetLoader;
 
-class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
+class AssetOperation : public std::enable_shared_from_this<AssetOperation> {
  public:
-  AsyncOperation() = default;
-  virtual ~AsyncOperation() = default;
-  AsyncOperation(const AsyncOperation&) = delete;
-  AsyncOperation& operator=(const AsyncOperation&) = delete;
+  AssetOperation() = default;
+  virtual ~AssetOperation() = default;
+  AssetOperation(const AssetOperation&) = delete;
+  AssetOperation& operator=(const AssetOperation&) = delete;
 
   AsyncOperationStatus Status() const { return m_status; }
   bool IsDone() const { return m_done; }
@@ -63,7 +64,6 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
  private:
   friend class AsyncOperationHandle;
   friend class AssetLoader;
-  friend struct AsyncOperationAccess;
 
   void AddReference() { ++m_refCount; }
   void DropReference();
@@ -72,17 +72,31 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   bool m_done = false;
   bool m_destroyed = false;
   bool m_started = false;
+  bool m_resetByLoader = false;  // destroyed by AssetLoader::Reset: a late Release is silent
   int m_refCount = 1;
   uint32_t m_version = 1;
   std::string m_error;
   std::string m_debugName;
-  Event<const AsyncOperationHandle&> m_completed;
+  // Completion callbacks: raised once at completion, then dropped; callbacks
+  // added later are delivered in the next completion step.
+  struct CallbackEntry {
+    uint64_t id;
+    std::function<void(const AsyncOperationHandle&)> fn;
+    bool live;
+  };
+  std::vector<std::shared_ptr<CallbackEntry>> m_completed;
+  uint64_t m_nextCallbackId = 0;
+  bool m_lateDeliveryPosted = false;
   Event<const AsyncOperationHandle&> m_destroyedEvent;
+
+  uint64_t AddCompleted(std::function<void(const AsyncOperationHandle&)> fn);
+  void RemoveCompletedCallback(uint64_t id);
+  void RaiseCompleted();
 };
 
 // An operation with a result of type TResult.
 template <class TResult>
-class AsyncOperationBase : public AsyncOperation {
+class AssetOperationBase : public AssetOperation {
  public:
   const TResult& Result() const { return m_result; }
 
@@ -107,7 +121,7 @@ class AsyncOperationHandle {
   using Callback = std::function<void(const AsyncOperationHandle&)>;
 
   AsyncOperationHandle() = default;
-  explicit AsyncOperationHandle(std::shared_ptr<AsyncOperation> op);
+  explicit AsyncOperationHandle(std::shared_ptr<AssetOperation> op);
 
   // The operation exists and has not been destroyed.
   bool IsValid() const;
@@ -134,13 +148,13 @@ class AsyncOperationHandle {
   void Release() const;
 
   // The operation, or null when the handle is invalid.
-  AsyncOperation* Operation() const;
-  const std::shared_ptr<AsyncOperation>& OperationPtr() const { return m_op; }
+  AssetOperation* Operation() const;
+  const std::shared_ptr<AssetOperation>& OperationPtr() const { return m_op; }
 
   bool operator==(const AsyncOperationHandle& o) const { return m_op == o.m_op && m_version == o.m_version; }
 
  protected:
-  std::shared_ptr<AsyncOperation> m_op;
+  std::shared_ptr<AssetOperation> m_op;
   uint32_t m_version = 0;
 };
 
@@ -150,16 +164,16 @@ template <class TResult>
 class OperationHandle : public AsyncOperationHandle {
  public:
   OperationHandle() = default;
-  explicit OperationHandle(std::shared_ptr<AsyncOperationBase<TResult>> op) : AsyncOperationHandle(std::move(op)) {}
+  explicit OperationHandle(std::shared_ptr<AssetOperationBase<TResult>> op) : AsyncOperationHandle(std::move(op)) {}
   // Views an untyped handle; reads as invalid when its operation has another result type.
   explicit OperationHandle(const AsyncOperationHandle& h) {
-    if (std::dynamic_pointer_cast<AsyncOperationBase<TResult>>(h.OperationPtr())) AsyncOperationHandle::operator=(h);
+    if (std::dynamic_pointer_cast<AssetOperationBase<TResult>>(h.OperationPtr())) AsyncOperationHandle::operator=(h);
   }
 
   // The result; a default value while the handle is invalid.
   const TResult& Result() const {
     static const TResult empty{};
-    auto* op = static_cast<AsyncOperationBase<TResult>*>(Operation());
+    auto* op = static_cast<AssetOperationBase<TResult>*>(Operation());
     return op ? op->Result() : empty;
   }
   CallbackId OnCompleted(std::function<void(const OperationHandle&)> callback) const {

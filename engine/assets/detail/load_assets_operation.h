@@ -22,7 +22,7 @@ class LoadAssetsBase {
 };
 
 template <class T>
-class LoadAssetsOperation : public AsyncOperationBase<std::vector<std::shared_ptr<T>>>, LoadAssetsBase {
+class LoadAssetsOperation : public AssetOperationBase<std::vector<std::shared_ptr<T>>>, LoadAssetsBase {
  public:
   LoadAssetsOperation(std::string key, std::function<void(const std::shared_ptr<T>&)> perAsset)
       : m_key(std::move(key)), m_perAsset(std::move(perAsset)) {}
@@ -42,7 +42,7 @@ class LoadAssetsOperation : public AsyncOperationBase<std::vector<std::shared_pt
   }
   void Destroy() override {
     ReleaseRequests();
-    AsyncOperationBase<std::vector<std::shared_ptr<T>>>::Destroy();
+    AssetOperationBase<std::vector<std::shared_ptr<T>>>::Destroy();
   }
 
  private:
