@@ -10,14 +10,16 @@
 namespace Marrowfen::Testing {
 
 class EngineTest : public ::testing::Test {
+ public:
+  // A checkout path (tests/fixtures/..., content/...).
+  static std::string SourcePath(const std::string& relative);
+
  protected:
   void SetUp() override;
   void TearDown() override;
   // Runs n frames of the frame loop.
   void Frames(int n) { Engine::App::RunFrames(n); }
   std::string DataDir() const { return m_dataDir; }
-  // A checkout path (tests/fixtures/..., content/...).
-  static std::string SourcePath(const std::string& relative);
 
  private:
   std::string m_dataDir;
