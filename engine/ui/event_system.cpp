@@ -105,10 +105,12 @@ void EventSystem::UpdateCurrentRaycast(PointerEventData& data) {
 void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
   GameObject* entered = data.pointerEnter.Get();
   if (entered == over) return;
+  Ref<GameObject> overRef(over);
   if (entered) {
     data.pointerEnter = nullptr;
     ExecuteEvents::ExecuteHierarchy<IPointerExitHandler>(entered, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
   }
+  over = overRef.Get();  // an exit handler may have destroyed it
   data.pointerEnter = over;
   if (over)
     ExecuteEvents::ExecuteHierarchy<IPointerEnterHandler>(over, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
@@ -129,10 +131,12 @@ void EventSystem::PointerDown(int pointerId, Vector2 position) {
   data.eligibleForClick = true;
   data.rawPointerPress = hit;
 
+  Ref<GameObject> hitRef(hit);
   GameObject* press =
       ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-  // Without a down handler the click handler still takes the press.
-  if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+  // Without a down handler the click handler still takes the press (if the
+  // down handlers left the object alive).
+  if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hitRef.Get());
   float now = Time::UnscaledTime();
   if (press && press == data.lastPress.Get() && now - data.clickTime < kMultiClickTime)
     ++data.clickCount;
@@ -162,9 +166,11 @@ void EventSystem::PointerUp(int pointerId, Vector2 position) {
   UpdateCurrentRaycast(data);
   GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
   GameObject* press = data.pointerPress.Get();
+  Ref<GameObject> overRef(over);
   if (press)
     ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  // A click needs down and up on the same element.
+  // A click needs down and up on the same element (still alive after the up handlers).
+  over = overRef.Get();
   GameObject* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   press = data.pointerPress.Get();
   if (press && press == clickTarget && data.eligibleForClick)

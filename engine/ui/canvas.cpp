@@ -1,0 +1,116 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/render/render_texture.h"  // camera.h needs it complete
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine {
+
+namespace {
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+
+void Canvas::SetWorldCamera(Camera* c) { m_camera = c; }
+
+void Canvas::Awake() { EnsureRectTransform(GetGameObject()); }
+
+void Canvas::OnEnable() {
+  Canvases().push_back(this);
+  UpdateLayout();
+}
+
+void Canvas::OnDisable() { std::erase(Canvases(), this); }
+
+Camera* Canvas::EventCamera() const {
+  if (m_mode == RenderMode::ScreenSpaceOverlay) return nullptr;
+  if (Camera* c = m_camera.Get()) return c;
+  return m_mode == RenderMode::WorldSpace ? Camera::Main() : nullptr;
+}
+
+void Canvas::UpdateLayout() {
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) return;
+  // Only a root canvas follows the screen; a nested one is an ordinary element.
+  Transform* parent = GetTransform()->Parent();
+  bool nested = parent && parent->GetGameObject()->GetComponentInParent<Canvas>();
+  if (nested || m_mode == RenderMode::WorldSpace) {
+    rt->ApplyLayout();
+    return;
+  }
+  Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  Camera* cam = m_camera.Get();
+  if (m_mode == RenderMode::ScreenSpaceCamera && cam && !cam->TargetTexture()) screen = {float(cam->PixelWidth()), float(cam->PixelHeight())};
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) scaler->Apply(*this, screen);
+  Transform* t = GetTransform();
+  if (m_mode == RenderMode::ScreenSpaceCamera && cam) {
+    // World units per screen pixel of the camera's view, so one canvas unit
+    // still covers ScaleFactor() pixels.
+    float unitsPerPixel = 2 * cam->OrthographicSize() / std::max(1.0f, screen.y);
+    Transform* ct = cam->GetTransform();
+    t->SetRotation(ct->Rotation());
+    t->SetPosition(ct->Position() + ct->TransformDirection({0, 0, m_planeDistance}));
+    Vector3 lossyParent = parent ? parent->LossyScale() : Vector3::one();
+    float s = unitsPerPixel * m_scaleFactor;
+    t->SetLocalScale({s / lossyParent.x, s / lossyParent.y, s / lossyParent.z});
+  } else {
+    // Overlay: canvas world space is screen pixels, origin at the bottom left.
+    t->SetRotation(Quaternion());
+    t->SetPosition({screen.x / 2, screen.y / 2, 0});
+    t->SetLocalScale(Vector3::one() * m_scaleFactor);
+  }
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetRootSize(screen / m_scaleFactor);
+}
+
+bool Canvas::ScreenToWorld(Vector2 screen, Vector3& world) const {
+  if (m_mode == RenderMode::ScreenSpaceOverlay) {
+    world = {screen.x, screen.y, 0};
+    return true;
+  }
+  Camera* cam = EventCamera();
+  if (!cam) return false;
+  // The canvas plane's distance in front of the camera, along its view.
+  Vector3 local = cam->GetTransform()->InverseTransformPoint(GetTransform()->Position());
+  world = cam->ScreenToWorldPoint({screen.x, screen.y, local.z});
+  return true;
+}
+
+bool Canvas::WorldToScreen(Vector3 world, Vector2& screen) const {
+  if (m_mode == RenderMode::ScreenSpaceOverlay) {
+    screen = {world.x, world.y};
+    return true;
+  }
+  Camera* cam = EventCamera();
+  if (!cam) return false;
+  screen = Vector2(cam->WorldToScreenPoint(world));
+  return true;
+}
+
+std::vector<Graphic*> Canvas::GraphicsInOrder() const {
+  std::vector<Graphic*> out;
+  // Pre-order: a parent draws before its children, siblings in order.
+  auto visit = [&](auto& self, const GameObject* go) -> void {
+    if (!go->ActiveInHierarchy()) return;
+    if (go != GetGameObject())
+      if (auto* nested = go->GetComponent<Canvas>(); nested && nested->Enabled()) return;  // draws itself
+    for (Graphic* g : go->GetComponents<Graphic>())
+      if (g->IsActiveAndEnabled()) out.push_back(g);
+    Transform* t = go->GetTransform();
+    for (int i = 0; i < t->ChildCount(); ++i) self(self, t->GetChild(i)->GetGameObject());
+  };
+  visit(visit, GetGameObject());
+  return out;
+}
+
+}  // namespace Engine

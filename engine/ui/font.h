@@ -1,0 +1,58 @@
+#pragma once
+// Font: a TrueType face read with FreeType, laying out and rasterizing text
+// into coverage images. Fonts are found by name in the fonts folder, a
+// setting whose default is the Debian fonts-quicksand folder; loaded faces
+// are shared and live until Fonts::Reset or the end of the process.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+// A line-broken, rasterized text: coverage 0-255 per pixel, row 0 at the bottom.
+struct TextBitmap {
+  int width = 0, height = 0;
+  std::vector<uint8_t> coverage;
+  std::vector<float> lineWidths;  // pixels, one per line (for alignment)
+  float lineHeight = 0;           // pixels from one baseline to the next
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+class Font {
+ public:
+  ~Font();
+  const std::string& Path() const { return m_path; }
+  // Opens a font file; logs "[Font] ..." and returns none when it cannot be read.
+  static std::shared_ptr<Font> Load(const std::string& path);
+
+  // Lays out UTF-8 text at `pixelSize` (em height in pixels), breaking lines at
+  // '\n' and, when `wrapWidth` > 0, between words that would pass that width.
+  TextBitmap Render(const std::string& utf8, float pixelSize, float wrapWidth = 0,
+                    TextAlignment align = TextAlignment::Left) const;
+  // Width in pixels of one line of text at `pixelSize`.
+  float MeasureWidth(const std::string& utf8, float pixelSize) const;
+
+ private:
+  Font() = default;
+  struct Face;
+  std::string m_path;
+  std::unique_ptr<Face> m_face;
+};
+
+class Fonts {
+ public:
+  static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/quicksand";
+  static constexpr const char* kDefaultFont = "Quicksand-Regular";
+  // The folder fonts are looked up in.
+  static std::string Directory();
+  static void SetDirectory(std::string dir);
+  // A font by file name without ".ttf" (e.g. "Quicksand-Bold"), loaded once; none (logged) when missing.
+  static std::shared_ptr<Font> Get(const std::string& name = kDefaultFont);
+  static void Reset();
+};
+
+}  // namespace Engine
