@@ -6,6 +6,7 @@
 #include "engine/render/render_texture.h"  // camera.h needs it complete
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -23,7 +24,10 @@ const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
 
 void Canvas::SetWorldCamera(Camera* c) { m_camera = c; }
 
-void Canvas::Awake() { EnsureRectTransform(GetGameObject()); }
+void Canvas::Awake() {
+  EnsureRectTransform(GetGameObject());
+  if (!GetComponent<CanvasRenderer>()) GetGameObject()->AddComponent<CanvasRenderer>();
+}
 
 void Canvas::OnEnable() {
   Canvases().push_back(this);
