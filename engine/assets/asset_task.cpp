@@ -3,9 +3,16 @@
 namespace Engine {
 
 void AssetTask::HandleAwaiter::await_suspend(Handle coroutine) {
+  auto& promise = coroutine.promise();
+  promise.running = false;
+  if (promise.abandoned) {
+    coroutine.destroy();
+    return;
+  }
   // Resumes once, on completion or on destruction, whichever comes first.
   auto resume = [this, coroutine](const AsyncOperationHandle&) {
     Unsubscribe();
+    coroutine.promise().running = true;
     coroutine.resume();
   };
   completedId = handle.OnCompleted(resume);

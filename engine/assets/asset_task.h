@@ -4,7 +4,9 @@
 // `co_await` any asset loader handle: the body resumes on the main thread
 // when that operation completes (or is destroyed), or goes straight on when
 // it is already done or invalid. An exception that escapes the body ends
-// the task and is kept for its owner (Exception()).
+// the task and is kept for its owner (Exception()). Destroying the task while
+// its body runs (from a callback the body called) lets the body run on to its
+// next wait, where the frame is then destroyed.
 //
 //   Engine::AssetTask Body() {
 //     auto locations = Engine::AssetLoader::LoadResourceLocationsAsync("ui");
@@ -43,6 +45,8 @@ class AssetTask {
   struct promise_type {
     std::exception_ptr exception;
     bool done = false;
+    bool running = true;     // the body is executing (not suspended)
+    bool abandoned = false;  // the task was destroyed while the body ran
     std::function<void()> onDone;
 
     AssetTask get_return_object() { return AssetTask(Handle::from_promise(*this)); }
@@ -53,6 +57,11 @@ class AssetTask {
       void await_suspend(Handle h) noexcept {
         auto& p = h.promise();
         p.done = true;
+        p.running = false;
+        if (p.abandoned) {
+          h.destroy();
+          return;
+        }
         if (p.onDone) {
           auto fn = std::move(p.onDone);
           fn();
@@ -70,16 +79,14 @@ class AssetTask {
   AssetTask(AssetTask&& o) noexcept : m_handle(o.m_handle) { o.m_handle = {}; }
   AssetTask& operator=(AssetTask&& o) noexcept {
     if (this != &o) {
-      if (m_handle) m_handle.destroy();
+      Drop();
       m_handle = o.m_handle;
       o.m_handle = {};
     }
     return *this;
   }
   AssetTask(const AssetTask&) = delete;
-  ~AssetTask() {
-    if (m_handle) m_handle.destroy();
-  }
+  ~AssetTask() { Drop(); }
 
   bool Valid() const { return static_cast<bool>(m_handle); }
   bool IsDone() const { return m_handle && m_handle.promise().done; }
@@ -95,6 +102,14 @@ class AssetTask {
 
  private:
   explicit AssetTask(Handle h) : m_handle(h) {}
+  void Drop() {
+    if (!m_handle) return;
+    if (m_handle.promise().running)
+      m_handle.promise().abandoned = true;  // destroyed at its next suspension
+    else
+      m_handle.destroy();
+    m_handle = {};
+  }
   Handle m_handle;
 };
 

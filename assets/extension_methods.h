@@ -1,0 +1,36 @@
+#pragma once
+// Corvane::ExtensionMethods::ForEach: calls an action on each element of a
+// sequence, in order. A missing sequence or action (a null pointer or an
+// empty std::function) is logged as a null-reference error and nothing more
+// happens.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/log.h"
+
+namespace Corvane {
+
+class ExtensionMethods {
+ public:
+  template <class Sequence, class Action>
+  static void ForEach(Sequence* source, const Action& action) {
+    if (!source) return NullReference("source");
+    if constexpr (Nullable<Action>::value)
+      if (!action) return NullReference("action");
+    for (auto&& item : *source) action(item);
+  }
+
+ private:
+  template <class T>
+  struct Nullable : std::is_pointer<T> {};
+  template <class F>
+  struct Nullable<std::function<F>> : std::true_type {};
+
+  static void NullReference(std::string_view argument) {
+    Engine::Log::Error("[ExtensionMethods] ForEach: null reference: " + std::string(argument));
+  }
+};
+
+}  // namespace Corvane
