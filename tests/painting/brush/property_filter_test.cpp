@@ -1,0 +1,215 @@
+// Property nodes and MathUtil.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/painting/brush/brush_test_support.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using namespace Tools;
+using namespace Tools::Filters;
+using namespace Tools::Filters::PropertyBinders;
+using namespace Tools::Filters::Randomizers;
+using FernHall::Games::Painting::Utils::MathUtil;
+using S = PaintingPointStatus;
+
+class PropertyFilterTest : public EngineTest {
+ protected:
+  FakeCanvas canvas;
+  PaintingLineConfig config;
+  PaintingBrush brush;
+  PaintingBrushContext context{&canvas, &config};
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    config.brush = &brush;
+    context.ResetBrushContext(0);
+    context.AddPoint({0, 0}, false, 0);
+  }
+  PaintingPoint& AddPoint(Engine::Vector2 pos, S status = S::ReadyToApply) {
+    PointNode* n = PaintingBrushContext::GetPointNode();
+    n->Value().Position = pos;
+    n->Value().Status = status;
+    context.Points().AddLast(n);
+    return n->Value();
+  }
+};
+
+TEST_F(PropertyFilterTest, VelocityBindersFollowTheRamp) {
+  config.scale = 2;
+  PaintingFilterBindScaleToVelocity scale;
+  struct Case {
+    float velocity, scale;
+  } cases[] = {{0, 1}, {500, 1}, {5250, 0.55f}, {10000, 0.1f}, {20000, 0.1f}};
+  for (auto& k : cases) {
+    PaintingPoint& p = AddPoint({0, 0});
+    p.Velocity = k.velocity;
+    scale.Apply(context);
+    EXPECT_NEAR(p.Scale, k.scale * 2, 1e-5) << k.velocity;
+    context.RemoveLastNodePointAndReturnToPull();
+  }
+
+  PaintingFilterBindHueOffsetToVelocity hue;
+  hue.PointType = PaintingPointType::InterpolatedPoint;
+  struct HueCase {
+    float velocity, hueBefore, hueAfter;
+  } hues[] = {{750, 0.5f, 0.55f}, {750, 0.98f, 0.03f}, {100, 0.4f, 0.4f}, {2000, 0.95f, 0.05f}};
+  for (auto& k : hues) {
+    PaintingPoint& p = AddPoint({0, 0});
+    p.Velocity = k.velocity;
+    p.PointColor.SetColor({1, 0, 0, 1});
+    p.PointColor.SetH(k.hueBefore);
+    hue.Apply(context);
+    EXPECT_NEAR(p.PointColor.H(), k.hueAfter, 1e-5) << k.velocity << " " << k.hueBefore;
+    context.RemoveLastNodePointAndReturnToPull();
+  }
+}
+
+TEST(MathUtilTest, LoopValueWrapsByWholeRanges) {
+  struct Case {
+    float value, min, max, result;
+  } cases[] = {{1.3f, 0, 1, 0.3f}, {2.0f, 0, 1, 0},    {1.0f, 0, 1, 1},    {-0.2f, 0, 1, 0.8f},
+               {-1.2f, 0, 1, 0.8f}, {0.5f, 0, 1, 0.5f}, {370, 0, 360, 10}, {7, 2, 4, 3}};
+  for (auto& k : cases) EXPECT_NEAR(MathUtil::LoopValue(k.value, k.min, k.max), k.result, 1e-5) << k.value;
+
+  Engine::LogCapture log;
+  MathUtil::LoopValue(0.5f, 1, 0);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "max must be greater than min"), 1);
+  EXPECT_EQ(MathUtil::LoopValue(3, 1, 1), 1) << "an empty range must not give NaN";
+  EXPECT_EQ(MathUtil::IncrementIntLoop(4, 0, 5), 0);
+  EXPECT_EQ(MathUtil::IncrementIntLoop(3, 0, 5), 4);
+  EXPECT_EQ(MathUtil::DecrementIntLoop(0, 0, 5), 4);
+}
+
+TEST_F(PropertyFilterTest, BindColorToScaleWritesTheChosenComponentUnclamped) {
+  struct Case {
+    ChangeType type;
+    float scale;
+    Engine::Color expect;
+  } cases[] = {
+      {ChangeType::Alpha, 1.5f, {1, 1, 1, 1.5f}},
+      {ChangeType::Red, 0.25f, {0.25f, 1, 1, 1}},
+      {ChangeType::Value, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+  };
+  for (auto& k : cases) {
+    PaintingPoint& p = AddPoint({0, 0});
+    p.Scale = k.scale;
+    PaintingFilterBindColorToScale f;
+    f.ChangeType = k.type;
+    f.PointType = PaintingPointType::InterpolatedPoint;
+    f.Apply(context);
+    EXPECT_EQ(p.PointColor.Color(), k.expect) << int(k.type);
+    context.RemoveLastNodePointAndReturnToPull();
+  }
+}
+
+TEST_F(PropertyFilterTest, AlignAlongPathFacesTheNextPoint) {
+  AddPoint({-5, -5}, S::CopiedToCanvas).Rotation = 33;
+  PaintingPoint& a = AddPoint({0, 0});
+  PaintingPoint& b = AddPoint({1, 0});
+  PaintingPoint& c = AddPoint({1, 1});
+  PaintingFilterAlignAlongPath f;
+  f.AngleAdd = 10;
+  f.Apply(context);
+  EXPECT_NEAR(a.Rotation, 10, 1e-4);
+  EXPECT_NEAR(b.Rotation, 100, 1e-4);
+  EXPECT_NEAR(c.Rotation, 100, 1e-4);
+  EXPECT_EQ(context.Points().First()->Value().Rotation, 33) << "stamped points are left alone";
+}
+
+TEST_F(PropertyFilterTest, OffsetsJitterReplacesAndRandomOffsetAdds) {
+  PaintingFilterJitterPosition jitter;
+  PaintingFilterMoveToRandomOffset move;
+  move.Radius = 3;
+  move.MultiplyToBrushSize = true;
+  config.scale = 2;
+  PaintingPoint& p = AddPoint({0, 0});
+  for (int i = 0; i < 500; ++i) {
+    p.Offset = {100, 100};
+    jitter.Apply(context);
+    EXPECT_LE(p.Offset.Magnitude(), 5 + 1e-4);
+    Engine::Vector2 before = p.Offset;
+    move.Apply(context);
+    EXPECT_LE((p.Offset - before).Magnitude(), 6 + 1e-4);
+  }
+}
+
+TEST_F(PropertyFilterTest, RandomisersStayInTheirRanges) {
+  config.scale = 3;
+  PaintingFilterRandomScale scale;
+  scale.ScaleMin = 0.5f;
+  scale.ScaleMax = 1;
+  PaintingFilterJitterScale jitter;
+  jitter.ScaleMin = 0.8f;
+  PaintingFilterRandomRotation rotation;
+  rotation.MinAngle = 10;
+  rotation.MaxAngle = 20;
+  PaintingFilterRandomHue hue;
+  PaintingFilterRandomSaturation saturation;
+  PaintingFilterRandomBrightness brightness;
+  PaintingFilterRandomColor colour;
+  PaintingPoint& p = AddPoint({0, 0});
+  for (int i = 0; i < 300; ++i) {
+    scale.Apply(context);
+    EXPECT_GE(p.Scale, 1.5f);
+    EXPECT_LE(p.Scale, 3);
+    float s = p.Scale;
+    jitter.Apply(context);
+    EXPECT_GE(p.Scale, s * 0.8f - 1e-5);
+    EXPECT_LE(p.Scale, s + 1e-5);
+    rotation.Apply(context);
+    EXPECT_GE(p.Rotation, 10);
+    EXPECT_LE(p.Rotation, 20);
+    colour.Apply(context);
+    EXPECT_EQ(p.PointColor.Alpha(), 1);
+    saturation.Apply(context);
+    EXPECT_GE(p.PointColor.S(), 0.5f);
+    brightness.Apply(context);
+    EXPECT_GE(p.PointColor.V(), 0.5f);
+    hue.Apply(context);
+    EXPECT_GE(p.PointColor.H(), 0);
+    EXPECT_LE(p.PointColor.H(), 1);
+  }
+}
+
+TEST_F(PropertyFilterTest, ColourBindersCopyValuesNotObjects) {
+  config.pointColor.SetColor({0, 0.5f, 1, 0.75f});
+  canvas.background = {0.2f, 0.3f, 0.4f, 0};
+  PaintingPoint& p = AddPoint({0, 0});
+  PaintingFilterBindColorToLineConfig line;
+  line.Apply(context);
+  EXPECT_EQ(p.PointColor.Color(), Engine::Color(0, 0.5f, 1, 0.75f));
+  config.pointColor.SetR(1);
+  EXPECT_EQ(p.PointColor.R(), 0);
+  PaintingFilterBindColorToDefaultCanvasColor bg;
+  bg.Apply(context);
+  EXPECT_EQ(p.PointColor.Color(), Engine::Color(0.2f, 0.3f, 0.4f, 0));
+  EXPECT_FLOAT_EQ(p.PointColor.V(), 0.4f);
+  PaintingFilterBindColorToSetColor set;
+  set.m_colour.SetColor({1, 0, 0, 1});
+  set.Apply(context);
+  EXPECT_EQ(p.PointColor.Color(), Engine::Color(1, 0, 0, 1));
+  PaintingFilterBindScaleToLineConfig scale;
+  config.scale = 4;
+  scale.Apply(context);
+  EXPECT_EQ(p.Scale, 4);
+}
+
+TEST_F(PropertyFilterTest, ClippingMaskOffsetStartsRandomAndDrifts) {
+  PaintingFilterRandomClippingMaskOnBegining f;
+  ASSERT_TRUE(context.IsFirstPointInLine);
+  f.Apply(context);
+  Engine::Vector2 start = context.ClippingMaskOffset;
+  EXPECT_GE(start.x, 0);
+  EXPECT_LE(start.x, 100);
+  context.AddPoint({5, 0}, false, 0.1f);
+  Frames(2);
+  f.Apply(context);
+  EXPECT_EQ(context.ClippingMaskOffset.x, start.x);
+  EXPECT_NEAR(context.ClippingMaskOffset.y, start.y + Engine::Time::DeltaTime() * 0.01f, 1e-6);
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
