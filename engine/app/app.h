@@ -1,0 +1,8 @@
+#pragma once
+// Engine app: the marrowfen program's runtime (window front end, headless
+// runner, command-line options, scripts and their player, the demo scene).
+#include "engine/app/demo_scene.h"
+#include "engine/app/options.h"
+#include "engine/app/program.h"
+#include "engine/app/script.h"
+#include "engine/app/script_player.h"

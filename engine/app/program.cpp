@@ -1,0 +1,62 @@
+#include "engine/app/program.h"
+
+#include <iostream>
+
+#include "engine/app/demo_scene.h"
+#include "engine/app/script.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace Engine {
+
+std::string Program::ChooseScene(const AppOptions& options, const ProgramSettings& settings) {
+  if (!options.scene.empty()) return options.scene;
+  if (!settings.defaultScene.empty()) return settings.defaultScene;
+  for (const std::string& name : SceneManager::RegisteredScenes())
+    if (name != DemoScene::kName) return name;
+  return DemoScene::kName;
+}
+
+int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
+  std::string program = argc > 0 ? argv[0] : "marrowfen";
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  auto options = ParseOptions(args, error);
+  if (!options) {
+    std::cerr << "marrowfen: " << error << "\nTry '" << program << " --help'.\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << OptionsHelp(program);
+    return 0;
+  }
+  // A malformed script stops the run before anything starts.
+  if (!options->script.empty() && !LoadScript(options->script, error)) {
+    std::cerr << "marrowfen: " << error << "\n";
+    return 2;
+  }
+  DemoScene::Register();
+  std::string scene = ChooseScene(*options, settings);
+  if (!SceneManager::HasScene(scene)) {
+    std::cerr << "marrowfen: unknown scene '" << scene << "'\n";
+    return 2;
+  }
+  if (!options->log.empty() && !Log::SetFile(options->log)) {
+    std::cerr << "marrowfen: cannot write the log file " << options->log << "\n";
+    return 2;
+  }
+  if (!options->dataDir.empty()) {
+    if (!Files::CreateDirectories(options->dataDir)) {
+      std::cerr << "marrowfen: cannot create the data folder " << options->dataDir << "\n";
+      return 2;
+    }
+    Application::SetPersistentDataPath(options->dataDir);
+  }
+  int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);
+  Log::SetFile("");
+  return code;
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+// The marrowfen program's runtime: parses the command line, prepares the
+// engine (folders, log file, clock, screen) and runs the chosen scene in a
+// window or headless. The game's main registers its scenes, then calls Run.
+#include <string>
+
+#include "engine/app/options.h"
+
+namespace Engine {
+
+struct ProgramSettings {
+  std::string title = "Marrowfen";
+  // Scene booted when --scene is not given; empty: the first registered scene
+  // other than the engine demo, else the demo.
+  std::string defaultScene;
+};
+
+class Program {
+ public:
+  // Returns the process exit code: 0 done, 1 a script expectation failed or
+  // the run could not start, 2 bad command line or script.
+  static int Run(int argc, char** argv, const ProgramSettings& settings = {});
+  // The scene a run boots, for these options and settings.
+  static std::string ChooseScene(const AppOptions& options, const ProgramSettings& settings);
+  static int RunHeadless(const AppOptions& options, const std::string& scene);
+  static int RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title);
+  // Frames a headless run without a script or --frames plays.
+  static constexpr int kDefaultHeadlessFrames = 60;
+};
+
+}  // namespace Engine

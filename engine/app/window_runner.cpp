@@ -1,0 +1,81 @@
+// The windowed run: an SDL2 window, the real clock, a steady 60 frames per
+// second, the screen image presented after every frame.
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/app/detail/engine_script_host.h"
+#include "engine/app/detail/sdl_window.h"
+#include "engine/app/program.h"
+#include "engine/core/app.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+
+namespace Engine {
+
+int Program::RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title) {
+  Application::SetHeadless(false);
+  Time::SetClock(std::make_shared<RealClock>());
+  detail::SdlWindow window;
+  if (!window.Open(title, options.width, options.height)) return 1;
+  Vector2Int size = window.DrawableSize();
+  Screen::SetResolution(size.x, size.y);
+  Input::Install();
+  RenderSystem::Install();
+  int presented = 0;
+  int hook = App::AddHook(FramePhase::Present, "WindowPresent", [&] {
+    RenderTexture& image = Screen::Image();
+    if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height())) return;
+    if (presented++ == 0)
+      Log::Info("[Window] First frame presented (" + std::to_string(image.Width()) + "x" +
+                std::to_string(image.Height()) + ")");
+  });
+  if (!SceneManager::LoadSceneImmediate(scene)) {
+    App::RemoveHook(hook);
+    return 1;
+  }
+
+  using clock = std::chrono::steady_clock;
+  const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  auto next = clock::now();
+  int screenshots = 0;
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (!window.PumpEvents() || App::QuitRequested()) break;
+    Vector2Int now = window.DrawableSize();
+    if (now.x > 0 && now.y > 0 && (now.x != Screen::Width() || now.y != Screen::Height()))
+      Screen::SetResolution(now.x, now.y);
+    App::Tick();
+    if (window.TakeScreenshotRequest()) {
+      std::string path = "marrowfen-" + std::to_string(++screenshots) + ".png", error;
+      if (detail::WriteScreenshot(path, error))
+        Log::Info("[Window] Screenshot written to " + path);
+      else
+        Log::Error("[Window] Screenshot failed: " + error);
+    }
+    // Steady frames: sleep to the next 1/60 s slot; after a long stall start afresh
+    // instead of racing to catch up.
+    next += step;
+    auto t = clock::now();
+    if (t > next + step * 15) next = t;
+    std::this_thread::sleep_until(next);
+  }
+  int code = 0;
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (!detail::WriteScreenshot(options.screenshot, error)) {
+      Log::Error("[Window] Screenshot " + options.screenshot + " failed: " + error);
+      code = 1;
+    }
+  }
+  Log::Info("[Window] Closed after " + std::to_string(presented) + " presented frames");
+  App::RemoveHook(hook);  // it refers to this window
+  App::Reset();
+  return code;
+}
+
+}  // namespace Engine

@@ -1,0 +1,11 @@
+// The marrowfen program: registers the game's scenes and object templates
+// with the engine (each game folder's library does so through the
+// registration list below as it lands) and hands control to the engine's
+// program runtime.
+#include "engine/app/program.h"
+
+int main(int argc, char** argv) {
+  Engine::ProgramSettings settings;
+  settings.title = "Marrowfen";
+  return Engine::Program::Run(argc, argv, settings);
+}
