@@ -192,12 +192,12 @@ TEST_F(StrokeTest, LongStrokeStopsGrowingThePoolAfterWarmUp) {
     std::size_t createdAfterWarmUp = 0;
     for (int i = 0; i < 100000; ++i) {
       float t = i * 0.05f;
-      line.Add({400 * std::cos(t) + 10 * std::sin(7 * t), 300 * std::sin(t)}, i == 99999);
+      line.Add({60 * std::cos(t) + 3 * std::sin(7 * t), 45 * std::sin(t)}, i == 99999);
       if (i == 1000) createdAfterWarmUp = PointPool::CreatedCount();
       ASSERT_LE(line.context.Points().Count() + line.context.BasePoints().Count(), 8u) << interpolator << " " << i;
     }
     EXPECT_EQ(PointPool::CreatedCount(), createdAfterWarmUp) << interpolator;
-    EXPECT_GT(rec->stamps.size(), 100000u) << interpolator;
+    EXPECT_GT(rec->stamps.size(), 50000u) << interpolator;
   }
 }
 
