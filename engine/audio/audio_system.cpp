@@ -32,6 +32,11 @@ void OpenSilent() {
 void AudioSystem::Install() {
   if (!S().device) OpenSilent();
   if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, &AudioSystem::FrameUpdate);
+  // A reset engine starts the silent device afresh: no owed fraction of a
+  // frame and no capture from the previous run.
+  App::AddResetHook(kHookName, [] {
+    if (SilentAudioDevice* silent = Silent()) silent->Open(AudioMixer::Get(), nullptr);
+  });
 }
 
 bool AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {

@@ -11,6 +11,7 @@ bool SilentAudioDevice::Open(AudioMixer& mixer, std::string*) {
   mixer.SetSampleRate(m_sampleRate);
   m_pending = 0;
   m_mixedFrames = 0;
+  m_captured.clear();
   return true;
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+// The game's audio: the audio manager, its pooled channels, audio configs.
+#include "audio/audio_channel.h"
+#include "audio/audio_config.h"
+#include "audio/audio_config_loader.h"
+#include "audio/audio_manager.h"
+#include "audio/audio_types.h"
