@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/assets/asset_types.h"
@@ -22,6 +23,8 @@ using detail::AssetEntry;
 
 // Main-thread state of the loader.
 struct LoaderState {
+  // Guards the catalog fields: decoders may locate other assets from a worker.
+  std::recursive_mutex catalogMutex;
   std::vector<std::shared_ptr<ResourceLocator>> locators;
   std::shared_ptr<ResourceLocator> defaultLocator;  // from ContentPath()/catalog.json
   std::string defaultRoot;                          // the content path it was read from
@@ -229,6 +232,7 @@ void AssetLoader::Reset() {
   }
   s.entries.clear();
   s.decodeCounts.clear();
+  std::lock_guard lock(s.catalogMutex);
   s.locators.clear();
   s.defaultLocator.reset();
   s.defaultRoot.clear();
@@ -239,6 +243,7 @@ void AssetLoader::Reset() {
 
 void AssetLoader::EnsureCatalog() {
   auto& s = S();
+  std::lock_guard lock(s.catalogMutex);
   if (s.catalogGiven) return;
   std::string root = Application::ContentPath();
   if (s.defaultTried && s.defaultRoot == root) return;
@@ -270,6 +275,7 @@ bool AssetLoader::LoadCatalog(const std::string& path, const std::string& conten
 void AssetLoader::AddResourceLocator(std::shared_ptr<ResourceLocator> locator) {
   if (!locator) return;
   auto& s = S();
+  std::lock_guard lock(s.catalogMutex);
   if (!s.catalogGiven && s.defaultLocator) std::erase(s.locators, s.defaultLocator);
   s.catalogGiven = true;
   s.locators.push_back(std::move(locator));
@@ -281,8 +287,13 @@ const std::vector<std::shared_ptr<ResourceLocator>>& AssetLoader::ResourceLocato
 }
 
 std::vector<ResourceLocationPtr> AssetLoader::Locate(const std::string& key, std::optional<std::type_index> type) {
+  std::vector<std::shared_ptr<ResourceLocator>> locators;
+  {
+    std::lock_guard lock(S().catalogMutex);
+    locators = ResourceLocators();
+  }
   std::vector<ResourceLocationPtr> all;
-  for (auto& locator : ResourceLocators()) {
+  for (auto& locator : locators) {
     std::vector<ResourceLocationPtr> found;
     if (locator->Locate(key, type, found)) all.insert(all.end(), found.begin(), found.end());
   }

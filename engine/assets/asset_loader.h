@@ -54,7 +54,8 @@ class AssetLoader {
   static const std::vector<std::shared_ptr<ResourceLocator>>& ResourceLocators();
 
   // Locations under `key` across every locator, optionally only those that
-  // hand out as `type`. Empty when there are none (not an error).
+  // hand out as `type`. Empty when there are none (not an error). Safe to
+  // call from a decoder on a worker thread (to find a referenced asset).
   static std::vector<ResourceLocationPtr> Locate(const std::string& key,
                                                  std::optional<std::type_index> type = std::nullopt);
   // The same as an operation: done at once (the catalog is in memory), so

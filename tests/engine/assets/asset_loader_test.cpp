@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/core/files.h"
 #include "tests/engine/assets/asset_fixture.h"
 
 using namespace Engine;
@@ -242,4 +243,19 @@ TEST_F(AssetLoaderTest, AppResetLetsEveryLoadGoSilently) {
   LogCapture log;
   h.Release();  // a component's OnDestroy after the reset
   EXPECT_EQ(log.Entries().size(), 0u);
+}
+
+using ContentCatalogTest = Marrowfen::Testing::EngineTest;
+
+TEST_F(ContentCatalogTest, ShippedCatalogReadsCleanlyAndNamesExistingFiles) {
+  LogCapture log;
+  const auto& locators = AssetLoader::ResourceLocators();
+  ASSERT_EQ(locators.size(), 1u);
+  EXPECT_EQ(log.Entries().size(), 0u) << (log.Entries().empty() ? "" : log.Entries().front().message);
+  ASSERT_FALSE(locators.front()->Locations().empty());
+  for (auto& loc : locators.front()->Locations()) {
+    SCOPED_TRACE(loc->primaryKey);
+    EXPECT_TRUE(Files::Exists(loc->contentRoot + "/" + loc->file));
+    EXPECT_EQ(AssetLoader::Locate(loc->primaryKey).size(), 1u) << "addresses are unique";
+  }
 }
