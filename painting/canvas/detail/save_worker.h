@@ -1,0 +1,33 @@
+#pragma once
+// The canvas save worker: one background thread that encodes canvas
+// read-backs (PNG, optional JPG icon) and writes them atomically, in the
+// order the saves were queued, so two saves of one canvas never race.
+// The main thread polls `done`; nothing else is shared.
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "engine/image/image_data.h"
+
+namespace FernHall::Games::Painting::detail {
+
+struct SaveJob {
+  Engine::ImageData png;   // RGBA8, the whole drawing
+  Engine::ImageData icon;  // RGB8; empty for no icon
+  std::string pngPath, iconPath;
+  std::atomic<bool> done{false};
+  // Results, valid once done.
+  bool ok = true;
+  std::string error;  // "<path>: <reason>" of the first failed write
+};
+
+class SaveWorker {
+ public:
+  static void Submit(std::shared_ptr<SaveJob> job);
+  // Blocks until every submitted job is done.
+  static void WaitIdle();
+  // Encodes and writes one job on the calling thread.
+  static void Run(SaveJob& job);
+};
+
+}  // namespace FernHall::Games::Painting::detail

@@ -1,0 +1,415 @@
+#include "painting/canvas/painting_canvas_controller.h"
+
+#include <cstring>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/physics2d/box_collider2d.h"
+#include "engine/physics2d/polygon_collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sorting_group.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/event_system.h"
+#include "painting/canvas/detail/save_worker.h"
+#include "painting/canvas/painting_layer_drawing.h"
+#include "painting/canvas/painting_layer_outline.h"
+#include "painting/canvas/painting_logic.h"
+
+namespace FernHall::Games::Painting {
+
+namespace {
+constexpr const char* kStoreFolder = "Store";
+constexpr const char* kIconFolder = "Icons";
+}  // namespace
+
+PaintingCanvasController::PaintingCanvasController() = default;
+PaintingCanvasController::~PaintingCanvasController() = default;
+
+void PaintingCanvasController::Init(PaintingLogic* paintingLogic, const PaintingPageCanvas* config, std::string id,
+                                    int index) {
+  m_id = std::move(id);
+  m_index = index;
+  m_paintingLogic = paintingLogic;
+  if (!config) {
+    m_config.reset();
+    Engine::Log::Error("[PaintingCanvasController] Config is Null");
+    return;
+  }
+  m_config = *config;
+  if (!paintingLogic) Engine::Log::Error("[PaintingCanvasController] Painting Logic is Null");
+  m_defaultBGColor = config->isTransparrent() ? Engine::Color(0, 0, 0, 0) : Engine::Color(1, 1, 1, 1);
+  m_initalised = true;
+  GetGameObject()->SetName("Canvas - " + config->name());
+  SetupCanvas();
+  SetupCamera();
+  SetupLayerOrder();
+}
+
+void PaintingCanvasController::Init() {
+  if (!m_initalised && m_config) {
+    PaintingPageCanvas config = *m_config;
+    Init(m_paintingLogic.Get(), &config, m_id, m_index);
+  }
+}
+
+void PaintingCanvasController::SetConfig(const PaintingPageCanvas& config, std::string id, int index) {
+  m_config = config;
+  m_id = std::move(id);
+  m_index = index;
+}
+
+void PaintingCanvasController::Start() { Init(); }
+
+void PaintingCanvasController::OnDestroy() { m_contextByLineId.clear(); }
+
+// ---- set-up ---------------------------------------------------------------
+
+void PaintingCanvasController::SetupCanvas() {
+  if (!m_layerOutline) {
+    auto* go = Engine::GameObject::Create("Layer - Outline", GetTransform());
+    m_layerOutline = go->AddComponent<PaintingLayerOutline>();
+  }
+  m_layerOutline->Init(*m_config);
+  if (!m_layerOutline->sprite()) {
+    Engine::Log::Info("[PaintingCanvasController] An outline texture hasnt been set");
+    return;
+  }
+  ComputeSize();
+  if (!m_layerDrawing) {
+    auto* go = Engine::GameObject::Create("Layer - Drawing", GetTransform());
+    m_layerDrawing = go->AddComponent<PaintingLayerDrawing>();
+  }
+  if (m_drawingShaderName.empty()) m_drawingShaderName = s_defaultShaderName;
+  m_layerDrawing->Init(m_canvasSize, m_renderTextureSize, m_defaultBGColor, m_drawingShaderName);
+  SetupTouchArea();
+  PrepareSaveTextures();
+  LoadInitialDrawing();
+
+  const Engine::Vector3 p = GetTransform()->LocalPosition();
+  GetTransform()->SetLocalPosition({p.x, p.y, -float(m_index)});
+  m_sortingGroup = GetComponent<Engine::SortingGroup>();
+  if (!m_sortingGroup) m_sortingGroup = GetGameObject()->AddComponent<Engine::SortingGroup>();
+  m_sortingGroup->SetSortingOrder(m_index * 10);
+}
+
+// One world unit is one pixel of the drawing texture, whatever the sprite's
+// pixels-per-unit: the render texture takes the canvas size, halves to even.
+void PaintingCanvasController::ComputeSize() {
+  const Engine::Sprite* sprite = m_layerOutline->sprite();
+  const Engine::Rect& rect = sprite->GetRect();
+  const Engine::Vector3 scale = m_layerOutline->scale();
+  m_canvasSize = {rect.width / sprite->PixelsPerUnit() * scale.x, rect.height / sprite->PixelsPerUnit() * scale.y};
+  m_renderTextureSize = {Engine::Mathf::RoundToInt(m_canvasSize.x), Engine::Mathf::RoundToInt(m_canvasSize.y)};
+}
+
+void PaintingCanvasController::SetupTouchArea() {
+  auto* go = GetGameObject();
+  if (const Engine::Sprite* mask = m_config->maskSprite()) {
+    auto* polygon = go->GetComponent<Engine::PolygonCollider2D>();
+    if (!polygon) polygon = go->AddComponent<Engine::PolygonCollider2D>();
+    if (auto* box = go->GetComponent<Engine::BoxCollider2D>()) Engine::DestroyImmediate(box);
+    std::vector<Engine::Vector2> outline;
+    if (mask->GetPhysicsShapeCount() > 0) mask->GetPhysicsShape(0, outline);
+    polygon->SetPath(0, std::move(outline));
+    m_collider = polygon;
+  } else {
+    if (auto* polygon = go->GetComponent<Engine::PolygonCollider2D>()) Engine::DestroyImmediate(polygon);
+    auto* box = go->GetComponent<Engine::BoxCollider2D>();
+    if (!box) box = go->AddComponent<Engine::BoxCollider2D>();
+    box->SetSize(m_canvasSize);
+    m_collider = box;
+  }
+}
+
+// The stamp view: an orthographic camera on the canvas that maps exactly the
+// canvas rectangle onto the render texture. Only its matrices are kept.
+void PaintingCanvasController::SetupCamera() {
+  if (m_canvasSize.x <= 0 || m_canvasSize.y <= 0) return;
+  auto* camera = GetComponent<Engine::Camera>();
+  if (!camera) camera = GetGameObject()->AddComponent<Engine::Camera>();
+  camera->SetEnabled(false);
+  camera->SetOrthographicSize(m_canvasSize.y / 2);
+  camera->SetAspect(m_canvasSize.x / m_canvasSize.y);
+  camera->SetClearFlags(Engine::CameraClearFlags::Nothing);
+  camera->SetCullingMask(-1);
+  m_cameraViewMatrix = camera->WorldToCameraMatrix();
+  m_cameraProjectionMatrix = camera->ProjectionMatrix();
+  Engine::DestroyImmediate(camera);
+}
+
+void PaintingCanvasController::SetupLayerOrder() {
+  auto* drawing = m_layerDrawing.Get();
+  auto* outline = m_layerOutline.Get();
+  if (!drawing || !outline) return;
+  if (m_moveDrawingToFront) {
+    drawing->GetTransform()->SetAsLastSibling();
+    outline->GetTransform()->SetAsFirstSibling();
+    outline->SetSortingOrder(1);
+    drawing->SetSortingOrder(2);
+  } else {
+    drawing->GetTransform()->SetAsFirstSibling();
+    outline->GetTransform()->SetAsLastSibling();
+    drawing->SetSortingOrder(1);
+    outline->SetSortingOrder(2);
+  }
+}
+
+Engine::Vector2Int PaintingCanvasController::IconSize(Engine::Vector2Int renderSize) {
+  if (renderSize.x <= 0) return {ICON_WIDTH, 0};
+  return {ICON_WIDTH, ICON_WIDTH * renderSize.y / renderSize.x};
+}
+
+void PaintingCanvasController::PrepareSaveTextures() {
+  if (!m_config->saveAndLoad()) return;
+  const int w = m_renderTextureSize.x, h = m_renderTextureSize.y;
+  if (!m_tempTexture)
+    m_tempTexture = std::make_unique<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
+  else if (m_tempTexture->Width() != w || m_tempTexture->Height() != h)
+    m_tempTexture->Reinitialize(w, h);
+  m_tempTexture->Apply();
+  if (m_saveThumbnail && !m_tempIconTexture) {
+    const Engine::Vector2Int icon = IconSize(m_renderTextureSize);
+    m_tempIconTexture = std::make_unique<Engine::Texture2D>(icon.x, icon.y, Engine::TextureFormat::RGB24, false);
+  }
+}
+
+void PaintingCanvasController::LoadInitialDrawing() {
+  if (m_config->saveAndLoad()) {
+    auto path = PngPath();
+    if (path && Engine::Files::Exists(*path)) {
+      PrepareSaveTextures();
+      auto bytes = Engine::Files::ReadBytes(*path);
+      if (bytes && m_tempTexture->LoadImage(*bytes)) {
+        renderTexture()->DiscardContents();
+        Engine::Graphics::Blit(m_tempTexture.get(), renderTexture());
+        return;
+      }
+      Engine::Log::Warning("[PaintingCanvasController] Saved drawing " + *path +
+                           " cannot be read; the canvas starts cleared");
+    }
+  }
+  ClearDrawing();
+}
+
+void PaintingCanvasController::ClearDrawing() {
+  Engine::RenderTexture* rt = renderTexture();
+  if (rt) {
+    if (Engine::Texture2D* mask = maskTexture()) {
+      rt->DiscardContents();
+      Engine::Graphics::Blit(mask, rt);
+    } else {
+      Engine::RenderTexture* previous = Engine::RenderTexture::Active();
+      Engine::RenderTexture::SetActive(rt);
+      rt->DiscardContents();
+      Engine::Graphics::ClearRenderTarget(false, true, m_defaultBGColor);
+      Engine::RenderTexture::SetActive(previous);
+    }
+  }
+  if (m_clearDoneCallback) {
+    auto done = std::move(m_clearDoneCallback);
+    m_clearDoneCallback = nullptr;
+    done();
+  }
+}
+
+void PaintingCanvasController::ClearCanvas(std::function<void()> onClearDone) {
+  m_clearDoneCallback = std::move(onClearDone);
+  m_clearCanvas = true;
+}
+
+// ---- lines ----------------------------------------------------------------
+
+Tools::PaintingBrushContext* PaintingCanvasController::LineContext(int lineId) const {
+  for (const auto& [id, context] : m_contextByLineId)
+    if (id == lineId) return context.get();
+  return nullptr;
+}
+
+void PaintingCanvasController::BeginLine(int lineId, Engine::Vector2 inputPosition) {
+  if (Tools::PaintingLineConfig* config = lineConfig()) BeginLine(*config, lineId, inputPosition);
+}
+
+void PaintingCanvasController::BeginLine(Tools::PaintingLineConfig& config, int lineId,
+                                         Engine::Vector2 inputPosition) {
+  if (!Engine::EventSystem::Current()) {
+    Engine::Log::Error(
+        "[PaintingCanvasController] You have to add event system to the scene. e.g. from Kestrel UI");
+    return;
+  }
+  if (m_finalSnapshotInProgress) return;
+  if (LineContext(lineId)) {
+    EndLine(lineId, inputPosition);
+    return;
+  }
+  auto context = std::make_unique<Tools::PaintingBrushContext>(this, &config);
+  context->ResetBrushContext();
+  context->AddPoint(inputPosition, false);
+  m_contextByLineId.emplace_back(lineId, std::move(context));
+}
+
+void PaintingCanvasController::ContinueLine(int lineId, Engine::Vector2 inputPosition, bool) {
+  if (m_finalSnapshotInProgress) return;
+  if (auto* context = LineContext(lineId)) context->AddPoint(inputPosition, false);
+}
+
+void PaintingCanvasController::EndLine(int lineId, Engine::Vector2 inputPosition) {
+  if (m_finalSnapshotInProgress) return;
+  auto* context = LineContext(lineId);
+  if (!context) return;
+  context->AddPoint(inputPosition, true);
+  m_createSnapshot = m_config && m_config->saveAndLoad();
+}
+
+void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
+  if (m_contextByLineId.empty() || !renderTexture()) return;
+  commandBuffer.SetRenderTarget(renderTexture());
+  commandBuffer.SetViewProjectionMatrices(m_cameraViewMatrix, m_cameraProjectionMatrix);
+  // Newest line first; a line whose last point has had its pass is dropped.
+  std::vector<int> ids;
+  ids.reserve(m_contextByLineId.size());
+  for (const auto& entry : m_contextByLineId) ids.push_back(entry.first);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    Tools::PaintingBrushContext* context = LineContext(*it);
+    if (!context) continue;
+    context->ApplyFilters();
+    if (context->IsLastPointInLine)
+      std::erase_if(m_contextByLineId, [id = *it](const auto& entry) { return entry.first == id; });
+  }
+}
+
+// ---- saving ---------------------------------------------------------------
+
+void PaintingCanvasController::CheckSnapshot() {
+  if (m_clearCanvas) {
+    m_clearCanvas = false;
+    ClearDrawing();
+  }
+  if (!m_createSnapshot || !m_contextByLineId.empty() || !GetGameObject()->ActiveInHierarchy()) return;
+  if (m_saveRoutine.IsRunning()) StopCoroutine(m_saveRoutine);
+  m_saveRoutine = StartCoroutine(SaveRoutine());
+}
+
+std::optional<std::string> PaintingCanvasController::PathIn(const char* folder, const char* extension) const {
+  const std::string base = Engine::Application::PersistentDataPath() + "/" + folder;
+  auto path = Engine::Files::JoinInside(base, m_id + extension);
+  if (!path || m_id.empty()) {
+    Engine::Log::Error("[PaintingCanvasController] Canvas id '" + m_id + "' does not name a file inside " + folder +
+                       "; nothing is saved or loaded");
+    return std::nullopt;
+  }
+  Engine::Files::CreateDirectories(path->substr(0, path->find_last_of('/')));
+  return path;
+}
+
+std::optional<std::string> PaintingCanvasController::PngPath() const { return PathIn(kStoreFolder, ".png"); }
+
+std::optional<std::string> PaintingCanvasController::IconPath() const { return PathIn(kIconFolder, ".jpg"); }
+
+Engine::Routine PaintingCanvasController::SaveRoutine() {
+  co_await Engine::WaitForEndOfFrame{};
+  Engine::RenderTexture* rt = renderTexture();
+  auto pngPath = PngPath();
+  if (!rt || !pngPath) {
+    m_createSnapshot = false;
+    co_return;
+  }
+  // Lines are refused only while the pixels are read.
+  m_finalSnapshotInProgress = true;
+  Engine::RenderTexture* previous = Engine::RenderTexture::Active();
+  Engine::RenderTexture::SetActive(rt);
+  PrepareSaveTextures();
+  m_tempTexture->ReadPixels(Engine::Rect(0, 0, float(rt->Width()), float(rt->Height())), 0, 0);
+  m_tempTexture->Apply();
+
+  auto job = std::make_shared<detail::SaveJob>();
+  job->pngPath = *pngPath;
+  job->png.width = rt->Width();
+  job->png.height = rt->Height();
+  job->png.channels = 4;
+  job->png.pixels.resize(size_t(rt->Width()) * size_t(rt->Height()) * 4);
+  std::memcpy(job->png.pixels.data(), m_tempTexture->PixelData(), job->png.pixels.size());
+
+  if (m_saveThumbnail && m_tempIconTexture) {
+    if (auto iconPath = IconPath()) {
+      const int w = m_tempIconTexture->Width(), h = m_tempIconTexture->Height();
+      Engine::RenderTexture* small = Engine::RenderTexture::GetTemporary(w, h);
+      Engine::Graphics::Blit(rt, small);
+      Engine::RenderTexture::SetActive(small);
+      m_tempIconTexture->ReadPixels(Engine::Rect(0, 0, float(w), float(h)), 0, 0);
+      m_tempIconTexture->Apply();
+      Engine::RenderTexture::ReleaseTemporary(small);
+      job->iconPath = *iconPath;
+      job->icon.width = w;
+      job->icon.height = h;
+      job->icon.channels = 3;
+      job->icon.pixels.resize(size_t(w) * size_t(h) * 3);
+      const Engine::Color32* src = m_tempIconTexture->PixelData();
+      for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
+        job->icon.pixels[i * 3 + 0] = src[i].r;
+        job->icon.pixels[i * 3 + 1] = src[i].g;
+        job->icon.pixels[i * 3 + 2] = src[i].b;
+      }
+    }
+  }
+  Engine::RenderTexture::SetActive(previous);
+  m_finalSnapshotInProgress = false;
+  m_createSnapshot = false;
+
+  detail::SaveWorker::Submit(job);
+  StartCoroutine(AwaitSaveJob(job));
+}
+
+// Raises Event_Saved (or logs the failure) once the files are on disk.
+Engine::Routine PaintingCanvasController::AwaitSaveJob(std::shared_ptr<detail::SaveJob> job) {
+  if (!job->done.load(std::memory_order_acquire))
+    co_await Engine::WaitUntil{[job] { return job->done.load(std::memory_order_acquire); }};
+  if (!job->ok) {
+    Engine::Log::Error("[PaintingCanvasController] Saving the drawing failed: " + job->error);
+    co_return;
+  }
+  Event_Saved.Raise(this, job->pngPath);
+}
+
+void PaintingCanvasController::WaitForPendingSaves() { detail::SaveWorker::WaitIdle(); }
+
+// ---- what the brush engine reads -------------------------------------------
+
+Engine::Vector2 PaintingCanvasController::position() const {
+  const Engine::Vector3 p = GetTransform()->Position();
+  return {p.x, p.y};
+}
+
+Engine::CommandBuffer* PaintingCanvasController::commandBuffer() const {
+  auto* logic = m_paintingLogic.Get();
+  return logic ? logic->commandBuffer() : nullptr;
+}
+
+Engine::CommandBuffer* PaintingCanvasController::screenCommandBuffer() const {
+  auto* logic = m_paintingLogic.Get();
+  return logic ? logic->screenCommandBuffer() : nullptr;
+}
+
+Engine::Texture2D* PaintingCanvasController::maskTexture() const {
+  const Engine::Sprite* mask = m_config ? m_config->maskSprite() : nullptr;
+  return mask ? mask->GetTexture() : nullptr;
+}
+
+Engine::Texture2D* PaintingCanvasController::regionTexture() const {
+  return m_config ? m_config->regionTexture() : nullptr;
+}
+
+Engine::RenderTexture* PaintingCanvasController::renderTexture() const {
+  auto* layer = m_layerDrawing.Get();
+  return layer ? layer->renderTexture() : nullptr;
+}
+
+}  // namespace FernHall::Games::Painting

@@ -1,0 +1,117 @@
+#include "painting/canvas/painting_input_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "painting/canvas/painting_input_reciever.h"
+#include "painting/canvas/painting_logic.h"
+
+namespace FernHall::Games::Painting {
+
+Tools::PaintingLineConfig* PaintingInputController::lineConfig() const {
+  auto* logic = m_paintingLogic.Get();
+  return logic ? &logic->lineConfig() : nullptr;
+}
+
+std::vector<PaintingInputReciever*> PaintingInputController::allInputRecievers() const {
+  std::vector<PaintingInputReciever*> out;
+  if (auto* logic = m_paintingLogic.Get())
+    for (const auto& r : logic->inputRecievers())
+      if (auto* receiver = r.Get()) out.push_back(receiver);
+  return out;
+}
+
+void PaintingInputController::Begin(Engine::Vector2 position) {
+  for (const auto& target : m_targetRecievers)
+    if (auto* r = target.Get()) r->BeginLine(m_lineID, position);
+}
+
+void PaintingInputController::Continue(Engine::Vector2 position) {
+  for (const auto& target : m_targetRecievers)
+    if (auto* r = target.Get()) r->ContinueLine(m_lineID, position, true);
+}
+
+void PaintingInputController::End(Engine::Vector2 position) {
+  for (const auto& target : m_targetRecievers)
+    if (auto* r = target.Get()) r->EndLine(m_lineID, position);
+}
+
+Engine::Vector2 PaintingInputController::ScreenToWorld(Engine::Vector2 screenPosition) const {
+  Engine::Camera* camera = Engine::Camera::Main();
+  if (!camera) return screenPosition;
+  const Engine::Vector3 world =
+      camera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, GetTransform()->Position().z});
+  return {world.x, world.y};
+}
+
+void PaintingInputController::HandleTouch() {
+  if (Engine::Input::TouchCount() == 0) return;
+  const Engine::Touch touch = Engine::Input::GetTouch(0);  // further fingers are ignored
+  const Engine::Vector2 world = ScreenToWorld(touch.position);
+  switch (touch.phase) {
+    case Engine::TouchPhase::Began:
+      BeginTouch(touch.position, world);
+      break;
+    case Engine::TouchPhase::Moved:
+    case Engine::TouchPhase::Stationary:
+      Continue(world);
+      break;
+    case Engine::TouchPhase::Ended:
+    case Engine::TouchPhase::Canceled:
+      End(world);
+      break;
+  }
+}
+
+void PaintingInputController::HandleMouse() {
+  const Engine::Vector3 mouse = Engine::Input::MousePosition();
+  const Engine::Vector2 screen{mouse.x, mouse.y};
+  const Engine::Vector2 world = ScreenToWorld(screen);
+  if (Engine::Input::GetMouseButtonDown(0))
+    BeginTouch(screen, world);
+  else if (Engine::Input::GetMouseButton(0))
+    Continue(world);
+  else if (Engine::Input::GetMouseButtonUp(0))
+    End(world);
+}
+
+void PaintingInputController::BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition) {
+  if (HitTestUI(screenPosition)) return;
+  ChooseTargets();
+  Begin(worldPosition);
+}
+
+bool PaintingInputController::HitTestUI(Engine::Vector2 screenPosition) {
+  m_raycastResults.clear();
+  Engine::EventSystem* events = Engine::EventSystem::Current();
+  if (!events) return false;
+  if (!m_pointerEventData) m_pointerEventData = std::make_unique<Engine::PointerEventData>();
+  m_pointerEventData->position = screenPosition;
+  events->RaycastAll(*m_pointerEventData, m_raycastResults);
+  for (const auto& hit : m_raycastResults)
+    if (auto* go = hit.gameObject.Get(); go && go->GetComponent<Engine::RectTransform>()) return true;
+  return false;
+}
+
+void PaintingInputController::ChooseTargets() {
+  m_targetRecievers.clear();
+  const Tools::PaintingLineConfig* config = lineConfig();
+  if (!config || !config->paintRegions) {
+    for (auto* r : allInputRecievers()) m_targetRecievers.emplace_back(r);
+    return;
+  }
+  // Region painting: only the front-most receiver under the finger.
+  for (const auto& hit : m_raycastResults) {
+    auto* go = hit.gameObject.Get();
+    if (auto* receiver = go ? go->GetComponent<PaintingInputReciever>() : nullptr) {
+      m_targetRecievers.emplace_back(receiver);
+      return;
+    }
+  }
+}
+
+}  // namespace FernHall::Games::Painting

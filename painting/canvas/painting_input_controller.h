@@ -1,0 +1,62 @@
+#pragma once
+// PaintingInputController: turns the first finger on the screen (or the
+// primary mouse button) into lines on the painting logic's receivers. The
+// targets are chosen when a touch begins: none when it begins on a UI
+// element; all receivers; or, when the line configuration paints regions,
+// only the front-most receiver under the finger. Begin, Continue and End
+// are virtual so painting states can change what a touch does.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+#include "engine/ui/event_data.h"
+#include "painting/brush/painting_line_config.h"
+
+namespace FernHall::Games::Painting {
+
+class PaintingInputReciever;
+class PaintingLogic;
+
+class PaintingInputController : public Engine::Component {
+ public:
+  PaintingInputController() = default;
+
+  Tools::PaintingLineConfig* lineConfig() const;
+  // The painting logic's receivers (empty without a logic).
+  std::vector<PaintingInputReciever*> allInputRecievers() const;
+  const std::vector<Engine::Ref<PaintingInputReciever>>& targetRecievers() const { return m_targetRecievers; }
+
+  void SetPaintingLogic(PaintingLogic* logic) { m_paintingLogic = logic; }
+  PaintingLogic* paintingLogic() const { return m_paintingLogic.Get(); }
+  int lineID() const { return m_lineID; }
+  void SetLineID(int id) { m_lineID = id; }
+
+  // The per-frame touch path, and the mouse path with the same meaning.
+  void HandleTouch();
+  void HandleMouse();
+
+ protected:
+  virtual void Begin(Engine::Vector2 position);
+  virtual void Continue(Engine::Vector2 position);
+  virtual void End(Engine::Vector2 position);
+
+  void Update() override { HandleTouch(); }
+
+  // Ray-casts through the current event system into m_raycastResults; true
+  // when a UI element (an object with a rect transform) was hit.
+  bool HitTestUI(Engine::Vector2 screenPosition);
+  void ChooseTargets();
+  Engine::Vector2 ScreenToWorld(Engine::Vector2 screenPosition) const;
+
+  Engine::Ref<PaintingLogic> m_paintingLogic;
+  int m_lineID = 0;
+  std::unique_ptr<Engine::PointerEventData> m_pointerEventData;
+  std::vector<Engine::RaycastResult> m_raycastResults;
+  std::vector<Engine::Ref<PaintingInputReciever>> m_targetRecievers;
+
+ private:
+  void BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition);
+};
+
+}  // namespace FernHall::Games::Painting

@@ -1,0 +1,30 @@
+#pragma once
+// PaintingInputReciever: anything that accepts lines from the input layer or
+// a fill processor. The canvas controller is the implementation. Positions
+// are 2D world positions; a line config handed in must outlive the line.
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+#include "painting/brush/painting_line_config.h"
+
+namespace FernHall::Games::Painting {
+
+class PaintingLogic;
+
+class PaintingInputReciever : public Engine::Component {
+ public:
+  virtual void BeginLine(int lineId, Engine::Vector2 inputPosition) = 0;
+  virtual void BeginLine(Tools::PaintingLineConfig& lineConfig, int lineId, Engine::Vector2 inputPosition) = 0;
+  // checkCoordInRect is passed as true by every caller and has no effect.
+  virtual void ContinueLine(int lineId, Engine::Vector2 inputPosition, bool checkCoordInRect) = 0;
+  virtual void EndLine(int lineId, Engine::Vector2 inputPosition) = 0;
+
+  // The painting logic's current line configuration; none without a logic.
+  Tools::PaintingLineConfig* lineConfig() const;
+  PaintingLogic* paintingLogic() const { return m_paintingLogic.Get(); }
+  void SetPaintingLogic(PaintingLogic* logic) { m_paintingLogic = logic; }
+
+ protected:
+  Engine::Ref<PaintingLogic> m_paintingLogic;
+};
+
+}  // namespace FernHall::Games::Painting

@@ -1,0 +1,86 @@
+#include "painting/canvas/painting_layer_drawing.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/render/sorting_group.h"
+#include "painting/canvas/painting_mesh_util.h"
+#include "painting/canvas/painting_texture_util.h"
+
+namespace FernHall::Games::Painting {
+
+using Utils::PaintingMeshUtil;
+using Utils::PaintingTextureUtil;
+
+PaintingLayerDrawing::~PaintingLayerDrawing() {
+  if (m_renderTexture) m_renderTexture->Release();
+}
+
+void PaintingLayerDrawing::Init(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor,
+                                std::string shader) {
+  m_shaderName = std::move(shader);
+  auto* go = GetGameObject();
+  m_meshFilter = go->GetComponent<Engine::MeshFilter>();
+  if (!m_meshFilter) m_meshFilter = go->AddComponent<Engine::MeshFilter>();
+
+  m_sortingGroup = go->GetComponent<Engine::SortingGroup>();
+  if (!m_sortingGroup) m_sortingGroup = go->AddComponent<Engine::SortingGroup>();
+  m_sortingGroup->SetSortingOrder(1);
+
+  m_meshFilter->SetMesh(PaintingMeshUtil::CreatePlaneMesh(meshSize));
+
+  m_meshRenderer = go->GetComponent<Engine::MeshRenderer>();
+  if (!m_meshRenderer) m_meshRenderer = go->AddComponent<Engine::MeshRenderer>();
+  m_meshRenderer->castShadows = false;
+  m_meshRenderer->receiveShadows = false;
+  m_meshRenderer->useLightProbes = false;
+  m_meshRenderer->useReflectionProbes = false;
+
+  // The engine always runs in play mode, so the layer always gets its
+  // material and render texture.
+  CreateMaterial(defaultBGColor);
+  if (m_renderTexture) m_renderTexture->Release();
+  m_renderTexture = PaintingTextureUtil::SetupRenderTextureOnMaterial(m_material.get(), float(rtSize.x), float(rtSize.y));
+  ResetPlacement();
+}
+
+void PaintingLayerDrawing::UpdateSize(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor) {
+  if (!m_renderTexture)
+    m_renderTexture = PaintingTextureUtil::CreateRenderTexture(float(rtSize.x), float(rtSize.y));
+  else
+    m_renderTexture =
+        PaintingTextureUtil::UpdateRenderTextureSize(std::move(m_renderTexture), float(rtSize.x), float(rtSize.y));
+  if (!m_material) CreateMaterial(defaultBGColor);
+  if (m_material && m_renderTexture) m_material->SetMainTexture(m_renderTexture.get());
+  if (m_meshFilter) {
+    if (m_meshFilter->SharedMesh())
+      PaintingMeshUtil::ChangeMeshSize(m_meshFilter->SharedMesh(), meshSize.x, meshSize.y);
+    else
+      m_meshFilter->SetMesh(PaintingMeshUtil::CreatePlaneMesh(meshSize));
+  }
+  ResetPlacement();
+}
+
+void PaintingLayerDrawing::SetSortingOrder(int order) {
+  if (m_sortingGroup) m_sortingGroup->SetSortingOrder(order);
+}
+
+void PaintingLayerDrawing::CreateMaterial(Engine::Color defaultBGColor) {
+  if (!m_meshRenderer) return;
+  Engine::Shader* shader = Engine::Shader::Find(m_shaderName);
+  if (!shader) shader = Engine::Shader::Find(defaultBGColor.a == 1.0f ? "Unlit/Texture" : "Unlit/Transparent");
+  m_material = std::make_unique<Engine::Material>(shader);
+  m_material->SetName("PaintingLayerDrawing");
+  m_meshRenderer->SetEnabled(true);
+  m_meshRenderer->SetSharedMaterial(m_material.get());
+}
+
+void PaintingLayerDrawing::ResetPlacement() {
+  GetTransform()->SetLocalPosition({0, 0, 0});
+  GetTransform()->SetLocalScale({1, 1, 1});
+}
+
+}  // namespace FernHall::Games::Painting

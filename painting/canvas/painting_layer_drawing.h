@@ -1,0 +1,49 @@
+#pragma once
+// PaintingLayerDrawing: the canvas child "Layer - Drawing", a flat quad that
+// shows the canvas's render texture (the child's painting) unlit. Created and
+// initialised by its canvas; owns the render texture, the quad and the
+// quad's material for as long as it lives.
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+
+namespace Engine {
+class Material;
+class MeshFilter;
+class MeshRenderer;
+class RenderTexture;
+class SortingGroup;
+}  // namespace Engine
+
+namespace FernHall::Games::Painting {
+
+class PaintingLayerDrawing : public Engine::Component {
+ public:
+  ~PaintingLayerDrawing() override;
+  // meshSize in world units, rtSize in pixels. A shader that cannot be found
+  // falls back to "Unlit/Texture" (opaque background) or "Unlit/Transparent".
+  void Init(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor, std::string shader);
+  // Resizes an existing layer; keeps the render texture when its size is unchanged.
+  void UpdateSize(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor);
+
+  Engine::RenderTexture* renderTexture() const { return m_renderTexture.get(); }
+  void SetSortingOrder(int order);
+  const std::string& shaderName() const { return m_shaderName; }
+  Engine::Material* material() const { return m_material.get(); }
+
+ private:
+  void CreateMaterial(Engine::Color defaultBGColor);
+  void ResetPlacement();
+
+  std::unique_ptr<Engine::RenderTexture> m_renderTexture;
+  Engine::Ref<Engine::SortingGroup> m_sortingGroup;
+  std::string m_shaderName;
+  Engine::Ref<Engine::MeshFilter> m_meshFilter;
+  Engine::Ref<Engine::MeshRenderer> m_meshRenderer;
+  std::unique_ptr<Engine::Material> m_material;  // the quad's material, owned
+};
+
+}  // namespace FernHall::Games::Painting

@@ -1,0 +1,66 @@
+#include "painting/canvas/painting_logic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/render_pipeline.h"
+#include "painting/canvas/detail/mesh_pool_access.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_screen_camera_controller.h"
+
+namespace FernHall::Games::Painting {
+
+PaintingLogic::~PaintingLogic() {
+  if (m_renderHandler) Engine::RenderPipelineManager::BeginCameraRendering().Unsubscribe(m_renderHandler);
+}
+
+void PaintingLogic::Awake() {
+  detail::EnsureMeshPool();
+  m_commandBuffer = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-" + GetGameObject()->Name());
+  if (auto* camera = m_screenCamera.Get()) m_screenCommandBuffer = camera->commandBuffer();
+}
+
+void PaintingLogic::OnEnable() {
+  m_renderHandler = Engine::RenderPipelineManager::BeginCameraRendering().Subscribe(
+      [this](Engine::ScriptableRenderContext& context, Engine::Camera* camera) {
+        OnBeginCameraRendering(context, camera);
+      });
+}
+
+void PaintingLogic::OnDisable() {
+  Engine::RenderPipelineManager::BeginCameraRendering().Unsubscribe(m_renderHandler);
+  m_renderHandler = 0;
+}
+
+void PaintingLogic::OnDestroy() {
+  if (m_commandBuffer) m_commandBuffer->Release();
+  m_commandBuffer.reset();
+}
+
+void PaintingLogic::SetScreenCamera(PaintingScreenCameraController* screenCamera) {
+  m_screenCamera = screenCamera;
+  m_screenCommandBuffer = screenCamera ? screenCamera->commandBuffer() : nullptr;
+}
+
+void PaintingLogic::AddCanvas(PaintingCanvasController* canvas) {
+  if (!canvas) return;
+  m_canvases.emplace_back(canvas);
+  m_inputRecievers.emplace_back(canvas);
+}
+
+void PaintingLogic::ClearCanvases() {
+  m_canvases.clear();
+  m_inputRecievers.clear();
+}
+
+// Runs once for every camera that renders; the camera itself is not looked at.
+void PaintingLogic::OnBeginCameraRendering(Engine::ScriptableRenderContext& context, Engine::Camera*) {
+  if (!m_commandBuffer) return;
+  for (const auto& canvas : m_canvases)
+    if (auto* c = canvas.Get()) c->Render(*m_commandBuffer);
+  context.ExecuteCommandBuffer(*m_commandBuffer);
+  m_commandBuffer->Clear();
+  for (const auto& canvas : m_canvases)
+    if (auto* c = canvas.Get()) c->CheckSnapshot();
+}
+
+}  // namespace FernHall::Games::Painting

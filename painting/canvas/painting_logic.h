@@ -1,0 +1,65 @@
+#pragma once
+// PaintingLogic: the component at the root of a painting scene. It owns what
+// every canvas shares: the current line configuration, the command buffer
+// stamps are recorded into ("PaintingBuffer-<object name>"), the list of
+// canvases and the list of input receivers. Each time a camera begins
+// rendering, every canvas runs the brush passes of its open lines, the
+// buffer is executed and cleared, and every canvas may start a save.
+// The painting activity derives from it and fills the lists per page.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "painting/brush/painting_line_config.h"
+
+namespace Engine {
+class Camera;
+class CommandBuffer;
+class ScriptableRenderContext;
+}  // namespace Engine
+
+namespace FernHall::Games::Painting {
+
+class PaintingCanvasController;
+class PaintingInputReciever;
+class PaintingScreenCameraController;
+
+class PaintingLogic : public Engine::Component {
+ public:
+  PaintingLogic() = default;
+  ~PaintingLogic() override;
+
+  Tools::PaintingLineConfig& lineConfig() { return m_lineConfig; }
+  Engine::CommandBuffer* commandBuffer() const { return m_commandBuffer.get(); }
+  // The screen camera's buffer; none while no screen camera is assigned.
+  Engine::CommandBuffer* screenCommandBuffer() const { return m_screenCommandBuffer.Get(); }
+  const std::vector<Engine::Ref<PaintingCanvasController>>& canvases() const { return m_canvases; }
+  const std::vector<Engine::Ref<PaintingInputReciever>>& inputRecievers() const { return m_inputRecievers; }
+
+  // Assigns the screen camera and takes its buffer at the same time.
+  void SetScreenCamera(PaintingScreenCameraController* screenCamera);
+  PaintingScreenCameraController* screenCamera() const { return m_screenCamera.Get(); }
+  // Adds a canvas of the page to both lists (canvases and receivers), in page order.
+  void AddCanvas(PaintingCanvasController* canvas);
+  // Empties both lists (a new page).
+  void ClearCanvases();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  Tools::PaintingLineConfig m_lineConfig;
+  Engine::Ref<PaintingScreenCameraController> m_screenCamera;
+  std::unique_ptr<Engine::CommandBuffer> m_commandBuffer;
+  Engine::Ref<Engine::CommandBuffer> m_screenCommandBuffer;
+  std::vector<Engine::Ref<PaintingCanvasController>> m_canvases;
+  std::vector<Engine::Ref<PaintingInputReciever>> m_inputRecievers;
+
+ private:
+  void OnBeginCameraRendering(Engine::ScriptableRenderContext& context, Engine::Camera* camera);
+  uint64_t m_renderHandler = 0;
+};
+
+}  // namespace FernHall::Games::Painting
