@@ -35,9 +35,11 @@ struct LoaderState {
   std::vector<std::weak_ptr<AssetOperation>> live;  // for Reset
 };
 
+// Never destroyed: assets held at exit must not be freed after the services
+// their destructors use (audio, render) are gone.
 LoaderState& S() {
-  static LoaderState state;
-  return state;
+  static auto* state = new LoaderState();
+  return *state;
 }
 
 std::string Demangle(std::type_index type) {

@@ -11,9 +11,10 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<std::string, detail::AssetTypeInfo> types;
 };
+// Never destroyed: workers may still decode while statics are torn down at exit.
 Registry& R() {
-  static Registry r;
-  return r;
+  static auto* r = new Registry();
+  return *r;
 }
 }  // namespace
 
