@@ -15,6 +15,8 @@ bool Button::IsInteractable() const {
   return m_interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
 }
 
+void Button::SetTargetGraphic(Graphic* g) { m_target = g; }
+
 Graphic* Button::TargetGraphic() const {
   if (Graphic* g = m_target.Get()) return g;
   return GetComponent<Graphic>();

@@ -21,7 +21,7 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   bool IsInteractable() const;
   // The graphic that shows the button's state (the own graphic unless set).
   Graphic* TargetGraphic() const;
-  void SetTargetGraphic(Graphic* g) { m_target = g; }
+  void SetTargetGraphic(Graphic* g);
   bool IsPressed() const { return m_pressed; }
 
   // Tint multipliers of the target graphic's colour in each state.

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+void Image::SetSprite(Sprite* sprite) { m_sprite = sprite; }
+
 Texture2D* Image::MainTexture() const {
   Sprite* s = m_sprite.Get();
   return s ? s->GetTexture() : nullptr;

@@ -13,7 +13,7 @@ class Sprite;
 class Image : public Graphic {
  public:
   Sprite* GetSprite() const { return m_sprite.Get(); }
-  void SetSprite(Sprite* sprite) { m_sprite = sprite; }
+  void SetSprite(Sprite* sprite);
   ImageType Type() const { return m_type; }
   void SetType(ImageType t) { m_type = t; }
   FillMethod GetFillMethod() const { return m_fillMethod; }
