@@ -188,14 +188,20 @@ Event<Scene&>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
 void SceneManager::Reset() {
   auto& s = S();
   s.pending.clear();
-  auto old = std::move(s.loaded);
-  s.loaded.clear();
-  s.active = nullptr;
-  for (auto& scene : old) scene->DestroyAllRoots();
-  old.clear();
-  if (s.persistent) s.persistent->DestroyAllRoots();
-  s.persistent.reset();
   s.building = nullptr;
+  // Handlers that run during the teardown may create objects, and with them
+  // new scenes: repeat until nothing is left, so nothing outlives the reset.
+  for (int round = 0; round < 16 && (!s.loaded.empty() || s.persistent); ++round) {
+    auto old = std::move(s.loaded);
+    s.loaded.clear();
+    s.active = nullptr;
+    for (auto& scene : old) scene->DestroyAllRoots();
+    old.clear();
+    if (auto persistent = std::move(s.persistent)) persistent->DestroyAllRoots();
+  }
+  s.loaded.clear();
+  s.persistent.reset();
+  s.active = nullptr;
 }
 
 }  // namespace Engine

@@ -185,16 +185,21 @@ void World::TearDown(GameObject* object, bool wasActive) {
   std::vector<GameObject*> tree;
   MarkTree(object, tree);
   for (GameObject* g : tree) g->m_destroying = true;
-  if (wasActive)
-    for (GameObject* g : tree)
-      for (auto& c : g->Components()) Deactivate(c.get());
+  // Handlers may add or destroy components of the tree: walk a weak snapshot.
+  std::vector<Ref<Component>> components;
   for (GameObject* g : tree)
-    for (auto& c : g->Components()) {
-      c->m_destroying = true;
-      StopRoutines(c.get(), nullptr);
-      CancelInvoke(c.get(), nullptr);
-      if (c->m_awoken && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
-    }
+    for (auto& c : g->Components()) components.emplace_back(c.get());
+  if (wasActive)
+    for (auto& ref : components)
+      if (Component* c = ref.Get()) Deactivate(c);
+  for (auto& ref : components) {
+    Component* c = ref.Get();
+    if (!c || c->m_destroying) continue;
+    c->m_destroying = true;
+    StopRoutines(c, nullptr);
+    CancelInvoke(c, nullptr);
+    if (c->m_awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+  }
   // The owner (parent transform or scene) frees the tree.
   std::unique_ptr<GameObject> owned;
   if (Transform* parent = object->GetTransform()->Parent())
