@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/animator.h"
 #include "tests/support/test_support.h"
 #include "utilities/extensions.h"
 #include "utilities/min_max.h"
@@ -209,6 +210,14 @@ TEST(ExtensionLists, SwapResizeAndMoveToFront) {
   EXPECT_EQ(list, (std::vector<int>{3, 4, 9, 9, 9}));
   EXPECT_EQ(log.Count(LogLevel::Error, "[Extensions] Swap: index 5 is outside the list of 5"), 1);
   EXPECT_EQ(log.Count(LogLevel::Error, "[Extensions] MoveItemAtIndexToFront: index -1 is outside the list of 5"), 1);
+}
+
+TEST_F(Extension, ContainsParamLooksUpTheAnimatorsParameterByExactName) {
+  auto* anim = GameObject::Create("animated")->AddComponent<Animator>();
+  anim->AddParameter("Show", AnimatorParameterType::Trigger);
+  EXPECT_TRUE(Extensions::ContainsParam(anim, "Show"));
+  EXPECT_FALSE(Extensions::ContainsParam(anim, "show"));
+  EXPECT_FALSE(Extensions::ContainsParam<Animator>(nullptr, "Show"));
 }
 
 // ---- enumerations -----------------------------------------------------------------
