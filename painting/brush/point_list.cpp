@@ -77,7 +77,7 @@ PointNode* PointPool::Get() {
   if (!s.head) s.tail = nullptr;
   n->m_next = nullptr;
   --s.count;
-  n->m_point.Reset();
+  // Release reset the point and nothing touches pooled nodes since.
   return n;
 }
 

@@ -55,7 +55,8 @@ class PointList {
 // locked: every user runs on the main thread.
 class PointPool {
  public:
-  // The oldest pooled node with its point Reset, or a new node and point.
+  // The oldest pooled node (its point was Reset when it was released), or a
+  // new node and point.
   static PointNode* Get();
   // Resets the node's point and queues the detached node.
   static void Release(PointNode* node);
