@@ -29,11 +29,13 @@ void ShakeEffect::Shake(float strength, float seconds) {
   if (!IsShaking()) m_rest = Position();  // a shake during a shake keeps the first rest point
   m_strength = std::abs(strength);
   m_total = m_left = seconds > 0 ? seconds : 0;
+  m_shaking = m_total > 0;
   m_sinceStep = 1e9f;  // move on the next frame
 }
 
 void ShakeEffect::Stop() {
-  if (!IsShaking()) return;
+  if (!m_shaking) return;
+  m_shaking = false;
   m_left = 0;
   SetPosition(m_rest);
 }

@@ -15,7 +15,7 @@ class ShakeEffect : public Component {
   // Starts a shake; `strength` is the largest offset in local units (pixels on a canvas).
   void Shake(float strength);
   void Shake(float strength, float seconds);
-  bool IsShaking() const { return m_left > 0; }
+  bool IsShaking() const { return m_shaking; }
   void Stop();
 
  protected:
@@ -26,6 +26,7 @@ class ShakeEffect : public Component {
   Vector2 Position() const;
   void SetPosition(Vector2 p);
 
+  bool m_shaking = false;
   float m_strength = 0;
   float m_total = 0;
   float m_left = 0;

@@ -1,0 +1,52 @@
+#include "engine/image/png_codec.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace Engine;
+
+namespace {
+class UiRenderTest : public Marrowfen::Testing::UiTest {
+ protected:
+  Color32 At(int x, int y) { return Screen::Image().Row(y)[x]; }
+};
+}  // namespace
+
+// What reaches the screen: a half-filled bar, a faded panel and a label, over the camera's clear colour.
+TEST_F(UiRenderTest, GraphicsReachTheScreenAsDrawn) {
+  camera->SetBackgroundColor({0, 0, 0, 1});
+  RenderSystem::Install();
+  Image* bar = AddImage("Bar", {100, 100, 200, 40});
+  bar->SetColor(Color::red());
+  bar->SetType(ImageType::Filled);
+  bar->SetFillMethod(FillMethod::Horizontal);
+  bar->SetFillAmount(0.5f);
+  Image* panel = AddImage("Panel", {400, 100, 100, 100});
+  panel->SetColor({0, 0, 1, 1});
+  panel->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  GameObject* label = GameObject::Create("Label", canvas->GetTransform());
+  RectTransform* rt = EnsureRectTransform(label);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetAnchoredPosition({100, 300});
+  rt->SetSizeDelta({300, 80});
+  auto* text = label->AddComponent<Text>();
+  text->SetText("Marrowfen");
+  text->SetFontSize(48);
+  Frames(1);
+
+  EXPECT_EQ(At(150, 120), Color32(255, 0, 0, 255));  // filled half
+  EXPECT_EQ(At(250, 120), Color32(0, 0, 0, 255));    // unfilled half
+  Color32 faded = At(450, 150);
+  EXPECT_NEAR(faded.b, 128, 2);  // half-transparent blue over black
+  EXPECT_EQ(faded.r, 0);
+  int lit = 0;
+  for (int y = 300; y < 380; ++y)
+    for (int x = 100; x < 400; ++x) lit += At(x, y).r > 200;
+  EXPECT_GT(lit, 300);  // the label's white glyphs
+
+  // Kept for looking at: build/.../ui_render.png
+  ImageData img{Screen::Width(), Screen::Height(), 4, {}};
+  auto* px = reinterpret_cast<const uint8_t*>(Screen::Image().PixelData());
+  img.pixels.assign(px, px + size_t(img.width) * img.height * 4);
+  Files::WriteAtomic("ui_render.png", PngCodec::Encode(img));
+}
