@@ -45,7 +45,7 @@ class Camera : public Component {
   int CullingMask() const { return m_cullingMask; }  // bit i: draws objects on layer i
   void SetCullingMask(int mask) { m_cullingMask = mask; }
   RenderTexture* TargetTexture() const { return m_targetTexture.Get(); }
-  void SetTargetTexture(RenderTexture* target) { m_targetTexture = target; }
+  void SetTargetTexture(RenderTexture* target);
 
   // Size of the target (texture or screen) in pixels.
   int PixelWidth() const;

@@ -32,7 +32,7 @@ struct RenderTargetIdentifier {
 enum class RenderCommandType { SetRenderTarget, SetViewProjection, DrawMesh, ClearRenderTarget, Blit };
 
 struct RenderCommand {
-  RenderCommandType type;
+  RenderCommandType type = RenderCommandType::DrawMesh;
   RenderTargetIdentifier target;   // SetRenderTarget, Blit destination
   Matrix4x4 view, projection;      // SetViewProjection
   Ref<Mesh> mesh;                  // DrawMesh

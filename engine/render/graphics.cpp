@@ -1,0 +1,158 @@
+#include "engine/render/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+#include "engine/render/detail/draw.h"
+#include "engine/render/detail/rasterizer.h"
+#include "engine/render/detail/sampling.h"
+
+namespace Engine {
+
+RenderTexture& Graphics::ActiveTarget() {
+  RenderTexture* active = RenderTexture::Active();
+  return active ? *active : Screen::Image();
+}
+
+namespace {
+
+// Bilinear resample weighted by alpha, so transparent texels do not bleed
+// their (meaningless) colour into the edges of what is drawn.
+void ResampleInto(const Texture& src, Texture& dst) {
+  int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
+  float sx = float(sw) / float(dw), sy = float(sh) / float(dh);
+  for (int y = 0; y < dh; ++y) {
+    float fy = (float(y) + 0.5f) * sy - 0.5f;
+    int y0 = int(std::floor(fy));
+    float wy = fy - float(y0);
+    int ya = std::clamp(y0, 0, sh - 1), yb = std::clamp(y0 + 1, 0, sh - 1);
+    const Color32 *ra = src.Row(ya), *rb = src.Row(yb);
+    Color32* out = dst.Row(y);
+    for (int x = 0; x < dw; ++x) {
+      float fx = (float(x) + 0.5f) * sx - 0.5f;
+      int x0 = int(std::floor(fx));
+      float wx = fx - float(x0);
+      int xa = std::clamp(x0, 0, sw - 1), xb = std::clamp(x0 + 1, 0, sw - 1);
+      const Color32* p[4] = {&ra[xa], &ra[xb], &rb[xa], &rb[xb]};
+      float w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+      float a = 0, r = 0, g = 0, b = 0;
+      for (int i = 0; i < 4; ++i) {
+        float wa = w[i] * p[i]->a;
+        a += wa;
+        r += wa * p[i]->r;
+        g += wa * p[i]->g;
+        b += wa * p[i]->b;
+      }
+      if (a <= 0) {
+        out[x] = Color32(0, 0, 0, 0);
+        continue;
+      }
+      float inv = 1.0f / a;
+      out[x] = Color32(uint8_t(std::min(255.0f, r * inv + 0.5f)), uint8_t(std::min(255.0f, g * inv + 0.5f)),
+                       uint8_t(std::min(255.0f, b * inv + 0.5f)), uint8_t(std::min(255.0f, a + 0.5f)));
+    }
+  }
+}
+
+Mesh& FullTargetQuad() {
+  static Mesh* quad = [] {
+    auto* m = new Mesh();  // process lifetime
+    const Vector3 v[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const int t[6] = {0, 1, 2, 0, 2, 3};
+    m->SetVertices(v);
+    m->SetUVs(0, uv);
+    m->SetTriangles(t);
+    return m;
+  }();
+  return *quad;
+}
+
+}  // namespace
+
+void Graphics::Blit(const Texture* source, RenderTexture* destination) {
+  RenderTexture& dst = destination ? *destination : Screen::Image();
+  if (!source || !source->HasPixels()) {
+    Log::Warning("[Graphics] Blit: no source texture");
+    return;
+  }
+  if (!dst.Create() || source == &dst) return;
+  if (source->Width() == dst.Width() && source->Height() == dst.Height()) {
+    std::memcpy(dst.PixelData(), source->PixelData(), size_t(dst.Width()) * dst.Height() * sizeof(Color32));
+  } else {
+    ResampleInto(*source, dst);
+  }
+  dst.MarkChanged();
+}
+
+void Graphics::Blit(Texture* source, RenderTexture* destination, Material* material, int pass) {
+  if (!material) {
+    Blit(source, destination);
+    return;
+  }
+  RenderTexture& dst = destination ? *destination : Screen::Image();
+  if (!dst.Create()) return;
+  // The quad spans the target in a unit view: x, y in [0, 1].
+  RenderView view;
+  view.target = &dst;
+  view.projection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+  (void)pass;
+  detail::DrawMeshWithMainTexture(FullTargetQuad(), Matrix4x4::identity(), *material, view, 0, source);
+}
+
+void Graphics::ClearRenderTarget(bool, bool clearColor, const Color& color) {
+  if (!clearColor) return;
+  RenderTexture& t = ActiveTarget();
+  if (!t.Create()) return;
+  std::fill(t.PixelData(), t.PixelData() + size_t(t.Width()) * t.Height(), Color32(color));
+  t.MarkChanged();
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, const RenderView& view,
+                        int subMesh, int pass) {
+  (void)pass;  // built-in shaders have one pass
+  detail::DrawMeshWithMainTexture(mesh, matrix, material, view, subMesh, nullptr);
+}
+
+void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer) {
+  RenderTexture& target = ActiveTarget();
+  RenderView pixels = RenderView::PixelSpace(&target);
+  detail::ExecuteAll(buffer.Commands(), detail::StateFor(&target, pixels.view, pixels.projection, nullptr));
+}
+
+namespace detail {
+
+void DrawMeshWithMainTexture(const Mesh& mesh, const Matrix4x4& matrix, const Material& material,
+                             const RenderView& view, int subMesh, const Texture* mainTexture) {
+  Shader* shader = material.GetShader();
+  if (!shader || !view.target || !view.target->Create()) return;
+  ShaderBindings bindings;
+  shader->Bind(material, bindings);
+  if (mainTexture) {
+    int index = shader->PropertyIndex("_MainTex");
+    if (index >= 0) {
+      // Texture properties take binding slots in declared order.
+      int slot = 0;
+      for (int i = 0; i < index; ++i) slot += shader->Properties()[size_t(i)].type == ShaderPropertyType::Texture;
+      if (slot < ShaderBindings::kMax && mainTexture->HasPixels()) {
+        BoundTexture bound = BindTexture(*mainTexture);
+        bound.scale = bindings.textures[slot].scale;
+        bound.offset = bindings.textures[slot].offset;
+        bindings.textures[slot] = bound;
+      }
+    }
+  }
+  Matrix4x4 objectToClip = view.projection * view.view * matrix;
+  DrawMesh(mesh, subMesh, objectToClip, *view.target, *shader, bindings);
+}
+
+}  // namespace detail
+
+}  // namespace Engine

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/render/render_test_util.h"
+
+namespace {
+
+using namespace Engine;
+using RenderTest::DrawPixels;
+using RenderTest::StampQuad;
+
+// One pixel target filled with `dst`, then one "Sprites/Default" quad of
+// colour `src` over it.
+Color32 Over(Color32 dst, Color src, int times = 1) {
+  RenderTexture rt(1, 1);
+  rt.Create();
+  rt.Row(0)[0] = dst;
+  auto quad = StampQuad(1, 1);
+  const Color colors[6] = {src, src, src, src, src, src};
+  quad->SetColors(colors);
+  Material material(Shader::Find("Sprites/Default"));
+  for (int i = 0; i < times; ++i) DrawPixels(rt, *quad, material, Matrix4x4::Translate({0.5f, 0.5f, 0}));
+  return rt.Row(0)[0];
+}
+
+TEST(Blending, OverKeepsStraightColourOnTransparentAndLerpsOnOpaque) {
+  struct Case {
+    const char* name;
+    Color32 dst;
+    Color src;
+    int times;
+    Color32 expected;
+  } cases[] = {
+      // On a transparent canvas the colour stays the stamp's: no darkening toward black.
+      {"half red on clear", {0, 0, 0, 0}, {1, 0, 0, 0.5f}, 1, {255, 0, 0, 128}},
+      {"half red twice on clear", {0, 0, 0, 0}, {1, 0, 0, 0.5f}, 2, {255, 0, 0, 192}},
+      {"faint blue on clear", {0, 0, 0, 0}, {0, 0, 1, 0.1f}, 1, {0, 0, 255, 26}},
+      // Transparent black pixels with leftover colour still take the stamp's colour.
+      {"green on clear white", {255, 255, 255, 0}, {0, 1, 0, 0.5f}, 1, {0, 255, 0, 128}},
+      // Half-transparent destination: colours mix by their alpha weights.
+      {"red over half blue", {0, 0, 255, 128}, {1, 0, 0, 0.5f}, 1, {170, 0, 85, 192}},
+      // Opaque destination: a plain lerp, alpha stays 255.
+      {"half red on white", {255, 255, 255, 255}, {1, 0, 0, 0.5f}, 1, {255, 127, 127, 255}},
+      {"opaque over anything", {10, 20, 30, 40}, {0.2f, 0.4f, 0.6f, 1}, 1, {51, 102, 153, 255}},
+      {"zero alpha leaves the pixel", {10, 20, 30, 40}, {1, 1, 1, 0}, 1, {10, 20, 30, 40}},
+  };
+  for (const Case& c : cases) {
+    Color32 got = Over(c.dst, c.src, c.times);
+    EXPECT_NEAR(got.r, c.expected.r, 1) << c.name;
+    EXPECT_NEAR(got.g, c.expected.g, 1) << c.name;
+    EXPECT_NEAR(got.b, c.expected.b, 1) << c.name;
+    EXPECT_NEAR(got.a, c.expected.a, 1) << c.name;
+  }
+}
+
+TEST(Blending, SoftBrushOnTransparentCanvasHasNoDarkFringe) {
+  // A white-texel brush whose alpha falls off toward its edge, tinted orange,
+  // stamped with bilinear filtering onto a transparent canvas: every touched
+  // pixel carries exactly the tint's colour, only its alpha varies.
+  Texture2D brush(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      float dx = x - 3.5f, dy = y - 3.5f;
+      float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 4.0f);
+      brush.SetPixel(x, y, Color(1, 1, 1, a));
+    }
+  brush.SetWrapMode(TextureWrapMode::Clamp);
+  Material material(Shader::Find("Brush/Stamp"));
+  material.SetMainTexture(&brush);
+  RenderTexture canvas(32, 32);
+  canvas.Create();
+  auto quad = StampQuad(20, 20);
+  const Color orange(1, 0.5f, 0, 1);
+  const Color colors[6] = {orange, orange, orange, orange, orange, orange};
+  quad->SetColors(colors);
+  for (int i = 0; i < 3; ++i)
+    DrawPixels(canvas, *quad, material, Matrix4x4::TRS({16.3f, 15.8f, 0}, Quaternion::Euler({0, 0, 30.0f * i}), {1, 1, 1}));
+  RenderTest::SavePng(canvas, "soft_brush_on_clear");
+  int touched = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      Color32 p = canvas.Row(y)[x];
+      if (p.a == 0) continue;
+      ++touched;
+      EXPECT_EQ(p.r, 255) << x << "," << y;
+      EXPECT_NEAR(p.g, 128, 1) << x << "," << y;
+      EXPECT_EQ(p.b, 0) << x << "," << y;
+    }
+  EXPECT_GT(touched, 100);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "tests/engine/render/render_test_util.h"
+
+namespace {
+
+using namespace Engine;
+using RenderTest::DrawPixels;
+using RenderTest::StampQuad;
+
+constexpr int kW = 40, kH = 30;
+
+// A canvas with a noisy background, so any change outside the allowed area shows.
+std::unique_ptr<RenderTexture> NoisyCanvas() {
+  auto rt = std::make_unique<RenderTexture>(kW, kH);
+  rt->Create();
+  Random::InitState(3);
+  for (int i = 0; i < kW * kH; ++i)
+    rt->PixelData()[i] = Color32(uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)),
+                                 uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)));
+  return rt;
+}
+
+// A stamp quad at canvas pixel position `centre`, with UV set 1 set to each
+// corner's canvas coordinate, as the brush engine prepares it.
+std::unique_ptr<Mesh> Stamp(Vector2 centre, float w, float h, float degrees, Color colour) {
+  auto quad = StampQuad(w, h);
+  float s = std::sin(degrees * 0.017453292f), c = std::cos(degrees * 0.017453292f);
+  std::vector<Vector2> uv2;
+  for (const Vector3& v : quad->Vertices()) {
+    Vector2 corner = centre + Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
+    uv2.push_back({corner.x / kW, corner.y / kH});
+  }
+  quad->SetUVs(1, uv2);
+  std::vector<Color> colours(6, colour);
+  quad->SetColors(colours);
+  return quad;
+}
+
+void Draw(RenderTexture& canvas, const Mesh& quad, const Material& m, Vector2 centre, float degrees) {
+  DrawPixels(canvas, quad, m, Matrix4x4::TRS({centre.x, centre.y, 0}, Quaternion::Euler({0, 0, degrees}), {1, 1, 1}));
+}
+
+TEST(BrushShaders, MaskConfinesTheStampAndLeavesEveryOtherPixelAlone) {
+  // The mask is opaque in a disc; the stamp covers the disc and beyond.
+  Texture2D mask(kW, kH);
+  mask.SetFilterMode(FilterMode::Point);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      float dx = x + 0.5f - 20, dy = y + 0.5f - 15;
+      mask.SetPixel(x, y, dx * dx + dy * dy < 100 ? Color::white() : Color::clear());
+    }
+  auto canvas = NoisyCanvas();
+  std::vector<Color32> before(canvas->PixelData(), canvas->PixelData() + kW * kH);
+  Material m(Shader::Find("Brush/Stamp"));
+  m.SetTexture("_RegionTex", &mask);
+  auto quad = Stamp({21, 14}, 30, 26, 35, Color(0, 0, 1, 1));
+  Draw(*canvas, *quad, m, {21, 14}, 35);
+  RenderTest::SavePng(*canvas, "mask_confined");
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Color32 p = canvas->Row(y)[x];
+      if (mask.GetPixel32(x, y).a == 0) {
+        ASSERT_EQ(p, before[size_t(y * kW + x)]) << "outside the mask " << x << "," << y;
+      } else {
+        ASSERT_EQ(p, Color32(0, 0, 255, 255)) << "inside the mask " << x << "," << y;
+      }
+    }
+}
+
+TEST(BrushShaders, RegionStampPaintsOnlyTheRegionOfTheLineOrigin) {
+  // Three regions: left third red, middle green, right blue (the region map's
+  // colours); the line started in the middle one.
+  Texture2D regions(kW, kH);
+  regions.SetFilterMode(FilterMode::Point);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      regions.SetPixel(x, y, x < 13 ? Color::red() : (x < 27 ? Color::green() : Color::blue()));
+  auto canvas = NoisyCanvas();
+  std::vector<Color32> before(canvas->PixelData(), canvas->PixelData() + kW * kH);
+  Material m(Shader::Find("Brush/StampRegion"));
+  m.SetTexture("_RegionTex", &regions);
+  m.SetFloat("_OriginX", 20.5f / kW);
+  m.SetFloat("_OriginY", 3.5f / kH);
+  // A canvas-sized stamp, as the bucket fill draws it.
+  auto quad = Stamp({20, 15}, kW, kH, 0, Color(1, 1, 0, 1));
+  Draw(*canvas, *quad, m, {20, 15}, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Color32 p = canvas->Row(y)[x];
+      if (x >= 13 && x < 27) {
+        ASSERT_EQ(p, Color32(255, 255, 0, 255)) << x << "," << y;
+      } else {
+        ASSERT_EQ(p, before[size_t(y * kW + x)]) << "outside the region " << x << "," << y;
+      }
+    }
+}
+
+TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
+  // _TileTex: a 2x1 black/white texture tiled once per 2 canvas pixels.
+  Texture2D tile(2, 1);
+  tile.SetFilterMode(FilterMode::Point);
+  tile.SetPixel(0, 0, Color::black());
+  tile.SetPixel(1, 0, Color::white());
+  // _ClippingMask: left half opaque, right half clear; offset by half a
+  // width, the clear half comes first.
+  Texture2D clip(2, 1);
+  clip.SetFilterMode(FilterMode::Point);
+  clip.SetPixel(0, 0, Color::white());
+  clip.SetPixel(1, 0, Color::clear());
+  Material m(Shader::Find("Brush/StampPattern"));
+  m.SetTexture("_TileTex", &tile);
+  m.SetTextureScale("_TileTex", {kW / 2.0f, kH / 1.0f});
+  m.SetTexture("_ClippingMask", &clip);
+  m.SetTextureOffset("_ClippingMask", {0.5f, 0});
+  RenderTexture canvas(kW, kH);
+  canvas.Create();
+  auto quad = Stamp({20, 15}, kW, kH, 0, Color::white());
+  Draw(canvas, *quad, m, {20, 15}, 0);
+  for (int x = 0; x < kW; ++x) {
+    Color32 p = canvas.Row(10)[x];
+    bool clipped = x < kW / 2;  // offset 0.5 puts the clear half on the left
+    if (clipped) {
+      EXPECT_EQ(p.a, 0) << x;
+    } else {
+      EXPECT_EQ(p, x % 2 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 255)) << x;
+    }
+  }
+}
+
+}  // namespace
