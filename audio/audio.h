@@ -4,4 +4,6 @@
 #include "audio/audio_config.h"
 #include "audio/audio_config_loader.h"
 #include "audio/audio_manager.h"
+#include "audio/audio_test_controls.h"
+#include "audio/audio_test_scene.h"
 #include "audio/audio_types.h"

@@ -3,9 +3,9 @@
 #include <deque>
 
 #include "audio/audio_config_loader.h"
-#include "audio/detail/preferences.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences_store.h"
 
 namespace FernHall::Audio {
 namespace {
@@ -27,8 +27,8 @@ struct AudioManager::ChainState {
 void AudioManager::Init() {
   Engine::Log::Info("[AudioManager] Init.");
   AudioConfigLoader::RegisterAssetTypes();
-  m_musicOn = detail::ReadPreferenceInt(KEY_MUSIC_ON, 0) == AUDIO_ON;
-  m_sfxOn = detail::ReadPreferenceInt(KEY_SFX_ON, 0) == AUDIO_ON;
+  m_musicOn = Engine::PreferencesStore::GetInt(KEY_MUSIC_ON, 0) == AUDIO_ON;
+  m_sfxOn = Engine::PreferencesStore::GetInt(KEY_SFX_ON, 0) == AUDIO_ON;
 }
 
 float AudioManager::GetVolume(AudioGroup group) const {
