@@ -370,8 +370,9 @@ Engine::Routine PaintingCanvasController::SaveRoutine() {
 
 // Raises Event_Saved (or logs the failure) once the files are on disk.
 Engine::Routine PaintingCanvasController::AwaitSaveJob(std::shared_ptr<detail::SaveJob> job) {
-  if (!job->done.load(std::memory_order_acquire))
-    co_await Engine::WaitUntil{[job] { return job->done.load(std::memory_order_acquire); }};
+  // A named awaiter: GCC 12 mishandles temporaries holding captures across a suspension.
+  Engine::WaitUntil finished{[job] { return job->done.load(std::memory_order_acquire); }};
+  if (!job->done.load(std::memory_order_acquire)) co_await finished;
   if (!job->ok) {
     Engine::Log::Error("[PaintingCanvasController] Saving the drawing failed: " + job->error);
     co_return;
