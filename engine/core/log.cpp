@@ -81,9 +81,9 @@ bool Log::SetFile(const std::string& path) {
 }
 
 LogCapture::LogCapture(bool keepStderr) {
-  m_sinkId = Log::AddSink([this](const LogEntry& e) {
-    std::lock_guard lock(m_mutex);
-    m_entries.push_back(e);
+  m_sinkId = Log::AddSink([store = m_store](const LogEntry& e) {
+    std::lock_guard lock(store->mutex);
+    store->entries.push_back(e);
   });
   if (!keepStderr) {
     auto& s = State();
@@ -99,41 +99,41 @@ LogCapture::~LogCapture() {
 }
 
 std::vector<LogEntry> LogCapture::Entries() const {
-  std::lock_guard lock(m_mutex);
-  return m_entries;
+  std::lock_guard lock(m_store->mutex);
+  return m_store->entries;
 }
 
 int LogCapture::Count(std::string_view message) const {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard lock(m_store->mutex);
   int n = 0;
-  for (const auto& e : m_entries) n += e.message == message;
+  for (const auto& e : m_store->entries) n += e.message == message;
   return n;
 }
 
 int LogCapture::Count(LogLevel level, std::string_view message) const {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard lock(m_store->mutex);
   int n = 0;
-  for (const auto& e : m_entries) n += e.level == level && e.message == message;
+  for (const auto& e : m_store->entries) n += e.level == level && e.message == message;
   return n;
 }
 
 int LogCapture::CountContaining(std::string_view fragment) const {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard lock(m_store->mutex);
   int n = 0;
-  for (const auto& e : m_entries) n += e.message.find(fragment) != std::string::npos;
+  for (const auto& e : m_store->entries) n += e.message.find(fragment) != std::string::npos;
   return n;
 }
 
 int LogCapture::CountLevel(LogLevel level) const {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard lock(m_store->mutex);
   int n = 0;
-  for (const auto& e : m_entries) n += e.level == level;
+  for (const auto& e : m_store->entries) n += e.level == level;
   return n;
 }
 
 void LogCapture::Clear() {
-  std::lock_guard lock(m_mutex);
-  m_entries.clear();
+  std::lock_guard lock(m_store->mutex);
+  m_store->entries.clear();
 }
 
 }  // namespace Engine

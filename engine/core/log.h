@@ -2,6 +2,7 @@
 // The engine log: levelled lines sent to every installed sink. Standard error
 // is the default sink; tests install a LogCapture to assert exact lines.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -53,8 +54,13 @@ class LogCapture {
   void Clear();
 
  private:
-  mutable std::mutex m_mutex;
-  std::vector<LogEntry> m_entries;
+  // Shared with the sink, which another thread may still be running while
+  // this capture goes away.
+  struct Store {
+    std::mutex mutex;
+    std::vector<LogEntry> entries;
+  };
+  std::shared_ptr<Store> m_store = std::make_shared<Store>();
   int m_sinkId = 0;
   bool m_restoreStderr = false;
 };

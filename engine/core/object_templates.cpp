@@ -22,8 +22,13 @@ GameObject* ObjectTemplates::Instantiate(const std::string& name, Transform* par
     Log::Error("[ObjectTemplates] No object template named '" + name + "'");
     return nullptr;
   }
-  BuildScope scope;
-  return it->second(parent);
+  Ref<GameObject> root;
+  {
+    BuildScope scope;
+    root = it->second(parent);
+  }
+  // The creation steps ran as the scope closed; one of them may have destroyed the root.
+  return root.Get();
 }
 
 BuildScope::BuildScope() { World::Get().BeginBuild(); }

@@ -175,6 +175,19 @@ TEST_F(Scenes, TemplatesBuildTheirTreeUnderTheParentBeforeAnyAwake) {
   EXPECT_NE(second->InstanceId(), made->InstanceId());
 }
 
+TEST_F(Scenes, TemplateWhoseCreationRemovesItGivesNone) {
+  struct SelfRemoving : Component {
+    void Awake() override { DestroyImmediate(GetGameObject()); }
+  };
+  ObjectTemplates::Register("Gone", [](Transform* parent) {
+    auto* root = GameObject::Create("gone", parent);
+    root->AddComponent<SelfRemoving>();
+    return root;
+  });
+  EXPECT_EQ(ObjectTemplates::Instantiate("Gone"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), 1);  // only "a" of scene one
+}
+
 TEST_F(Scenes, UnknownTemplateLogsAndReturnsNone) {
   LogCapture log;
   EXPECT_EQ(ObjectTemplates::Instantiate("Ghost"), nullptr);
