@@ -1,5 +1,6 @@
 #include "tests/painting/brush/brush_test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/files.h"
@@ -17,18 +18,20 @@ Stamp StampOf(const PaintingPoint& p) {
 bool PaintingFilterRecordPoints::FilterBody(PaintingBrushContext& context) {
   ++passes;
   previews.clear();
-  std::vector<Stamp> ready;
+  std::size_t firstNew = stamps.size();
   for (PointNode* n = context.Points().Last(); n; n = n->Previous()) {
     PaintingPoint& p = n->Value();
     if (p.IsBasePoint) continue;
     if (p.Status == PaintingPointStatus::ReadyToApply) {
-      ready.push_back(StampOf(p));
+      stamps.push_back(StampOf(p));
       p.Status = PaintingPointStatus::CopiedToCanvas;
     } else if (p.Status == PaintingPointStatus::Temporary) {
-      previews.insert(previews.begin(), StampOf(p));
+      previews.push_back(StampOf(p));
     }
   }
-  stamps.insert(stamps.end(), ready.rbegin(), ready.rend());
+  // Walked newest first; kept oldest first.
+  std::reverse(stamps.begin() + static_cast<std::ptrdiff_t>(firstNew), stamps.end());
+  std::reverse(previews.begin(), previews.end());
   return true;
 }
 

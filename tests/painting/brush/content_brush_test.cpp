@@ -33,7 +33,9 @@ TEST_F(ContentBrushTest, MarkerStampsTheLineColourAtTheLineSpacing) {
     EXPECT_EQ(stamps[i].color, Engine::Color(0.1f, 0.6f, 0.2f, 1));
     EXPECT_EQ(stamps[i].scale, 1.5f);
     EXPECT_EQ(stamps[i].size, Engine::Vector2(24, 24));
-    if (i) EXPECT_NEAR(Engine::Vector2::Distance(stamps[i - 1].position, stamps[i].position), 5, 1e-3);
+    if (i) {
+      EXPECT_NEAR(Engine::Vector2::Distance(stamps[i - 1].position, stamps[i].position), 5, 1e-3);
+    }
   }
 }
 
@@ -78,7 +80,9 @@ TEST_F(ContentBrushTest, SparkleVariesHueRotationAndOffset) {
     EXPECT_LE(stamps[i].offset.Magnitude(), 20 * 1.5f + 1e-3);
     EXPECT_GE(stamps[i].scale, 0.3f * 1.5f - 1e-5);
     EXPECT_LE(stamps[i].scale, 1.5f + 1e-5);
-    if (i) EXPECT_NEAR(Engine::Vector2::Distance(stamps[i - 1].position, stamps[i].position), 36, 1e-2);
+    if (i) {
+      EXPECT_NEAR(Engine::Vector2::Distance(stamps[i - 1].position, stamps[i].position), 36, 1e-2);
+    }
   }
   EXPECT_GT(hues.size(), 3u);
   EXPECT_GT(angles.size(), 3u);

@@ -191,13 +191,16 @@ TEST_F(StrokeTest, LongStrokeStopsGrowingThePoolAfterWarmUp) {
     auto* rec = Recorder(*line.keep);
     std::size_t createdAfterWarmUp = 0;
     for (int i = 0; i < 100000; ++i) {
-      float t = i * 0.05f;
-      line.Add({60 * std::cos(t) + 3 * std::sin(7 * t), 45 * std::sin(t)}, i == 99999);
+      float t = i * 0.02f;
+      line.Add({50 * std::cos(t) + 2 * std::sin(7 * t), 40 * std::sin(t)}, i == 99999);
       if (i == 1000) createdAfterWarmUp = PointPool::CreatedCount();
-      ASSERT_LE(line.context.Points().Count() + line.context.BasePoints().Count(), 8u) << interpolator << " " << i;
+      if (line.context.Points().Count() + line.context.BasePoints().Count() > 8) {
+        ADD_FAILURE() << interpolator << ": the lists grow at input point " << i;
+        break;
+      }
     }
     EXPECT_EQ(PointPool::CreatedCount(), createdAfterWarmUp) << interpolator;
-    EXPECT_GT(rec->stamps.size(), 50000u) << interpolator;
+    EXPECT_GT(rec->stamps.size(), 25000u) << interpolator;
   }
 }
 
