@@ -3,7 +3,8 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 namespace Engine {
 
@@ -22,19 +23,6 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
-
-struct MemoryReader {
-  const uint8_t* data;
-  size_t size;
-  size_t offset;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
-  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (reader->size - reader->offset < length) png_error(png, "file is truncated");
-  std::memcpy(out, reader->data + reader->offset, length);
-  reader->offset += length;
-}
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -55,53 +43,39 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, ImageData& out, std::strin
     error = "not a PNG file";
     return false;
   }
-  PngErrorState errorState;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errorState, OnPngError, OnPngWarning);
-  if (!png) {
-    error = "out of memory";
+  // libpng's simplified reader keeps its error jumps inside libpng, converts
+  // every colour type and bit depth, and writes rows bottom-up when given a
+  // negative stride.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = image.message[0] ? image.message : "unreadable PNG header";
+    png_image_free(&image);
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  MemoryReader reader{bytes.data(), bytes.size(), 0};
-  // Objects touched after setjmp live outside it so longjmp leaves them valid.
-  ImageData image;
-  std::vector<png_bytep> rows;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    error = errorState.message;
+  if (image.width == 0 || image.height == 0 || image.width > unsigned(kMaxDimension) ||
+      image.height > unsigned(kMaxDimension)) {
+    error = "unsupported size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    png_image_free(&image);
     return false;
   }
-  png_set_user_limits(png, kMaxDimension, kMaxDimension);
-  png_set_chunk_malloc_max(png, 64u << 20);
-  png_set_read_fn(png, &reader, ReadFromMemory);
-  png_read_info(png, info);
-
-  png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colorType = 0, interlace = 0;
-  png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-  // Everything becomes 8-bit RGB, or RGBA when the file has any alpha.
-  bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-  if (bitDepth == 16) png_set_strip_16(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-
-  int channels = png_get_channels(png, info);
-  if (channels != (alpha ? 4 : 3) || png_get_bit_depth(png, info) != 8) png_error(png, "unsupported pixel layout");
-  image.width = int(width);
-  image.height = int(height);
-  image.channels = channels;
-  image.pixels.resize(size_t(width) * height * channels);
-  rows.resize(height);
-  // File rows run top-down; ours bottom-up.
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(int(height - 1 - y));
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  out = std::move(image);
+  bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  ImageData decoded;
+  decoded.width = int(image.width);
+  decoded.height = int(image.height);
+  decoded.channels = alpha ? 4 : 3;
+  decoded.pixels.resize(decoded.RowBytes() * size_t(decoded.height));
+  // A negative stride starts at the last row of the buffer: file row 0 (the
+  // top) lands in our top row.
+  png_int_32 stride = -png_int_32(decoded.RowBytes());
+  if (!png_image_finish_read(&image, nullptr, decoded.pixels.data(), stride, nullptr)) {
+    error = image.message[0] ? image.message : "damaged PNG data";
+    png_image_free(&image);
+    return false;
+  }
+  png_image_free(&image);
+  out = std::move(decoded);
   return true;
 }
 

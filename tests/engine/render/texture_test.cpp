@@ -46,7 +46,11 @@ TEST(Texture2D, BadFilesLeaveTheTextureUnchangedAndLogOneLine) {
   auto gradient = Gradient(4, 4);
   Texture2D& src = *gradient;
   auto png = src.EncodeToPNG();
-  std::vector<std::vector<uint8_t>> bad = {{}, {1, 2, 3}, std::vector<uint8_t>(png.begin(), png.begin() + 30)};
+  auto jpg = src.EncodeToJPG();
+  std::vector<std::vector<uint8_t>> bad = {{},
+                                           {1, 2, 3},
+                                           std::vector<uint8_t>(png.begin(), png.begin() + 30),
+                                           std::vector<uint8_t>(jpg.begin(), jpg.begin() + jpg.size() / 2)};
   for (auto& bytes : bad) {
     LogCapture log;
     auto t = Gradient(4, 4);
