@@ -56,7 +56,19 @@ void AssetOperation::RaiseCompleted() {
   for (auto& e : snapshot) {
     if (!e->live || m_destroyed) continue;
     e->live = false;
-    e->fn(handle);
+    Guarded("completion", handle, e->fn);
+  }
+}
+
+void AssetOperation::Guarded(const char* what, const AsyncOperationHandle& handle,
+                             const std::function<void(const AsyncOperationHandle&)>& fn) {
+  // A throwing callback must not end the frame loop or skip the others.
+  try {
+    fn(handle);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[AssetLoader] A ") + what + " callback of " + m_debugName + " threw: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("[AssetLoader] A ") + what + " callback of " + m_debugName + " threw");
   }
 }
 
@@ -69,7 +81,7 @@ void AssetOperation::DropReference() {
   for (auto& e : m_completed) e->live = false;
   m_completed.clear();
   Destroy();
-  m_destroyedEvent.Raise(handle);
+  Guarded("destruction", handle, [this](const AsyncOperationHandle& h) { m_destroyedEvent.Raise(h); });
   m_destroyedEvent.Clear();
   ++m_version;
 }

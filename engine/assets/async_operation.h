@@ -92,6 +92,8 @@ class AssetOperation : public std::enable_shared_from_this<AssetOperation> {
   uint64_t AddCompleted(std::function<void(const AsyncOperationHandle&)> fn);
   void RemoveCompletedCallback(uint64_t id);
   void RaiseCompleted();
+  void Guarded(const char* what, const AsyncOperationHandle& handle,
+               const std::function<void(const AsyncOperationHandle&)>& fn);
 };
 
 // An operation with a result of type TResult.

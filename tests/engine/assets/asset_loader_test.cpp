@@ -104,6 +104,17 @@ TEST_F(AssetLoaderTest, ReleaseWhileLoadingDropsTheResultAndCallsNoCallback) {
   EXPECT_EQ(AssetLoader::LiveAssetCount(), 0);
 }
 
+TEST_F(AssetLoaderTest, ThrowingCallbackIsLoggedAndTheOthersStillRun) {
+  LogCapture log;
+  auto h = AssetLoader::LoadAssetAsync<Number>("Numbers/Seven");
+  h.OnCompleted([](const AssetHandle<Number>&) { throw std::runtime_error("oops"); });
+  bool second = false;
+  h.OnCompleted([&](const AssetHandle<Number>&) { second = true; });
+  ASSERT_TRUE(FramesUntil([&] { return second; }));
+  EXPECT_EQ(log.Count(LogLevel::Error, "[AssetLoader] A completion callback of Numbers/Seven (Number) threw: oops"), 1);
+  h.Release();
+}
+
 struct FailureCase {
   const char* key;
   bool asText;  // ask as TextAsset instead of Number
