@@ -130,7 +130,7 @@ bool ScriptPlayer::Check(const ScriptStep& s, std::string& reason) {
             ++matching;
         }
       if (matching >= std::ceil(s.fraction * total - 1e-4f)) return true;
-      reason = "expected " + ColorUtility::ToHtmlStringRGB(s.color) + " in the region, " + std::to_string(matching) +
+      reason = "expected #" + ColorUtility::ToHtmlStringRGB(s.color) + " in the region, " + std::to_string(matching) +
                " of " + std::to_string(total) + " pixels match";
       return false;
     }
