@@ -37,6 +37,7 @@ class AudioManagerTestPlayButton : public Engine::Component, public Engine::IPoi
  protected:
   void Awake() override;
   void OnDisable() override;
+  void OnDestroy() override { Unsubscribe(); }
 
  private:
   void SetState(State state);

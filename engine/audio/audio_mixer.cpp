@@ -33,8 +33,8 @@ void AddSameRate(float* __restrict out, const float* __restrict src, int n, int 
 }  // namespace
 
 AudioMixer& AudioMixer::Get() {
-  static AudioMixer mixer;
-  return mixer;
+  static AudioMixer* mixer = new AudioMixer;  // outlives every source, see AudioSystem
+  return *mixer;
 }
 
 int AudioMixer::SampleRate() const {

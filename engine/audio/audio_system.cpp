@@ -17,9 +17,11 @@ struct State {
   std::unique_ptr<AudioDevice> device;
   std::vector<AudioSource*> sources;
 };
+// Never destroyed: sources that outlive main (objects still alive at exit)
+// unregister from it, and the SDL thread may still be pulling from the mixer.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 void OpenSilent() {

@@ -167,6 +167,13 @@ TEST_F(AudioManagerTest, InvalidAssetKeyCallsBackAtOnce) {
   EXPECT_FALSE(Manager()->IsPlaying(Engine::AssetKey()));
   Manager()->Stop(Engine::AssetKey());  // nothing to stop, nothing breaks
   EXPECT_TRUE(Manager()->Channels().empty());
+
+  // Music playing is faded out before the invalid key is refused.
+  Hold("music_a");
+  AudioChannel* music = Manager()->PlayMusic(Address("music_a"));
+  EXPECT_EQ(Manager()->PlayMusic(Engine::AssetKey(), count), nullptr);
+  EXPECT_EQ(calls, 4);
+  EXPECT_TRUE(music->IsFading());
 }
 
 TEST_F(AudioManagerTest, SwitchesSilenceLoadedSoundsAndSoundsLoadedWhileOff) {
