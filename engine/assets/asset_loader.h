@@ -5,7 +5,11 @@
 // locations, reads and decodes files on a small worker pool, and completes
 // requests on the main thread in the FramePhase::AssetCompletion step.
 // Requests for one asset share one load and one decoded asset; the asset is
-// freed when the last handle to it is released.
+// freed when the last handle to it is released. A request for an asset that
+// is already decoded is done (Succeeded) when the call returns; callbacks
+// added to it still run in the next completion step. App::Reset resets the
+// loader (every operation let go without notices, catalogs forgotten).
+// Built-in types: "Text" (TextAsset), "Texture" (Texture2D), "Sprite".
 //
 //   auto h = Engine::AssetLoader::LoadAssetAsync<Engine::TextAsset>("Texts/Hello");
 //   h.OnCompleted([](const Engine::AssetHandle<Engine::TextAsset>& done) {
