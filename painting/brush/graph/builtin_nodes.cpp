@@ -5,6 +5,7 @@
 #include "painting/brush/filters/conditions/condition_filters.h"
 #include "painting/brush/filters/interpolators/linear_interpolator.h"
 #include "painting/brush/filters/interpolators/spline_interpolator.h"
+#include "painting/brush/filters/properties/material_property_filters.h"
 #include "painting/brush/filters/properties/point_filters.h"
 #include "painting/brush/filters/properties/property_binders.h"
 #include "painting/brush/filters/properties/randomizers.h"
@@ -69,6 +70,10 @@ void RegisterBuiltInPaintingNodes(PaintingNodeRegistry& r) {
                                                   "PropertyBinders/BindScaleToLineConfig");
   r.Register<PaintingFilterBindScaleToVelocity>("PaintingFilterBindScaleToVelocity",
                                                 "PropertyBinders/BindScaleToVelocity");
+  r.Register<PaintingFilterRandomTileTexOffsetOnBegining>("PaintingFilterRandomTileTexOffsetOnBegining",
+                                                          "Material/RandomTileTexOffsetOnBegining");
+  r.Register<PaintingFilterBindSizeToSourceTexture>("PaintingFilterBindSizeToSourceTexture",
+                                                    "PropertyBinders/BindSizeToMainTexture");
 }
 
 }  // namespace FernHall::Games::Painting::Tools

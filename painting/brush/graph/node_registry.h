@@ -24,6 +24,7 @@ struct NodeSetting {
   std::string name;            // field name, as in brush files
   std::string type;            // "float", "bool", "Vector2", "enum:ChangeType", ...
   nlohmann::json defaultValue;  // the value a new node holds
+  bool hiddenInInspector = false;  // editor-only data (the node's box), not a brush setting
   std::function<nlohmann::json(const DataAssetNode&)> read;
   // False when the value has the wrong type; the node is left unchanged.
   std::function<bool(DataAssetNode&, const nlohmann::json&)> write;
@@ -115,6 +116,7 @@ void PaintingNodeRegistry::Register(const std::string& className, const std::str
   info.create = [] { return std::make_shared<T>(); };
   NodeSchema<T> schema(info);
   schema.Setting("EditorWindowRect", static_cast<Engine::Rect T::*>(&DataAssetNode::EditorWindowRect));
+  info.settings.back().hiddenInInspector = true;
   if constexpr (std::is_base_of_v<Filters::PaintingFilterWithNextNode, T>)
     schema.Link("NextFilter",
                 static_cast<Engine::Ref<IPaintingFilter> T::*>(&Filters::PaintingFilterWithNextNode::NextFilter));

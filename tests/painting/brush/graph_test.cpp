@@ -121,7 +121,8 @@ TEST(PaintingNodeRegistryTest, ListsEveryNodeWithMenuPathSettingsAndLinks) {
   for (auto* info : registry.All()) {
     auto slash = info->menuItem.MenuPath.find('/');
     EXPECT_NE(slash, std::string::npos) << info->className;
-    EXPECT_NE(info->FindSetting("EditorWindowRect"), nullptr);
+    ASSERT_NE(info->FindSetting("EditorWindowRect"), nullptr);
+    EXPECT_TRUE(info->FindSetting("EditorWindowRect")->hiddenInInspector);
   }
 }
 

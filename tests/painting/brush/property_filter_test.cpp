@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/render/material.h"
+#include "engine/render/texture2d.h"
 #include "tests/painting/brush/brush_test_support.h"
 
 namespace Marrowfen::Testing {
@@ -209,6 +211,31 @@ TEST_F(PropertyFilterTest, ClippingMaskOffsetStartsRandomAndDrifts) {
   f.Apply(context);
   EXPECT_EQ(context.ClippingMaskOffset.x, start.x);
   EXPECT_NEAR(context.ClippingMaskOffset.y, start.y + Engine::Time::DeltaTime() * 0.01f, 1e-6);
+}
+
+TEST_F(PropertyFilterTest, MaterialNodesReadThePointsMaterial) {
+  Engine::Material material(nullptr);
+  Engine::Texture2D texture(64, 32);
+  material.SetMainTexture(&texture);
+  PaintingPoint& with = AddPoint({0, 0});
+  with.Material = &material;
+  PaintingPoint& without = AddPoint({1, 0});
+  without.Size = {7, 7};
+
+  PaintingFilterBindSizeToSourceTexture size;
+  size.Apply(context);
+  EXPECT_EQ(with.Size, Engine::Vector2(64, 32));
+  EXPECT_EQ(without.Size, Engine::Vector2(7, 7)) << "no material: left alone";
+
+  PaintingFilterRandomTileTexOffsetOnBegining tile;
+  ASSERT_TRUE(context.IsFirstPointInLine);
+  tile.Apply(context);
+  Engine::Vector2 first = material.GetTextureOffset("_TileTex");
+  EXPECT_NE(first, Engine::Vector2());
+  EXPECT_LE(first.x, 100);
+  context.AddPoint({5, 0}, false, 0.1f);  // a later pass changes nothing
+  tile.Apply(context);
+  EXPECT_EQ(material.GetTextureOffset("_TileTex"), first);
 }
 
 }  // namespace
