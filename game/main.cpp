@@ -3,8 +3,10 @@
 // registration list below as it lands) and hands control to the engine's
 // program runtime.
 #include "engine/app/program.h"
+#include "painting/canvas/canvas_demo_scene.h"
 
 int main(int argc, char** argv) {
+  FernHall::Games::Painting::CanvasDemo::Register();
   Engine::ProgramSettings settings;
   settings.title = "Marrowfen";
   return Engine::Program::Run(argc, argv, settings);

@@ -1,0 +1,172 @@
+#include "painting/canvas/canvas_demo_scene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
+#include "engine/ui/physics2d_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "painting/canvas/detail/demo_brushes.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_input_controller.h"
+#include "painting/canvas/painting_logic.h"
+#include "painting/canvas/painting_page_config.h"
+#include "painting/canvas/painting_screen_camera_controller.h"
+
+namespace FernHall::Games::Painting {
+
+namespace {
+
+// Loads the page, builds its canvases and switches tools and colours when
+// the demo's buttons are clicked. Owns the demo brushes and the page handle.
+class CanvasDemoController : public Engine::Component {
+ public:
+  Engine::Ref<PaintingLogic> logic;
+
+  void SelectBrush() {
+    if (auto* l = logic.Get()) {
+      l->lineConfig().brush = m_stamp.get();
+      l->lineConfig().paintRegions = false;
+    }
+  }
+  void SelectBucket() {
+    if (auto* l = logic.Get()) {
+      l->lineConfig().brush = m_bucket.get();
+      l->lineConfig().paintRegions = true;
+    }
+  }
+  void SelectColour(Engine::Color c) {
+    if (auto* l = logic.Get()) l->lineConfig().pointColor.SetColor(c);
+  }
+
+ protected:
+  void Awake() override {
+    m_stamp = detail::MakeDemoStampBrush();
+    m_bucket = detail::MakeDemoBucketBrush();
+    if (auto* l = logic.Get()) {
+      l->lineConfig().spacing = 4;
+      l->lineConfig().scale = 1;
+      l->lineConfig().pointColor.SetColor({0.9f, 0.1f, 0.1f, 1});
+    }
+    SelectBrush();
+  }
+  void Start() override {
+    PaintingPageConfig::RegisterAssetType();
+    m_page = Engine::AssetLoader::LoadAssetAsync<PaintingPageConfig>(CanvasDemo::kPageAddress);
+    Engine::Ref<CanvasDemoController> self(this);
+    m_page.OnCompleted([self](const Engine::AssetHandle<PaintingPageConfig>& done) {
+      if (auto* me = self.Get()) me->BuildPage(done.Result());
+    });
+  }
+  void OnDestroy() override {
+    if (m_page.IsValid()) Engine::AssetLoader::Release(m_page);
+  }
+
+ private:
+  void BuildPage(const std::shared_ptr<PaintingPageConfig>& page) {
+    PaintingLogic* l = logic.Get();
+    if (!page || !l) {
+      Engine::Log::Error(std::string("[CanvasDemo] Page ") + CanvasDemo::kPageAddress + " did not load");
+      return;
+    }
+    // Canvases side by side across the upper part of the screen, left to right.
+    const std::vector<Engine::Vector3> places = {{-224, 60, 0}, {220, 60, 0}};
+    int index = 0;
+    for (const PaintingPageCanvas& entry : page->canvases()) {
+      auto* go = Engine::GameObject::Create("Canvas", l->GetTransform());
+      go->GetTransform()->SetLocalPosition(index < int(places.size()) ? places[index] : Engine::Vector3{});
+      auto* canvas = go->AddComponent<PaintingCanvasController>();
+      canvas->m_saveThumbnail = true;
+      canvas->Event_Saved.Subscribe([](PaintingCanvasController*, const std::string& path) {
+        Engine::Log::Info("[CanvasDemo] Saved " + path);
+      });
+      canvas->Init(l, &entry, "TestPage-" + std::to_string(index), index);
+      l->AddCanvas(canvas);
+      ++index;
+    }
+    Engine::Log::Info("[CanvasDemo] Page ready");
+  }
+
+  std::shared_ptr<Tools::PaintingBrush> m_stamp, m_bucket;
+  Engine::AssetHandle<PaintingPageConfig> m_page;
+};
+
+Engine::GameObject* AddButton(Engine::Transform* ui, const std::string& name, int slot, Engine::Color colour,
+                              std::function<void()> onClick) {
+  auto* go = Engine::GameObject::Create(name, ui);
+  Engine::RectTransform* rt = Engine::EnsureRectTransform(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetAnchoredPosition({16.0f + 72.0f * float(slot), 12});
+  rt->SetSizeDelta({60, 60});
+  go->AddComponent<Engine::Image>()->SetColor(colour);
+  go->AddComponent<Engine::Button>()->onClick.Subscribe(std::move(onClick));
+  return go;
+}
+
+void Build(Engine::Scene&) {
+  Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+
+  auto* logicObject = Engine::GameObject::Create("PaintingLogic");
+  auto* logic = logicObject->AddComponent<PaintingLogic>();
+
+  // One world unit per screen pixel, the origin at the screen's centre.
+  auto* cameraObject = Engine::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform()->SetPosition({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<Engine::Camera>();
+  camera->SetOrthographicSize(float(Engine::Screen::Height()) / 2);
+  camera->SetBackgroundColor({0.93f, 0.93f, 0.88f, 1});
+  cameraObject->AddComponent<Engine::Physics2DRaycaster>();
+  // Added after the logic subscribed, so previews recorded by its pass show.
+  logic->SetScreenCamera(cameraObject->AddComponent<PaintingScreenCameraController>());
+
+  Engine::GameObject::Create("PaintingInput")->AddComponent<PaintingInputController>()->SetPaintingLogic(logic);
+
+  auto* demoObject = Engine::GameObject::CreateInactive("CanvasDemo");
+  auto* demo = demoObject->AddComponent<CanvasDemoController>();
+  demo->logic = logic;
+  demoObject->SetActive(true);
+
+  auto* ui = Engine::GameObject::Create("UI");
+  ui->AddComponent<Engine::Canvas>();
+  ui->AddComponent<Engine::GraphicRaycaster>();
+  Engine::Ref<CanvasDemoController> ref(demo);
+  AddButton(ui->GetTransform(), "Tool-Brush", 0, {0.4f, 0.4f, 0.4f, 1}, [ref] { if (ref) ref->SelectBrush(); });
+  AddButton(ui->GetTransform(), "Tool-Bucket", 1, {0.2f, 0.2f, 0.2f, 1}, [ref] { if (ref) ref->SelectBucket(); });
+  const struct {
+    const char* name;
+    Engine::Color colour;
+  } colours[] = {{"Colour-Red", {0.9f, 0.1f, 0.1f, 1}},
+                 {"Colour-Green", {0.1f, 0.7f, 0.2f, 1}},
+                 {"Colour-Blue", {0.1f, 0.3f, 0.9f, 1}},
+                 {"Colour-Yellow", {1.0f, 0.85f, 0.1f, 1}}};
+  int slot = 3;
+  for (const auto& c : colours)
+    AddButton(ui->GetTransform(), c.name, slot++, c.colour, [ref, colour = c.colour] {
+      if (ref) ref->SelectColour(colour);
+    });
+}
+
+}  // namespace
+
+void CanvasDemo::Register() {
+  if (!Engine::SceneManager::HasScene(kName)) Engine::SceneManager::RegisterScene(kName, &Build);
+}
+
+}  // namespace FernHall::Games::Painting
