@@ -20,11 +20,9 @@ void Text::SetAlignment(TextAlignment a) { m_align = a; }
 void Text::SetWrap(bool wrap) { m_wrap = wrap; }
 
 float Text::PixelsPerUnit() const {
+  // Screen pixels per canvas unit: the scale factor, on overlays and camera canvases alike.
   Canvas* c = GetCanvas();
-  float ppu = c ? c->ScaleFactor() : 1;
-  // A canvas seen by a camera scales its units on screen; follow its transform.
-  if (c && c->GetRenderMode() == Canvas::RenderMode::ScreenSpaceCamera) ppu = c->ScaleFactor();
-  return std::clamp(ppu, 0.25f, 8.0f);
+  return std::clamp(c ? c->ScaleFactor() : 1.0f, 0.25f, 8.0f);
 }
 
 void Text::Rebuild() const {
