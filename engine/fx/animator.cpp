@@ -12,6 +12,8 @@
 namespace Engine {
 namespace {
 constexpr const char* kHookName = "Engine.Animators";
+// Frame steps that add up to a clip's length (within this) reach its end on that frame.
+constexpr float kTimeSlack = 1e-5f;
 
 std::vector<Ref<Animator>>& Active() {
   static std::vector<Ref<Animator>> list;
@@ -223,13 +225,13 @@ void Animator::Step(float seconds) {
   float to = from + seconds * m_speed;
   std::string state = m_current;
 
-  if (clip->IsLooping() && length > 0) {
-    while (to >= length) {
+  if (clip->IsLooping() && length > kTimeSlack) {
+    while (to >= length - kTimeSlack) {
       FireEvents(from, length);
       if (!self || m_current != state) return;
       ClipEnded.Raise(clip->Name());
       if (!self || m_current != state) return;
-      to -= length;
+      to = std::max(0.0f, to - length);
       from = 0;
     }
     FireEvents(from, to);
@@ -239,7 +241,12 @@ void Animator::Step(float seconds) {
     return;
   }
 
-  bool reachesEnd = to >= length;
+  if (m_endRaised) {
+    // Holding the last pose: its events have fired; exit-time transitions may still become due.
+    TryTransitions(true);
+    return;
+  }
+  bool reachesEnd = to >= length - kTimeSlack;
   m_stateTime = std::min(to, length);
   ApplyPose();
   if (!self || m_current != state) return;
