@@ -45,15 +45,23 @@ static float WrapDegrees(float d) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  // Inverse of Euler(): rotation order z, x, y.
+  // Inverse of Euler(): R = Ry * Rx * Rz, so sin x = -R12, and y and z come
+  // from R02/R22 and R10/R11, which all scale with cos x.
+  float r02 = 2.0f * (x * z + w * y), r22 = 1.0f - 2.0f * (x * x + y * y);
+  float r10 = 2.0f * (x * y + w * z), r11 = 1.0f - 2.0f * (x * x + z * z);
   float sinX = 2.0f * (w * x - y * z);
-  float ex;
-  if (std::fabs(sinX) >= 1.0f)
-    ex = std::copysign(Mathf::PI / 2, sinX);
-  else
-    ex = std::asin(sinX);
-  float ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-  float ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+  float cosX = std::sqrt(r02 * r02 + r22 * r22);
+  float ex = std::atan2(sinX, cosX);  // precise near the poles, unlike asin
+  float ey, ez;
+  if (cosX > 1e-3f) {
+    ey = std::atan2(r02, r22);
+    ez = std::atan2(r10, r11);
+  } else {
+    // Looking straight up or down only y - z (or y + z) is defined: put it all in y.
+    float r00 = 1.0f - 2.0f * (y * y + z * z), r20 = 2.0f * (x * z - w * y);
+    ey = std::atan2(-r20, r00);
+    ez = 0.0f;
+  }
   return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
