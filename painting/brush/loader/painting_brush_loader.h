@@ -6,9 +6,13 @@
 //     "StartFilter": "start", "MinSize": [1, 1], "BaseSize": [100, 100],
 //     "BrushTexture": "<texture address>" | null }
 //
-// Settings are named by field; links (NextFilter, Yes, No) name a node's Id
-// or are null; materials and textures are asset addresses. A bad file is
-// refused with one error line naming it and the fault; nothing is thrown.
+// Settings are named by field (the node registry lists them): numbers,
+// booleans, vectors as [x, y], enums by member name, bit-flag fields
+// (PointType, PointState) as integers, records as objects. Links (NextFilter,
+// Yes, No) name a node's Id or are null; materials and textures are asset
+// addresses. A bad file (unknown node type or setting, wrong value type, link
+// to a missing node, no start filter, a cycle, broken JSON) is refused with
+// one error line naming it and the fault; nothing is thrown.
 #include <nlohmann/json.hpp>
 
 #include <functional>
