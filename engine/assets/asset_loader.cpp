@@ -312,7 +312,7 @@ OperationHandle<std::vector<ResourceLocationPtr>> AssetLoader::LoadResourceLocat
 AsyncOperationHandle AssetLoader::LoadByKey(const std::string& key, std::type_index type) {
   Install();
   if (key.empty()) {
-    Log::Warning("[AssetLoader] Load with an empty key refused");
+    RefuseEmptyKey();
     return {};
   }
   auto all = Locate(key);
@@ -368,6 +368,8 @@ void AssetLoader::Start(const std::shared_ptr<AssetOperation>& op) {
   Track(op);
   op->Execute();
 }
+
+void AssetLoader::RefuseEmptyKey() { Log::Warning("[AssetLoader] Load with an empty key refused"); }
 
 void AssetLoader::Release(const AsyncOperationHandle& handle) { handle.Release(); }
 

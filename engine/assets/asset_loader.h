@@ -110,6 +110,7 @@ class AssetLoader {
  private:
   friend class AssetLoadOperation;
   static void Start(const std::shared_ptr<AssetOperation>& op);
+  static void RefuseEmptyKey();
   static void EnsureCatalog();
   static void SubmitDecode(const std::shared_ptr<detail::AssetEntry>& entry);
   static void FinishEntry(const std::shared_ptr<detail::AssetEntry>& entry, detail::DecodeResult result);

@@ -72,6 +72,10 @@ class LoadAssetsOperation : public AssetOperationBase<std::vector<std::shared_pt
 template <class T>
 OperationHandle<std::vector<std::shared_ptr<T>>> AssetLoader::LoadAssetsAsync(
     const std::string& key, std::function<void(const std::shared_ptr<T>&)> perAsset) {
+  if (key.empty()) {
+    RefuseEmptyKey();
+    return {};
+  }
   auto op = std::make_shared<detail::LoadAssetsOperation<T>>(key, std::move(perAsset));
   op->SetDebugName(key + " (all)");
   return StartOperation<std::vector<std::shared_ptr<T>>>(op);

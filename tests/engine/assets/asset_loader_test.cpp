@@ -160,7 +160,8 @@ TEST_F(AssetLoaderTest, EmptyKeyGivesAnInvalidHandleAtOnce) {
   EXPECT_FALSE(h.IsValid());
   EXPECT_EQ(h.Status(), AsyncOperationStatus::None);
   EXPECT_EQ(h.OnCompleted([](const AssetHandle<Number>&) {}), 0u);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "[AssetLoader] Load with an empty key refused"), 1);
+  EXPECT_FALSE(AssetLoader::LoadAssetsAsync<Number>("").IsValid());
+  EXPECT_EQ(log.Count(LogLevel::Warning, "[AssetLoader] Load with an empty key refused"), 2);
 }
 
 TEST_F(AssetLoaderTest, LabelFindsItsLocationsAndLoadsThoseOfTheAskedType) {
