@@ -21,18 +21,19 @@ constexpr int kVoices = 32;
 constexpr int kFrames = 1024;       // one device buffer, ~21 ms
 constexpr int kClipFrames = 48000;  // one second, looping
 
-std::vector<std::shared_ptr<Engine::AudioClip>> MakeClips() {
+std::vector<std::shared_ptr<Engine::AudioClip>> MakeClips(int rate = 48000) {
   std::vector<std::shared_ptr<Engine::AudioClip>> clips;
   for (int v = 0; v < kVoices; ++v) {
     std::vector<float> s(2 * kClipFrames);
     for (int i = 0; i < kClipFrames; ++i) s[2 * i] = s[2 * i + 1] = 0.1f * std::sin(0.01f * (v + 1) * i);
-    clips.push_back(Engine::AudioClip::Create("voice", 2, 48000, std::move(s)));
+    clips.push_back(Engine::AudioClip::Create("voice", 2, rate, std::move(s)));
   }
   return clips;
 }
 
+// range(0): the clips' sample rate; 48000 mixes without resampling.
 void BM_Mix32Voices(benchmark::State& state) {
-  auto clips = MakeClips();
+  auto clips = MakeClips(static_cast<int>(state.range(0)));
   Engine::AudioMixer mixer;
   mixer.SetSampleRate(48000);
   for (int v = 0; v < kVoices; ++v) {
@@ -51,7 +52,7 @@ void BM_Mix32Voices(benchmark::State& state) {
   state.counters["ns_per_sample"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * 2 * kFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Mix32Voices);
+BENCHMARK(BM_Mix32Voices)->Arg(48000)->Arg(22050);
 
 // Floor: the same buffers (same offsets, wrapping the same way) summed plainly.
 void BM_Floor_Sum32Buffers(benchmark::State& state) {
@@ -89,18 +90,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (it == r.counters.end()) continue;
       // With repetitions, the median stands for the run; other aggregates are skipped.
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      (r.benchmark_name().find("Floor") != std::string::npos ? m_floor : m_mix) = it->second.value * 1e9;  // seconds to ns
+      double ns = it->second.value * 1e9;  // seconds to ns
+      const std::string name = r.benchmark_name();
+      if (name.find("Floor") != std::string::npos)
+        m_floor = ns;
+      else if (name.find("22050") != std::string::npos)
+        m_resampled = ns;
+      else
+        m_mix = ns;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (m_mix > 0 && m_floor > 0)
-      std::printf("mix 32 voices: %.3f ns/sample, floor %.3f ns/sample, ratio %.2f (goal <= 2)\n", m_mix, m_floor,
-                  m_mix / m_floor);
+      std::printf("mix 32 voices at 48 kHz: %.3f ns/sample, floor %.3f ns/sample, ratio %.2f (goal <= 2)\n", m_mix,
+                  m_floor, m_mix / m_floor);
+    if (m_resampled > 0 && m_floor > 0)
+      std::printf("mix 32 voices from 22.05 kHz (resampled): %.3f ns/sample, ratio %.2f to the same floor\n",
+                  m_resampled, m_resampled / m_floor);
   }
 
  private:
-  double m_mix = 0, m_floor = 0;
+  double m_mix = 0, m_resampled = 0, m_floor = 0;
 };
 
 }  // namespace

@@ -30,6 +30,23 @@ void AddSameRate(float* __restrict out, const float* __restrict src, int n, int 
   }
 }
 
+// Sums `n` interpolated frames starting at the 32.32 position `pos` (advanced
+// by `inc` per output frame; frame pos + 1 must stay inside the clip).
+template <int Channels>
+void AddInterpolated(float* __restrict out, const float* __restrict data, uint64_t& pos, uint64_t inc, int n, float g,
+                     float dg) {
+  for (int k = 0; k < n; ++k) {
+    const float* a = data + static_cast<size_t>(pos >> 32) * Channels;
+    const float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+    float l = a[0] + t * (a[Channels] - a[0]);
+    float r = Channels == 2 ? a[1] + t * (a[Channels + 1] - a[1]) : l;
+    out[2 * k] += g * l;
+    out[2 * k + 1] += g * r;
+    g += dg;
+    pos += inc;
+  }
+}
+
 }  // namespace
 
 AudioMixer& AudioMixer::Get() {
@@ -153,20 +170,34 @@ void AudioMixer::MixVoice(detail::Voice& v, float* out, int frames, int outRate)
       v.position += n;
       done += n;
     } else {
-      // Linear interpolation between neighbouring clip frames.
-      for (; done < frames && v.position < length; ++done) {
-        int64_t next = v.position + 1 < length ? v.position + 1 : (v.loop ? 0 : v.position);
-        float t = static_cast<float>(v.fraction);
-        float l = data[v.position * ch] + t * (data[next * ch] - data[v.position * ch]);
-        float r = ch == 2 ? data[v.position * ch + 1] + t * (data[next * ch + 1] - data[v.position * ch + 1]) : l;
+      // Linear interpolation between neighbouring clip frames, on a 32.32
+      // fixed-point position. The span runs while both neighbours lie
+      // inside the clip; the clip's last frame is taken on its own below.
+      uint64_t pos = (static_cast<uint64_t>(v.position) << 32) | static_cast<uint64_t>(v.fraction * 4294967296.0);
+      const uint64_t inc = static_cast<uint64_t>(step * 4294967296.0 + 0.5);
+      const uint64_t limit = static_cast<uint64_t>(length - 1) << 32;
+      int n = 0;
+      if (pos < limit) n = static_cast<int>(std::min<uint64_t>(frames - done, (limit - pos + inc - 1) / inc));
+      if (ch == 2)
+        AddInterpolated<2>(out + 2 * done, data, pos, inc, n, g, dg);
+      else
+        AddInterpolated<1>(out + 2 * done, data, pos, inc, n, g, dg);
+      done += n;
+      g += dg * static_cast<float>(n);
+      if (done < frames && static_cast<int64_t>(pos >> 32) < length) {
+        // The last frame leans towards the first when looping, else holds.
+        const int64_t i = static_cast<int64_t>(pos >> 32);
+        const int64_t next = v.loop ? 0 : i;
+        const float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+        float l = data[i * ch] + t * (data[next * ch] - data[i * ch]);
+        float r = ch == 2 ? data[i * ch + 1] + t * (data[next * ch + 1] - data[i * ch + 1]) : l;
         out[2 * done] += g * l;
         out[2 * done + 1] += g * r;
-        g += dg;
-        v.fraction += step;
-        double whole = std::floor(v.fraction);
-        v.position += static_cast<int64_t>(whole);
-        v.fraction -= whole;
+        pos += inc;
+        ++done;
       }
+      v.position = static_cast<int64_t>(pos >> 32);
+      v.fraction = static_cast<double>(static_cast<uint32_t>(pos)) / 4294967296.0;
     }
     if (v.position >= length) {
       if (v.loop) {

@@ -68,6 +68,19 @@ TEST_F(MixerTest, ResamplesSlowerClipsByInterpolation) {
   EXPECT_FALSE(mixer.State(v).playing);
   EXPECT_NEAR(out[2 * 192], 0.0f, 1e-6);
   EXPECT_GT(out[2 * 191], 0.9f);
+
+  // Looping, the last frame leans towards the first: 0, .5, 1, .5, 0, .5, ...
+  auto looped = mixer.CreateVoice();
+  mixer.SetClip(looped, AudioClip::Create("two", 2, 24000, {0, 0, 1, 1}));
+  mixer.SetLoop(looped, true);
+  mixer.Play(looped, 0);
+  Mix(6);
+  const float expected[] = {0, 0.5f, 1, 0.5f, 0, 0.5f};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(out[2 * i], expected[i], 1e-6) << i;
+    EXPECT_NEAR(out[2 * i + 1], expected[i], 1e-6) << i;
+  }
+  EXPECT_TRUE(mixer.State(looped).playing);
 }
 
 TEST_F(MixerTest, RampsAVolumeChangeAcrossOneBlock) {
