@@ -6,6 +6,7 @@
 #include "painting/brush/filters/conditions/condition_filters.h"
 #include "painting/brush/filters/interpolators/linear_interpolator.h"
 #include "painting/brush/filters/interpolators/spline_interpolator.h"
+#include "painting/brush/filters/point_type_filter.h"
 #include "painting/brush/filters/properties/material_property_filters.h"
 #include "painting/brush/filters/properties/point_filters.h"
 #include "painting/brush/filters/properties/property_binders.h"

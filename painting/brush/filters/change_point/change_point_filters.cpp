@@ -40,7 +40,7 @@ bool PaintingFilterRemoveAllTempPoints::FilterBody(PaintingBrushContext& context
 }
 
 void PaintingFilterRemoveAppliedPointsExceptLast::Describe(NodeSchema<PaintingFilterRemoveAppliedPointsExceptLast>& s) {
-  s.Setting("PointType", &PaintingFilterRemoveAppliedPointsExceptLast::PointType);
+  DescribePointType(s);
 }
 
 bool PaintingFilterRemoveAppliedPointsExceptLast::FilterBody(PaintingBrushContext& context) {
@@ -68,7 +68,8 @@ bool PaintingFilterRemoveDuplicateLastInputPositions::FilterBody(PaintingBrushCo
 }
 
 void PaintingFilterSetFixedAlpha::Describe(NodeSchema<PaintingFilterSetFixedAlpha>& s) {
-  s.Setting("PointType", &PaintingFilterSetFixedAlpha::PointType).Setting("Alpha", &PaintingFilterSetFixedAlpha::Alpha);
+  DescribePointType(s);
+  s.Setting("Alpha", &PaintingFilterSetFixedAlpha::Alpha);
 }
 
 bool PaintingFilterSetFixedAlpha::FilterBody(PaintingBrushContext& context) {

@@ -2,6 +2,7 @@
 // The bookkeeping nodes: they copy input points to the drawable list, drop
 // repeated or too close input, set the statuses the renderer acts on and
 // trim what is no longer needed. They draw nothing and keep no state.
+#include "painting/brush/filters/point_type_filter.h"
 #include "painting/brush/graph/node_registry.h"
 #include "painting/brush/painting_brush_properties.h"
 
@@ -50,20 +51,18 @@ class PaintingFilterIgnorePositionsCloseThanSpacing : public PaintingFilterWithN
 };
 
 // Trims the leading run of stamped points of the selected lists, keeping the newest.
-class PaintingFilterRemoveAppliedPointsExceptLast : public PaintingFilterWithNextNode {
+class PaintingFilterRemoveAppliedPointsExceptLast : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterRemoveAppliedPointsExceptLast>& s);
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
 
  protected:
   bool FilterBody(PaintingBrushContext& context) override;
 };
 
 // Sets the alpha of every unstamped point of the selected lists.
-class PaintingFilterSetFixedAlpha : public PaintingFilterWithNextNode {
+class PaintingFilterSetFixedAlpha : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterSetFixedAlpha>& s);
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
   float Alpha = 0;  // 0..1
 
  protected:

@@ -10,8 +10,7 @@ namespace FernHall::Games::Painting::Tools::Filters {
 namespace Randomizers {
 
 void PaintingFilterRandomTileTexOffsetOnBegining::Describe(NodeSchema<PaintingFilterRandomTileTexOffsetOnBegining>& s) {
-  s.Setting("PointType", static_cast<PaintingPointType PaintingFilterRandomTileTexOffsetOnBegining::*>(
-                             &PaintingPointTypeFilter::PointType));
+  DescribePointType(s);
 }
 
 bool PaintingFilterRandomTileTexOffsetOnBegining::FilterBody(PaintingBrushContext& context) {
@@ -31,8 +30,7 @@ bool PaintingFilterRandomTileTexOffsetOnBegining::FilterBody(PaintingBrushContex
 namespace PropertyBinders {
 
 void PaintingFilterBindSizeToSourceTexture::Describe(NodeSchema<PaintingFilterBindSizeToSourceTexture>& s) {
-  s.Setting("PointType", static_cast<PaintingPointType PaintingFilterBindSizeToSourceTexture::*>(
-                             &Randomizers::PaintingPointTypeFilter::PointType));
+  DescribePointType(s);
 }
 
 bool PaintingFilterBindSizeToSourceTexture::FilterBody(PaintingBrushContext& context) {

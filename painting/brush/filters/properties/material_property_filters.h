@@ -2,7 +2,7 @@
 // Property nodes that read the point's material, so they run after a
 // material node in the graph. A point without a material (or a material
 // without the texture read) is skipped.
-#include "painting/brush/filters/properties/randomizers.h"
+#include "painting/brush/filters/point_type_filter.h"
 
 namespace FernHall::Games::Painting::Tools::Filters::Randomizers {
 
@@ -21,7 +21,7 @@ class PaintingFilterRandomTileTexOffsetOnBegining : public PaintingPointTypeFilt
 namespace FernHall::Games::Painting::Tools::Filters::PropertyBinders {
 
 // Sizes each unstamped point like its material's main texture, in pixels.
-class PaintingFilterBindSizeToSourceTexture : public Randomizers::PaintingPointTypeFilter {
+class PaintingFilterBindSizeToSourceTexture : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterBindSizeToSourceTexture>& s);
 

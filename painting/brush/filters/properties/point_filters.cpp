@@ -8,8 +8,8 @@
 namespace FernHall::Games::Painting::Tools::Filters {
 
 void PaintingFilterAlignAlongPath::Describe(NodeSchema<PaintingFilterAlignAlongPath>& s) {
-  s.Setting("PointType", &PaintingFilterAlignAlongPath::PointType)
-      .Setting("AngleAdd", &PaintingFilterAlignAlongPath::AngleAdd);
+  DescribePointType(s);
+  s.Setting("AngleAdd", &PaintingFilterAlignAlongPath::AngleAdd);
 }
 
 bool PaintingFilterAlignAlongPath::FilterBody(PaintingBrushContext& context) {
@@ -32,8 +32,8 @@ bool PaintingFilterAlignAlongPath::FilterBody(PaintingBrushContext& context) {
 }
 
 void PaintingFilterBindColorToScale::Describe(NodeSchema<PaintingFilterBindColorToScale>& s) {
-  s.Setting("PointType", &PaintingFilterBindColorToScale::PointType)
-      .Setting("ChangeType", &PaintingFilterBindColorToScale::ChangeType);
+  DescribePointType(s);
+  s.Setting("ChangeType", &PaintingFilterBindColorToScale::ChangeType);
 }
 
 bool PaintingFilterBindColorToScale::FilterBody(PaintingBrushContext& context) {
@@ -54,8 +54,8 @@ bool PaintingFilterBindColorToScale::FilterBody(PaintingBrushContext& context) {
 }
 
 void PaintingFilterMoveToRandomOffset::Describe(NodeSchema<PaintingFilterMoveToRandomOffset>& s) {
-  s.Setting("PointType", &PaintingFilterMoveToRandomOffset::PointType)
-      .Setting("Radius", &PaintingFilterMoveToRandomOffset::Radius)
+  DescribePointType(s);
+  s.Setting("Radius", &PaintingFilterMoveToRandomOffset::Radius)
       .Setting("MultiplyToBrushSize", &PaintingFilterMoveToRandomOffset::MultiplyToBrushSize);
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 // Property nodes in the filters namespace: alignment along the path, a
 // colour channel bound to the point's scale, and a random offset.
-#include "painting/brush/graph/node_registry.h"
+#include "painting/brush/filters/point_type_filter.h"
 
 namespace FernHall::Games::Painting::Tools::Filters {
 
 enum class ChangeType : int { Red = 0, Green = 1, Blue = 2, Alpha = 3, Hue = 4, Saturation = 5, Value = 6 };
 
 // Turns each unstamped point to face the direction the stroke went on in.
-class PaintingFilterAlignAlongPath : public PaintingFilterWithNextNode {
+class PaintingFilterAlignAlongPath : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterAlignAlongPath>& s);
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
   float AngleAdd = 0;  // degrees added to the path direction
 
  protected:
@@ -19,10 +18,9 @@ class PaintingFilterAlignAlongPath : public PaintingFilterWithNextNode {
 };
 
 // Writes the point's scale into one colour component (unclamped).
-class PaintingFilterBindColorToScale : public PaintingFilterWithNextNode {
+class PaintingFilterBindColorToScale : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterBindColorToScale>& s);
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
   Filters::ChangeType ChangeType = Filters::ChangeType::Red;
 
  protected:
@@ -30,10 +28,9 @@ class PaintingFilterBindColorToScale : public PaintingFilterWithNextNode {
 };
 
 // Adds a random displacement within Radius (times the line's scale when asked).
-class PaintingFilterMoveToRandomOffset : public PaintingFilterWithNextNode {
+class PaintingFilterMoveToRandomOffset : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterMoveToRandomOffset>& s);
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
   float Radius = 50;  // pixels
   bool MultiplyToBrushSize = false;
 

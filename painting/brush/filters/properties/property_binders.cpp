@@ -5,11 +5,6 @@
 
 namespace FernHall::Games::Painting::Tools::Filters::PropertyBinders {
 
-template <class T>
-static void DescribePointType(NodeSchema<T>& s) {
-  s.Setting("PointType", static_cast<PaintingPointType T::*>(&PaintingPointTypeFilter::PointType));
-}
-
 float VelocityRamp(float v, float minVelocity, float minValue, float maxVelocity, float maxValue) {
   if (v <= minVelocity) return minValue;
   if (v >= maxVelocity) return maxValue;

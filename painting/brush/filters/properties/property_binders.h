@@ -1,12 +1,9 @@
 #pragma once
 // Binders: tie a point's colour or scale to the line's settings, the canvas,
 // a fixed colour, or the speed of the stroke.
-#include "painting/brush/filters/properties/randomizers.h"
-#include "painting/brush/graph/node_registry.h"
+#include "painting/brush/filters/point_type_filter.h"
 
 namespace FernHall::Games::Painting::Tools::Filters::PropertyBinders {
-
-using Randomizers::PaintingPointTypeFilter;
 
 struct VelocityScaleProp {
   float Scale = 0;     // fraction of the unscaled swatch, 0.5 = 50 %

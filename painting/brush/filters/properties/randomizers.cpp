@@ -10,11 +10,6 @@ namespace FernHall::Games::Painting::Tools::Filters::Randomizers {
 
 using Engine::Random;
 
-template <class T>
-static void DescribePointType(NodeSchema<T>& s) {
-  s.Setting("PointType", static_cast<PaintingPointType T::*>(&PaintingPointTypeFilter::PointType));
-}
-
 void PaintingFilterJitterPosition::Describe(NodeSchema<PaintingFilterJitterPosition>& s) {
   DescribePointType(s);
   s.Setting("Offset", &PaintingFilterJitterPosition::Offset);

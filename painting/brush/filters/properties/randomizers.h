@@ -2,15 +2,9 @@
 // Random variation of unstamped points, drawn from the engine's global
 // generator. Preview points are visited on every pass, so each pass draws
 // their values afresh.
-#include "painting/brush/graph/node_registry.h"
+#include "painting/brush/filters/point_type_filter.h"
 
 namespace FernHall::Games::Painting::Tools::Filters::Randomizers {
-
-// Base of the per-point randomisers: PointType selects the lists visited.
-class PaintingPointTypeFilter : public PaintingFilterWithNextNode {
- public:
-  PaintingPointType PointType = static_cast<PaintingPointType>(3);
-};
 
 // Replaces the offset with one of length at most Offset.
 class PaintingFilterJitterPosition : public PaintingPointTypeFilter {
