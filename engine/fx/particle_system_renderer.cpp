@@ -12,6 +12,9 @@
 
 namespace Engine {
 
+ParticleSystemRenderer::ParticleSystemRenderer() = default;
+ParticleSystemRenderer::~ParticleSystemRenderer() = default;
+
 void ParticleSystemRenderer::BuildMesh(const ParticleSystem& ps) {
   m_vertices.clear();
   m_uvs.clear();

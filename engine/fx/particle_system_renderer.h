@@ -17,6 +17,10 @@ class ParticleSystem;
 
 class ParticleSystemRenderer : public Renderer {
  public:
+  // Out of line: the base's material needs its full type where these are made.
+  ParticleSystemRenderer();
+  ~ParticleSystemRenderer() override;
+
   // The picture of every particle; none draws the whole of the material's texture (white by default).
   Sprite* GetSprite() const { return m_sprite.Get(); }
   void SetSprite(Sprite* sprite) { m_sprite = sprite; }
