@@ -160,7 +160,13 @@ void AudioChannel::Play(AudioGroup group, AudioCompleteDelegate onComplete) {
   Reset();
   m_group = group;
   m_completeCallback += onComplete;
-  if (!m_key.empty() && m_audioClip) DoPlay();
+  if (!m_key.empty() && m_audioClip) {
+    DoPlay();
+  } else if (!m_configLoadHandle.IsValid() || m_configLoadHandle.IsDone()) {
+    // Nothing preloaded and no load on its way (the preload failed, or there
+    // was none): end the sound now rather than leave the channel busy forever.
+    Complete(true);
+  }
 }
 
 // ---- Loading ----

@@ -190,6 +190,19 @@ TEST_F(AudioChannelTest, PreloadThenPlayStartsAtOnce) {
   EXPECT_GE(FramesUntil([&] { return done; }), 50);
 }
 
+TEST_F(AudioChannelTest, PlayAfterAFailedPreloadCompletesAndFreesTheChannel) {
+  AudioChannel* c = Manager()->PlaySFX(Address("sfx_tap"));
+  c->Stop();
+  Engine::LogCapture log;
+  c->Preload("Audio/nothing_here");
+  EXPECT_TRUE(c->IsAvailable());
+  bool done = false;
+  c->Play(AudioGroup::SFX, [&] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(c->IsAvailable());
+  EXPECT_EQ(Manager()->PlaySFX(Address("sfx_tap")), c);
+}
+
 TEST_F(AudioChannelTest, DebugLinesAppearOnlyWhenAskedFor) {
   Hold("sfx_tap");
   Engine::LogCapture log;
