@@ -36,9 +36,16 @@ Canvas* CanvasRenderer::GetCanvas() const { return GetComponent<Canvas>(); }
 
 void CanvasRenderer::OnEnable() {
   Renderer::OnEnable();
+  RegisterOverlay();
+}
+
+// Overlays draw in ascending order after every camera: registered with the canvas's sorting order.
+void CanvasRenderer::RegisterOverlay() {
+  if (m_overlayId) RenderSystem::RemoveScreenOverlay(m_overlayId);
   Canvas* c = GetCanvas();
+  m_overlayOrder = c ? c->SortingOrder() : 0;
   Ref<CanvasRenderer> self(this);
-  m_overlayId = RenderSystem::AddScreenOverlay(c ? c->SortingOrder() : 0, [self](const RenderView& view) {
+  m_overlayId = RenderSystem::AddScreenOverlay(m_overlayOrder, [self](const RenderView& view) {
     CanvasRenderer* r = self.Get();
     Canvas* canvas = r ? r->GetCanvas() : nullptr;
     if (!canvas || !canvas->IsActiveAndEnabled() || canvas->GetRenderMode() != Canvas::RenderMode::ScreenSpaceOverlay)
@@ -58,6 +65,7 @@ void CanvasRenderer::LateUpdate() {
   if (Canvas* c = GetCanvas()) {
     SetSortingLayer(c->SortingLayer());
     SetSortingOrder(c->SortingOrder());
+    if (c->SortingOrder() != m_overlayOrder) RegisterOverlay();
   }
 }
 

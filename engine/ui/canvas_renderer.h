@@ -34,7 +34,10 @@ class CanvasRenderer : public Renderer {
   struct Batch;
   Canvas* GetCanvas() const;
   std::unordered_map<int64_t, std::unique_ptr<Batch>> m_batches;  // by graphic instance id
+  void RegisterOverlay();
+
   int m_overlayId = 0;
+  int m_overlayOrder = 0;  // the canvas sorting order the overlay was registered with
 };
 
 }  // namespace Engine

@@ -26,9 +26,16 @@ struct RaycastResult {
   bool IsValid() const { return static_cast<bool>(gameObject); }
 };
 
+class EventSystem;
+
 class PointerEventData {
  public:
   enum class InputButton { Left, Right, Middle };
+
+  PointerEventData() = default;
+  // Data for hit tests through `system` (components keep one and reuse it).
+  explicit PointerEventData(EventSystem* system);
+  EventSystem* GetEventSystem() const;
 
   int pointerId = 0;                  // touch finger id, or -1 for the left mouse button
   InputButton button = InputButton::Left;
@@ -48,6 +55,9 @@ class PointerEventData {
 
   void Use() { used = true; }
   void Reset() { used = false; }
+
+ private:
+  Ref<Object> m_system;  // the EventSystem this data belongs to, if any
 };
 
 class IPointerDownHandler {

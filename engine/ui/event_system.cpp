@@ -45,6 +45,9 @@ bool FrontFirst(const RaycastResult& a, const RaycastResult& b) {
 }
 }  // namespace
 
+PointerEventData::PointerEventData(EventSystem* system) : m_system(system) {}
+EventSystem* PointerEventData::GetEventSystem() const { return static_cast<EventSystem*>(m_system.Get()); }
+
 const std::vector<BaseRaycaster*>& BaseRaycaster::All() { return Raycasters(); }
 void BaseRaycaster::OnEnable() { Raycasters().push_back(this); }
 void BaseRaycaster::OnDisable() { std::erase(Raycasters(), this); }
