@@ -50,3 +50,16 @@ TEST_F(UiRenderTest, GraphicsReachTheScreenAsDrawn) {
   img.pixels.assign(px, px + size_t(img.width) * img.height * 4);
   Files::WriteAtomic("ui_render.png", PngCodec::Encode(img));
 }
+
+TEST_F(UiRenderTest, OverlayCanvasesStackBySortingOrder) {
+  RenderSystem::Install();
+  AddImage("Red", {0, 0, 100, 100})->SetColor(Color::red());
+  Canvas* second = GameObject::Create("Second")->AddComponent<Canvas>();
+  AddImage("Green", {0, 0, 100, 100}, second->GetTransform())->SetColor(Color::green());
+  canvas->SetSortingOrder(1);
+  Frames(1);
+  EXPECT_EQ(At(50, 50), Color32(255, 0, 0, 255));
+  canvas->SetSortingOrder(-1);
+  Frames(2);
+  EXPECT_EQ(At(50, 50), Color32(0, 255, 0, 255));
+}
