@@ -75,7 +75,7 @@ std::string OptionsHelp(const std::string& program) {
          "Opens the game in a window, or runs it without one with --headless.\n"
          "  --headless          run without a window, on a virtual clock\n"
          "  --script FILE       (headless) play the JSON script FILE\n"
-         "  --frames N          stop after N frames\n"
+         "  --frames N          stop after N frames (headless default without a script: 60)\n"
          "  --size WxH          screen size in pixels (default 1024x768)\n"
          "  --data-dir DIR      persistent data folder\n"
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
