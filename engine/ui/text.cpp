@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-Text::Text() { SetRaycastTarget(false); }
+Text::Text() = default;
 Text::~Text() = default;
 
 void Text::SetText(std::string text) { m_text = std::move(text); }
@@ -72,7 +72,5 @@ void Text::PopulateMesh(UiMesh& mesh) const {
   y = std::round(y * ppu) / ppu;
   mesh.AddQuad(Rect(x, y, w, h), Rect(0, 0, 1, 1), Color32(DrawColor()));
 }
-
-bool Text::Raycast(Vector3 worldPoint) const { return RaycastTarget() && Graphic::Raycast(worldPoint); }
 
 }  // namespace Engine

@@ -33,8 +33,6 @@ class Text : public Graphic {
 
   void PopulateMesh(UiMesh& mesh) const override;
   Texture2D* MainTexture() const override;
-  // Text does not take pointer events unless asked.
-  bool Raycast(Vector3 worldPoint) const override;
 
  private:
   // Re-rasterizes when the text, size, font, width or pixel density changed.
