@@ -82,12 +82,13 @@ bool App::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void App::Reset() {
-  for (auto& [name, hook] : ResetHooks()) hook();
   SceneManager::Reset();
   World::Get().ProcessDeferredDestroys();
   World::Get().Reset();
   Time::Reset();
   s_quit = false;
+  // After the teardown, so nothing its handlers started survives either.
+  for (auto& [name, hook] : ResetHooks()) hook();
 }
 
 }  // namespace Engine

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/physics2d/collider2d.h"
+#include "engine/render/sprite.h"
 
 namespace Engine {
-
-class Sprite;
 
 class PolygonCollider2D : public Collider2D {
  public:
@@ -20,6 +19,9 @@ class PolygonCollider2D : public Collider2D {
   // Sets path `index`, adding paths up to it when needed; a negative index is refused with a warning.
   void SetPath(int index, std::vector<Vector2> points);
   int TotalPointCount() const;
+  // Replaces every path with the sprite's physics outlines (local units around
+  // its pivot), as a touch area shaped like the sprite's opaque pixels.
+  void SetPathsFromSprite(const Sprite& sprite);
 
  protected:
   bool ContainsLocal(Vector2 local) const override;
@@ -28,5 +30,17 @@ class PolygonCollider2D : public Collider2D {
  private:
   std::vector<std::vector<Vector2>> m_paths;
 };
+
+// Inline so that only callers, who hold a sprite anyway, link the renderer.
+inline void PolygonCollider2D::SetPathsFromSprite(const Sprite& sprite) {
+  int count = sprite.GetPhysicsShapeCount();
+  SetPathCount(count);
+  std::vector<Vector2> points;
+  for (int i = 0; i < count; ++i) {
+    points.clear();
+    sprite.GetPhysicsShape(i, points);
+    SetPath(i, points);
+  }
+}
 
 }  // namespace Engine

@@ -157,12 +157,13 @@ using namespace Engine;
 
 TEST_F(ColliderTest, PolygonTakesTheSpritesOpaqueOutline) {
   // 8 x 8 pixels, one unit per pixel, pivot in the centre: opaque on the left
-  // half, plus a lone opaque pixel top right.
+  // half, plus a 2 x 2 island top right.
   auto texture = std::make_shared<Texture2D>(8, 8);
   texture->Fill(Color32(0, 0, 0, 0));
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color::white());
-  texture->SetPixel(7, 7, Color::white());
+  for (int y = 6; y < 8; ++y)
+    for (int x = 6; x < 8; ++x) texture->SetPixel(x, y, Color::white());
   auto sprite = Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 1);
 
   GameObject* go = GameObject::Create("Mask");
@@ -176,7 +177,7 @@ TEST_F(ColliderTest, PolygonTakesTheSpritesOpaqueOutline) {
     Vector2 local;
     bool inside;
   };
-  const Case cases[] = {{{-2, 0}, true}, {{-3.5f, 3.5f}, true}, {{2, 0}, false}, {{1, -3}, false}, {{3.5f, 3.5f}, true}};
+  const Case cases[] = {{{-2, 0}, true}, {{-3.5f, 3.5f}, true}, {{2, 0}, false}, {{1, -3}, false}, {{3, 3}, true}, {{1.5f, 3}, false}};
   for (const Case& c : cases) EXPECT_EQ(poly->OverlapPoint(Vector2(100, 50) + c.local), c.inside) << c.local;
 }
 
