@@ -30,11 +30,15 @@ TEST(Log, CaptureCountsExactLinesByLevel) {
 }
 
 TEST(Log, CapturesMayEndWhileAnotherThreadLogs) {
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{false}, started{false};
   LogCapture quiet;  // keeps the worker's lines off standard error
   std::thread worker([&] {
-    while (!stop) Log::Info("[Worker] busy");
+    while (!stop) {
+      Log::Info("[Worker] busy");
+      started = true;
+    }
   });
+  while (!started) std::this_thread::yield();
   for (int i = 0; i < 2000; ++i) {
     LogCapture brief;
     Log::Info("[Main] tick");
