@@ -1,8 +1,9 @@
 #pragma once
 // Physics2D: point and ray queries over the enabled 2D colliders.
 // Front-most first means nearest the camera: cameras look along +z, so the
-// smaller z (or the shorter distance along the ray) comes first; colliders
-// at the same depth keep the order in which they were enabled.
+// smaller z (or the shorter distance along the ray) comes first; at the same
+// depth, the one whose picture is drawn on top (higher sorting layer, then
+// order, of its sorting group or renderer), then the order they were enabled in.
 #include <climits>
 #include <cmath>
 #include <vector>

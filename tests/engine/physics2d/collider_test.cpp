@@ -182,3 +182,32 @@ TEST_F(ColliderTest, PolygonTakesTheSpritesOpaqueOutline) {
 }
 
 }  // namespace
+
+#include "engine/render/material.h"
+#include "engine/render/sorting_group.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+using namespace Engine;
+
+TEST_F(ColliderTest, SameDepthHitsComeInDrawingOrder) {
+  BoxCollider2D* plain = Box("Plain", {0, 0, 0});
+  BoxCollider2D* low = Box("Low", {0, 0, 0});
+  low->GetGameObject()->AddComponent<SpriteRenderer>()->SetSortingOrder(-1);
+  BoxCollider2D* high = Box("High", {0, 0, 0});
+  high->GetGameObject()->AddComponent<SpriteRenderer>()->SetSortingOrder(5);
+  GameObject* group = GameObject::Create("Group");
+  group->AddComponent<SortingGroup>()->SetSortingLayer(1);
+  Box("Grouped", {0, 0, 0}, {2, 2}, group->GetTransform());
+  Box("Nearer", {0, 0, -1});
+  (void)plain;
+
+  const std::vector<std::string> expected{"Nearer", "Grouped", "High", "Plain", "Low"};
+  std::vector<std::string> names;
+  for (auto& h : Physics2D::GetRayIntersectionAll(Ray({0, 0, -10}, {0, 0, 1})))
+    names.push_back(h.collider->GetGameObject()->Name());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), expected);
+}
+
+}  // namespace
