@@ -103,7 +103,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (m_mix > 0 && m_floor > 0)
-      std::printf("mix 32 voices at 48 kHz: %.3f ns/sample, floor %.3f ns/sample, ratio %.2f (goal <= 2)\n", m_mix,
+      std::printf("\nmix 32 voices at 48 kHz: %.3f ns/sample, floor %.3f ns/sample, ratio %.2f (goal <= 2)\n", m_mix,
                   m_floor, m_mix / m_floor);
     if (m_resampled > 0 && m_floor > 0)
       std::printf("mix 32 voices from 22.05 kHz (resampled): %.3f ns/sample, ratio %.2f to the same floor\n",
