@@ -10,11 +10,16 @@
 // then blended "over" into the canvas. Pixels left with zero alpha are not
 // touched at all, so a stamp confined by a mask or region leaves every pixel
 // outside it as it was.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/builtin_shaders.h"
+#include "engine/render/detail/sampling.h"
+#include "engine/render/detail/stamp_row.h"
 #include "engine/render/shader.h"
 
 namespace Engine::detail {
@@ -23,6 +28,110 @@ namespace {
 
 enum Slot { kMain = 0, kRegion = 1, kClip = 2, kTile = 3 };
 enum FloatSlot { kOriginX = 0, kOriginY = 1, kTolerance = 2 };
+
+constexpr int kFix = 16;  // texel coordinates in 48.16 fixed point
+constexpr int64_t kOne = int64_t(1) << kFix;
+
+inline uint32_t Pack(Color32 c) {
+  uint32_t v;
+  std::memcpy(&v, &c, 4);
+  return v;
+}
+
+// A texture walked along a span in fixed-point texel coordinates. Point
+// sampling floors them; bilinear sampling first shifts by half a texel so
+// texel centres get full weight.
+struct Walker {
+  const uint32_t* pixels;
+  int width, height;
+  bool clamp;      // Clamp wrap: a branch-free clamp instead of the general wrap
+  bool bilinear;
+  bool direct = false;  // see Prepare
+  TextureWrapMode wrap;
+  int64_t u, v, du, dv;
+
+  Walker(const BoundTexture& t, float u0, float v0, float du0, float dv0, bool allowBilinear) {
+    pixels = reinterpret_cast<const uint32_t*>(t.pixels);
+    width = t.width;
+    height = t.height;
+    wrap = t.wrap;
+    clamp = t.wrap == TextureWrapMode::Clamp;
+    bilinear = allowBilinear && t.filter != FilterMode::Point && (width > 1 || height > 1);
+    // Texture coordinates after the property's scale and offset, in texels.
+    double fu = (double(u0) * t.scale.x + t.offset.x) * width, fv = (double(v0) * t.scale.y + t.offset.y) * height;
+    double fdu = double(du0) * t.scale.x * width, fdv = double(dv0) * t.scale.y * height;
+    if (bilinear) fu -= 0.5, fv -= 0.5;
+    auto fix = [](double d) {
+      if (!(d == d)) return int64_t(0);  // NaN reads as 0
+      d = d > 1e12 ? 1e12 : (d < -1e12 ? -1e12 : d);
+      d *= double(kOne);
+      return int64_t(d >= 0 ? d + 0.5 : d - 0.5);  // rounded, without a libm call
+    };
+    u = fix(fu), v = fix(fv), du = fix(fdu), dv = fix(fdv);
+  }
+
+  // Whether every texel the span reads lies inside the texture, so indices
+  // need neither clamping nor wrapping (the usual case: a mask read inside
+  // the canvas, a brush texture inside the stamp).
+  void Prepare(int n) {
+    int64_t pad = bilinear ? 1 : 0;
+    int64_t u1 = u + du * (n - 1), v1 = v + dv * (n - 1);
+    direct = std::min(u, u1) >= 0 && std::min(v, v1) >= 0 && (std::max(u, u1) >> kFix) + pad < width &&
+             (std::max(v, v1) >> kFix) + pad < height;
+  }
+
+  static int Wrap(int64_t i, int size, bool clampMode, TextureWrapMode mode) {
+    if (clampMode) return i < 0 ? 0 : (i >= size ? size - 1 : int(i));
+    i = i < -(int64_t(1) << 30) ? -(int64_t(1) << 30) : (i > (int64_t(1) << 30) ? (int64_t(1) << 30) : i);
+    return WrapCoord(int(i), size, mode);
+  }
+  int X(int64_t i) const { return direct ? int(i) : Wrap(i, width, clamp, wrap); }
+  int Y(int64_t i) const { return direct ? int(i) : Wrap(i, height, clamp, wrap); }
+
+  uint32_t Point() const { return pixels[size_t(Y(v >> kFix)) * width + X(u >> kFix)]; }
+
+  uint32_t Bilinear() const {
+    int64_t iu = u >> kFix, iv = v >> kFix;
+    uint32_t wx = uint32_t((u >> (kFix - 8)) & 0xFF), wy = uint32_t((v >> (kFix - 8)) & 0xFF);
+    int x0 = X(iu), x1 = X(iu + 1);
+    const uint32_t* r0 = pixels + size_t(Y(iv)) * width;
+    const uint32_t* r1 = pixels + size_t(Y(iv + 1)) * width;
+    return Lerp(Lerp(r0[x0], r0[x1], wx), Lerp(r1[x0], r1[x1], wx), wy);
+  }
+
+  uint32_t Sample() const { return bilinear ? Bilinear() : Point(); }
+  void Step() { u += du, v += dv; }
+
+  // Two channels at a time: (p * (256 - w) + q * w) / 256 per byte.
+  __attribute__((always_inline)) static uint32_t Lerp(uint32_t p, uint32_t q, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = (((p & 0x00FF00FFu) * iw + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    uint32_t ga = (((p >> 8) & 0x00FF00FFu) * iw + ((q >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ga;
+  }
+};
+
+inline uint32_t R(uint32_t p) { return p & 0xFF; }
+inline uint32_t G(uint32_t p) { return (p >> 8) & 0xFF; }
+inline uint32_t B(uint32_t p) { return (p >> 16) & 0xFF; }
+inline uint32_t A(uint32_t p) { return p >> 24; }
+
+bool Within(uint32_t a, uint32_t b, int tolerance) {
+  if (a == b) return true;
+  if (tolerance <= 0) return false;
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+// The bucket fill's common case: a constant opaque colour kept where the
+// region map, read one texel per pixel (to within a quarter texel over the
+// span), equals the origin's colour. A plain
+// select loop that the compiler vectorises (AVX2 where the CPU has it).
+__attribute__((target_clones("avx2", "default")))
+void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
+  for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
+}
 
 template <bool kRegionTest, bool kPattern>
 class BrushShader final : public Shader {
@@ -42,55 +151,97 @@ class BrushShader final : public Shader {
     const BoundTexture& main = b.textures[kMain];
     const BoundTexture& region = b.textures[kRegion];
     const BoundTexture& clip = b.textures[kClip];
-    const BoundTexture& tile = b.textures[kPattern ? kTile : kMain];
     const bool useRegion = region.assigned, useClip = clip.assigned;
+    const int n = s.x1 - s.x0;
+    uint32_t* dst = reinterpret_cast<uint32_t*>(s.row) + s.x0;
 
-    Color32 origin;
+    uint32_t origin = 0;
     int tolerance = 0;
     if (kRegionTest && useRegion) {
-      origin = region.SamplePoint(b.floats[kOriginX] * region.scale.x + region.offset.x,
-                                  b.floats[kOriginY] * region.scale.y + region.offset.y);
+      origin = Pack(region.SamplePoint(b.floats[kOriginX] * region.scale.x + region.offset.x,
+                                       b.floats[kOriginY] * region.scale.y + region.offset.y));
       tolerance = int(std::lround(b.floats[kTolerance] * 255.0f));
     }
-
-    // Texture coordinates of each sampled texture, stepped along the row.
-    float mu = s.uv[0].x * main.scale.x + main.offset.x, mv = s.uv[0].y * main.scale.y + main.offset.y;
-    float mdu = s.duv[0].x * main.scale.x, mdv = s.duv[0].y * main.scale.y;
-    float cu = s.uv[1].x, cv = s.uv[1].y, cdu = s.duv[1].x, cdv = s.duv[1].y;
 
     Color tint = b.colors[0];
     Color col = s.color * tint, dcol = s.dcolor * tint;
     const bool flat = s.dcolor == Color(0, 0, 0, 0);
     uint32_t vr = ToByte(col.r), vg = ToByte(col.g), vb = ToByte(col.b), va = ToByte(col.a);
 
-    for (int x = s.x0; x < s.x1; ++x, mu += mdu, mv += mdv, cu += cdu, cv += cdv) {
-      if (!flat) {
-        Color c = col + dcol * float(x - s.x0);
-        vr = ToByte(c.r), vg = ToByte(c.g), vb = ToByte(c.b), va = ToByte(c.a);
+    Walker m(main, s.uv[0].x, s.uv[0].y, s.duv[0].x, s.duv[0].y, true);
+    Walker r(region, s.uv[1].x, s.uv[1].y, s.duv[1].x, s.duv[1].y, false);
+
+    // Constant source colour (a 1x1 main texture, as the bucket uses) over a
+    // region map read one texel per pixel along its row: the vectorised fill.
+    if (kRegionTest && !kPattern && useRegion && !useClip && flat && tolerance == 0 && main.width == 1 &&
+        main.height == 1 && r.dv == 0 && std::abs(r.du - kOne) * n < kOne / 4) {
+      uint32_t p = m.pixels[0];
+      uint32_t a = Mul8(A(p), va);
+      if (a == 255) {
+        int64_t row = r.v >> kFix, first = r.u >> kFix;
+        if (row >= 0 && row < r.height && first >= 0 && first + n <= r.width) {
+          uint32_t colour = Mul8(R(p), vr) | Mul8(G(p), vg) << 8 | Mul8(B(p), vb) << 16 | 0xFF000000u;
+          FillWhereEqual(dst, r.pixels + size_t(row) * r.width + first, n, origin, colour);
+          return;
+        }
       }
+    }
+
+    // The stamp's common case: no region test, no pattern, no clipping mask,
+    // one colour, a clamped bilinear brush, the mask read along its row.
+    if (!kRegionTest && !kPattern && !useClip && flat && m.bilinear && m.clamp) {
+      const uint32_t* maskRow = nullptr;
+      bool rowWise = !useRegion;
+      if (useRegion && r.dv == 0 && std::abs(r.du - kOne) * n < kOne / 4) {
+        int64_t row = r.v >> kFix, first = r.u >> kFix;
+        if (row >= 0 && row < r.height && first >= 0 && first + n <= r.width) {
+          maskRow = r.pixels + size_t(row) * r.width + first;
+          rowWise = true;
+        }
+      }
+      if (rowWise) {
+        StampRowArgs args{dst, n, maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
+        StampRow(args);
+        return;
+      }
+    }
+
+    Walker c(clip, s.uv[1].x, s.uv[1].y, s.duv[1].x, s.duv[1].y, true);
+    const BoundTexture& tileTex = b.textures[kPattern ? kTile : kMain];
+    Walker t(tileTex, s.uv[1].x, s.uv[1].y, s.duv[1].x, s.duv[1].y, true);
+    m.Prepare(n);
+    r.Prepare(n);
+    c.Prepare(n);
+    t.Prepare(n);
+
+    for (int i = 0; i < n; ++i, m.Step(), r.Step(), c.Step(), t.Step()) {
       uint32_t coverage = 255;
       if (useRegion) {
-        Color32 m = region.SamplePoint(cu * region.scale.x + region.offset.x, cv * region.scale.y + region.offset.y);
+        uint32_t here = r.Point();
         if (kRegionTest) {
-          if (std::abs(int(m.r) - int(origin.r)) > tolerance || std::abs(int(m.g) - int(origin.g)) > tolerance ||
-              std::abs(int(m.b) - int(origin.b)) > tolerance || std::abs(int(m.a) - int(origin.a)) > tolerance)
-            continue;
+          if (!Within(here, origin, tolerance)) continue;
         } else {
-          coverage = m.a;
+          coverage = A(here);
           if (coverage == 0) continue;
         }
       }
       if (useClip) {
-        coverage = Mul8(coverage, clip.Sample(cu * clip.scale.x + clip.offset.x, cv * clip.scale.y + clip.offset.y).a);
+        coverage = Mul8(coverage, A(c.Sample()));
         if (coverage == 0) continue;
       }
-      Color32 p = main.Sample(mu, mv);
-      uint32_t r = Mul8(p.r, vr), g = Mul8(p.g, vg), bl = Mul8(p.b, vb), a = Mul8(Mul8(p.a, va), coverage);
-      if (kPattern) {
-        Color32 t = tile.Sample(cu * tile.scale.x + tile.offset.x, cv * tile.scale.y + tile.offset.y);
-        r = Mul8(r, t.r), g = Mul8(g, t.g), bl = Mul8(bl, t.b), a = Mul8(a, t.a);
+      if (!flat) {
+        Color k = col + dcol * float(i);
+        vr = ToByte(k.r), vg = ToByte(k.g), vb = ToByte(k.b), va = ToByte(k.a);
       }
-      BlendOver(s.row[x], r, g, bl, a);
+      uint32_t p = m.Sample();
+      uint32_t a = Mul8(Mul8(A(p), va), coverage);
+      if (a == 0) continue;
+      uint32_t cr = Mul8(R(p), vr), cg = Mul8(G(p), vg), cb = Mul8(B(p), vb);
+      if (kPattern) {
+        uint32_t q = t.Sample();
+        cr = Mul8(cr, R(q)), cg = Mul8(cg, G(q)), cb = Mul8(cb, B(q)), a = Mul8(a, A(q));
+      }
+      BlendOver(s.row[s.x0 + i], cr, cg, cb, a);
     }
   }
 };

@@ -130,3 +130,31 @@ TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
 }
 
 }  // namespace
+
+#include "engine/render/detail/stamp_row.h"
+
+namespace {
+
+TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
+  // Rows of every length 1..40 over an opaque canvas with a few transparent
+  // pixels, a soft brush, a ragged mask, at a rotated, scaled mapping.
+  Engine::Random::InitState(21);
+  std::vector<uint32_t> tex(16 * 16), mask(64);
+  for (auto& t : tex) t = uint32_t(Engine::Random::Range(0, 1 << 30)) * 4u + 3u;
+  for (auto& m : mask) m = uint32_t(Engine::Random::Range(0, 256)) << 24;
+  for (int n = 1; n <= 40; ++n) {
+    std::vector<uint32_t> a(64), b;
+    for (auto& p : a) p = 0xFF000000u | uint32_t(Engine::Random::Range(0, 1 << 24));
+    a[5] &= 0x00FFFFFFu;  // transparent
+    a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // half transparent
+    b = a;
+    Engine::detail::StampRowArgs args{a.data(), n, mask.data(), tex.data(), 16, 16,
+                                      -40000, 300000, 47000, -21000, 200, 120, 60, 230};
+    Engine::detail::StampRow(args);
+    args.dst = b.data();
+    Engine::detail::StampRowPortable(args, 0);
+    ASSERT_EQ(a, b) << "length " << n;
+  }
+}
+
+}  // namespace

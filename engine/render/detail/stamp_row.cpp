@@ -1,0 +1,146 @@
+#include "engine/render/detail/stamp_row.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "engine/math/color.h"
+#include "engine/render/detail/blend.h"
+
+namespace Engine::detail {
+
+namespace {
+
+constexpr int kFix = 16;
+
+inline uint32_t Lerp2x2(uint32_t p, uint32_t q, uint32_t w) {
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((p & 0x00FF00FFu) * iw + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  uint32_t ga = (((p >> 8) & 0x00FF00FFu) * iw + ((q >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// Pixel i of the row, shared by both loops' scalar parts.
+inline void StampPixel(const StampRowArgs& s, int i) {
+  int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
+  int iu = int(std::clamp<int64_t>(u >> kFix, -2, s.texWidth)), iv = int(std::clamp<int64_t>(v >> kFix, -2, s.texHeight));
+  uint32_t wx = uint32_t(u >> (kFix - 8)) & 0xFF, wy = uint32_t(v >> (kFix - 8)) & 0xFF;
+  int maxX = s.texWidth - 1, maxY = s.texHeight - 1;
+  int x0 = std::clamp(iu, 0, maxX), x1 = std::clamp(iu + 1, 0, maxX);
+  int y0 = std::clamp(iv, 0, maxY), y1 = std::clamp(iv + 1, 0, maxY);
+  const uint32_t* r0 = s.tex + size_t(y0) * s.texWidth;
+  const uint32_t* r1 = s.tex + size_t(y1) * s.texWidth;
+  uint32_t p = Lerp2x2(Lerp2x2(r0[x0], r0[x1], wx), Lerp2x2(r1[x0], r1[x1], wx), wy);
+  uint32_t coverage = s.mask ? s.mask[i] >> 24 : 255;
+  uint32_t a = Mul8(Mul8(p >> 24, s.a), coverage);
+  uint32_t cr = Mul8(p & 0xFF, s.r), cg = Mul8((p >> 8) & 0xFF, s.g), cb = Mul8((p >> 16) & 0xFF, s.b);
+  uint32_t d = s.dst[i];
+  if ((d >> 24) != 255) {
+    if (a != 0) BlendOver(reinterpret_cast<Color32*>(s.dst)[i], cr, cg, cb, a);
+    return;
+  }
+  // Opaque canvas: a plain lerp; zero alpha leaves the pixel as it was.
+  uint32_t ia = 255 - a;
+  s.dst[i] = Div255(cr * a + (d & 0xFF) * ia) | Div255(cg * a + ((d >> 8) & 0xFF) * ia) << 8 |
+             Div255(cb * a + ((d >> 16) & 0xFF) * ia) << 16 | 0xFF000000u;
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+  x = _mm256_add_epi32(x, _mm256_set1_epi32(128));
+  return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w) {
+  const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+  __m256i iw = _mm256_sub_epi32(_mm256_set1_epi32(256), w);
+  __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, m), iw),
+                                _mm256_mullo_epi32(_mm256_and_si256(q, m), w));
+  rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), m);
+  __m256i ga = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), m), iw),
+                                _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(q, 8), m), w));
+  ga = _mm256_andnot_si256(m, ga);
+  return _mm256_or_si256(rb, ga);
+}
+
+// One colour channel of "over" on an opaque canvas: (c x tint) x a + d x (255 - a).
+template <int kShift>
+__attribute__((target("avx2"))) inline __m256i BlendChannel(__m256i p, __m256i d, __m256i tint, __m256i a, __m256i ia) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  __m256i c = Div255x8(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, kShift), byte), tint));
+  __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, kShift), byte);
+  return _mm256_slli_epi32(Div255x8(_mm256_add_epi32(_mm256_mullo_epi32(c, a), _mm256_mullo_epi32(dc, ia))), kShift);
+}
+
+// Eight pixels at a time while the canvas under them is opaque; any other
+// group goes through StampPixel. The last, partial group uses masked loads
+// and stores, so short spans (small stamps) stay in the vector loop too.
+__attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
+  const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF), one = _mm256_set1_epi32(1);
+  const __m256i stride = _mm256_set1_epi32(s.texWidth);
+  const __m256i tr = _mm256_set1_epi32(int(s.r)), tg = _mm256_set1_epi32(int(s.g)), tb = _mm256_set1_epi32(int(s.b));
+  const __m256i ta = _mm256_set1_epi32(int(s.a));
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const int* tex = reinterpret_cast<const int*>(s.tex);
+  // 32-bit lanes hold the 16.16 coordinates; the caller keeps them in range.
+  __m256i U = _mm256_add_epi32(_mm256_set1_epi32(int(s.u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.du))));
+  __m256i V = _mm256_add_epi32(_mm256_set1_epi32(int(s.v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dv))));
+  const __m256i dU = _mm256_set1_epi32(int(s.du * 8)), dV = _mm256_set1_epi32(int(s.dv * 8));
+  for (int i = 0; i < s.n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+    int count = s.n - i < 8 ? s.n - i : 8;
+    __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
+    __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.dst + i), active);
+    // Inactive lanes count as opaque so they do not force the scalar path.
+    __m256i alphaOk = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), byte), _mm256_xor_si256(active, _mm256_set1_epi32(-1)));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(alphaOk)) != 0xFF) {
+      for (int k = 0; k < count; ++k) StampPixel(s, i + k);
+      continue;
+    }
+    __m256i iu = _mm256_srai_epi32(U, kFix), iv = _mm256_srai_epi32(V, kFix);
+    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(U, kFix - 8), byte);
+    __m256i wy = _mm256_and_si256(_mm256_srli_epi32(V, kFix - 8), byte);
+    __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(iu, zero), maxX);
+    __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iu, one), zero), maxX);
+    __m256i y0 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(iv, zero), maxY), stride);
+    __m256i y1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iv, one), zero), maxY), stride);
+    __m256i p00 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y0, x0), 4);
+    __m256i p01 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y0, x1), 4);
+    __m256i p10 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y1, x0), 4);
+    __m256i p11 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y1, x1), 4);
+    __m256i p = Lerp2x2x8(Lerp2x2x8(p00, p01, wx), Lerp2x2x8(p10, p11, wx), wy);
+    __m256i coverage =
+        s.mask ? _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24) : byte;
+    __m256i a = Div255x8(_mm256_mullo_epi32(Div255x8(_mm256_mullo_epi32(_mm256_srli_epi32(p, 24), ta)), coverage));
+    __m256i ia = _mm256_sub_epi32(byte, a);
+    __m256i out = _mm256_or_si256(_mm256_or_si256(BlendChannel<0>(p, d, tr, a, ia), BlendChannel<8>(p, d, tg, a, ia)),
+                                  _mm256_or_si256(BlendChannel<16>(p, d, tb, a, ia), opaque));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(s.dst + i), active, out);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+
+void StampRowPortable(const StampRowArgs& args, int from) {
+  for (int i = from; i < args.n; ++i) StampPixel(args, i);
+}
+
+void StampRow(const StampRowArgs& s) {
+  // The vector loop keeps coordinates in 32-bit lanes.
+  constexpr int64_t kLimit = int64_t(1) << 30;
+  int64_t u1 = s.u + s.du * s.n, v1 = s.v + s.dv * s.n;
+  bool fits = std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
+              std::abs(s.du) * 8 < kLimit && std::abs(s.dv) * 8 < kLimit;
+  if (fits && HasAvx2()) {
+    StampRowAvx2(s);
+  } else {
+    StampRowPortable(s, 0);
+  }
+}
+
+}  // namespace Engine::detail
