@@ -54,7 +54,8 @@ void Canvas::UpdateLayout() {
   }
   Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   Camera* cam = m_camera.Get();
-  if (m_mode == RenderMode::ScreenSpaceCamera && cam && !cam->TargetTexture()) screen = {float(cam->PixelWidth()), float(cam->PixelHeight())};
+  // A camera canvas covers what its camera draws into (the screen or its target texture).
+  if (m_mode == RenderMode::ScreenSpaceCamera && cam) screen = {float(cam->PixelWidth()), float(cam->PixelHeight())};
   if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) scaler->Apply(*this, screen);
   Transform* t = GetTransform();
   if (m_mode == RenderMode::ScreenSpaceCamera && cam) {
