@@ -45,6 +45,8 @@ TEST_F(RaycastOrderTest, CameraCanvasSortsWithSpritesBySortingOrder) {
   AddImage("Panel", {300, 200, 200, 200});
   BoxCollider2D* low = AddCollider("LowSprite", {0, 0, 0}, {2, 2}, 0);
   EXPECT_EQ(HitNames({400, 300}), (Names{"Panel", "LowSprite"}));
+  EXPECT_EQ(HitNames({305, 205}), (Names{"Panel", "LowSprite"}));  // both corners, through the camera
+  EXPECT_EQ(HitNames({295, 195}), Names{});
   low->GetComponent<SpriteRenderer>()->SetSortingOrder(20);
   EXPECT_EQ(HitNames({400, 300}), (Names{"LowSprite", "Panel"}));
 }
