@@ -81,47 +81,62 @@ void EdgeSpan(const Edge& e, int64_t py, int64_t& lo, int64_t& hi) {
   }
 }
 
-void RasterizeClipped(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, Texture& target,
-                      const Scissor& sc, const Shader& shader, const ShaderBindings& bindings) {
-  int64_t X[3] = {std::llround(v0.x * kSub), std::llround(v1.x * kSub), std::llround(v2.x * kSub)};
-  int64_t Y[3] = {std::llround(v0.y * kSub), std::llround(v1.y * kSub), std::llround(v2.y * kSub)};
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return;
-  const RasterVertex* v[3] = {&v0, &v1, &v2};
-  if (area < 0) {  // make it counter-clockwise; no culling in a 2D engine
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-    std::swap(v[1], v[2]);
+// Rasterizes a convex polygon of 3 or 4 vertices (a triangle, or the two
+// triangles of a flat quad merged). Attributes come from the plane through
+// the first three vertices; the outline edges follow the same fill rule as
+// the triangles they came from, so merging changes no pixel.
+void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target, const Scissor& sc, const Shader& shader,
+                      const ShaderBindings& bindings) {
+  int64_t X[4], Y[4];
+  const RasterVertex* v[4];
+  for (int i = 0; i < count; ++i) {
+    v[i] = in[i];
+    X[i] = std::llround(in[i]->x * kSub);
+    Y[i] = std::llround(in[i]->y * kSub);
   }
-  Edge edges[3] = {MakeEdge(X[0], Y[0], X[1], Y[1]), MakeEdge(X[1], Y[1], X[2], Y[2]),
-                   MakeEdge(X[2], Y[2], X[0], Y[0])};
+  int64_t area = 0;  // twice the signed area
+  for (int i = 0; i < count; ++i) {
+    int j = (i + 1) % count;
+    area += X[i] * Y[j] - X[j] * Y[i];
+  }
+  if (area == 0) return;
+  if (area < 0) {  // make it counter-clockwise; no culling in a 2D engine
+    std::reverse(X, X + count);
+    std::reverse(Y, Y + count);
+    std::reverse(v, v + count);
+  }
+  Edge edges[4];
+  for (int i = 0; i < count; ++i) {
+    int j = (i + 1) % count;
+    edges[i] = MakeEdge(X[i], Y[i], X[j], Y[j]);
+  }
 
-  // Attribute planes a(x, y) = a0 + dx*(x - x0) + dy*(y - y0), from the float positions.
+  // Attribute planes a(x, y) = a0 + gx*(x - x0) + gy*(y - y0), from the float positions.
   float x0 = v[0]->x, y0 = v[0]->y;
   float ex1 = v[1]->x - x0, ey1 = v[1]->y - y0, ex2 = v[2]->x - x0, ey2 = v[2]->y - y0;
   float det = ex1 * ey2 - ex2 * ey1;
   if (det == 0) return;
   float inv = 1.0f / det;
   constexpr int kAttr = 12;
-  float a0[kAttr], d1[kAttr], d2[kAttr];
+  float a0[kAttr], a1[kAttr], a2[kAttr], gx[kAttr], gy[kAttr];
   auto load = [](const RasterVertex& r, float* out) {
     for (int i = 0; i < 4; ++i) out[2 * i] = r.uv[i].x, out[2 * i + 1] = r.uv[i].y;
     out[8] = r.color.r, out[9] = r.color.g, out[10] = r.color.b, out[11] = r.color.a;
   };
-  float a1[kAttr], a2[kAttr];
   load(*v[0], a0);
   load(*v[1], a1);
   load(*v[2], a2);
-  float gx[kAttr], gy[kAttr];
   for (int i = 0; i < kAttr; ++i) {
-    d1[i] = a1[i] - a0[i];
-    d2[i] = a2[i] - a0[i];
-    gx[i] = (d1[i] * ey2 - d2[i] * ey1) * inv;
-    gy[i] = (d2[i] * ex1 - d1[i] * ex2) * inv;
+    float d1 = a1[i] - a0[i], d2 = a2[i] - a0[i];
+    gx[i] = (d1 * ey2 - d2 * ey1) * inv;
+    gy[i] = (d2 * ex1 - d1 * ex2) * inv;
   }
 
-  int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  int64_t minY = Y[0], maxY = Y[0], minX = X[0], maxX = X[0];
+  for (int i = 1; i < count; ++i) {
+    minY = std::min(minY, Y[i]), maxY = std::max(maxY, Y[i]);
+    minX = std::min(minX, X[i]), maxX = std::max(maxX, X[i]);
+  }
   // Rows whose centre lies within the vertical extent, clipped to the scissor.
   int rowLo = int(std::max<int64_t>(sc.y0, CeilDiv(minY - kSub / 2, kSub)));
   int rowHi = int(std::min<int64_t>(sc.y1, FloorDiv(maxY - kSub / 2, kSub) + 1));
@@ -136,7 +151,7 @@ void RasterizeClipped(const RasterVertex& v0, const RasterVertex& v1, const Rast
   for (int y = rowLo; y < rowHi; ++y) {
     int64_t py = int64_t(y) * kSub + kSub / 2;
     int64_t lo = colLo, hi = colHi;
-    for (const Edge& e : edges) EdgeSpan(e, py, lo, hi);
+    for (int e = 0; e < count; ++e) EdgeSpan(edges[e], py, lo, hi);
     if (lo >= hi) continue;
     span.y = y;
     span.x0 = int(lo);
@@ -149,6 +164,74 @@ void RasterizeClipped(const RasterVertex& v0, const RasterVertex& v1, const Rast
     span.color = Color(s[8], s[9], s[10], s[11]);
     shader.Shade(bindings, span);
   }
+}
+
+void RasterizeClipped(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Texture& target,
+                      const Scissor& sc, const Shader& shader, const ShaderBindings& bindings) {
+  const RasterVertex* v[3] = {&a, &b, &c};
+  RasterizePolygon(v, 3, target, sc, shader, bindings);
+}
+
+bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
+  if (a.x != b.x || a.y != b.y || a.z != b.z || !(a.color == b.color)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!(a.uv[i] == b.uv[i])) return false;
+  return true;
+}
+
+bool Inside(const RasterVertex& v, const Texture& target) {
+  return v.z >= -1 && v.z <= 1 && v.x >= -kGuard && v.x <= target.Width() + kGuard && v.y >= -kGuard &&
+         v.y <= target.Height() + kGuard;
+}
+
+// Two triangles that share an edge and whose attributes lie on one plane
+// (a stamp quad, a sprite) are drawn as one convex quad: half the spans.
+bool DrawAsQuad(const RasterVertex (&t)[6], Texture& target, const Scissor& sc, const Shader& shader,
+                const ShaderBindings& bindings) {
+  int uniqueA = -1, uniqueB = -1, sharedCount = 0;
+  for (int i = 0; i < 3; ++i) {
+    bool found = false;
+    for (int j = 3; j < 6; ++j) found = found || SameVertex(t[i], t[j]);
+    if (found) ++sharedCount;
+    else uniqueA = i;
+  }
+  if (sharedCount != 2) return false;
+  for (int j = 3; j < 6; ++j) {
+    bool found = false;
+    for (int i = 0; i < 3; ++i) found = found || SameVertex(t[i], t[j]);
+    if (!found) uniqueB = j;
+  }
+  if (uniqueB < 0) return false;
+  const RasterVertex& p = t[uniqueA];
+  const RasterVertex& q = t[(uniqueA + 1) % 3];
+  const RasterVertex& r = t[(uniqueA + 2) % 3];
+  const RasterVertex& s = t[uniqueB];
+  for (const RasterVertex* v : {&p, &q, &r, &s})
+    if (!Inside(*v, target)) return false;
+  // Convex: each diagonal separates the other two corners.
+  auto side = [](const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  if (!(side(q, r, p) * side(q, r, s) < 0) || !(side(p, s, q) * side(p, s, r) < 0)) return false;
+  // Affine: s's attributes lie on the plane through p, q, r (s = q + r - p
+  // for a parallelogram; otherwise the attributes of s must still fit).
+  float det = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+  if (det == 0) return false;
+  float bq = ((s.x - p.x) * (r.y - p.y) - (r.x - p.x) * (s.y - p.y)) / det;
+  float br = ((q.x - p.x) * (s.y - p.y) - (s.x - p.x) * (q.y - p.y)) / det;
+  auto fits = [&](float ap, float aq, float ar, float as) {
+    float predicted = ap + (aq - ap) * bq + (ar - ap) * br;
+    return std::fabs(predicted - as) <= 1e-4f * (1 + std::fabs(as));
+  };
+  for (int i = 0; i < 4; ++i)
+    if (!fits(p.uv[i].x, q.uv[i].x, r.uv[i].x, s.uv[i].x) || !fits(p.uv[i].y, q.uv[i].y, r.uv[i].y, s.uv[i].y))
+      return false;
+  if (!fits(p.color.r, q.color.r, r.color.r, s.color.r) || !fits(p.color.g, q.color.g, r.color.g, s.color.g) ||
+      !fits(p.color.b, q.color.b, r.color.b, s.color.b) || !fits(p.color.a, q.color.a, r.color.a, s.color.a))
+    return false;
+  const RasterVertex* quad[4] = {&p, &q, &s, &r};
+  RasterizePolygon(quad, 4, target, sc, shader, bindings);
+  return true;
 }
 
 }  // namespace
@@ -204,10 +287,24 @@ void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Text
     return r;
   };
   Scissor all{0, 0, target.Width(), target.Height()};
+  auto valid = [&](size_t t) {
+    return triangles[t] >= 0 && triangles[t + 1] >= 0 && triangles[t + 2] >= 0 && triangles[t] < n &&
+           triangles[t + 1] < n && triangles[t + 2] < n;
+  };
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-    int i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
-    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
-    DrawTriangle(vertex(i0), vertex(i1), vertex(i2), target, all, shader, bindings);
+    if (!valid(t)) continue;
+    if (t + 5 < triangles.size() && valid(t + 3)) {
+      RasterVertex pair[6];
+      for (int k = 0; k < 6; ++k) pair[k] = vertex(triangles[t + size_t(k)]);
+      if (DrawAsQuad(pair, target, all, shader, bindings)) {
+        t += 3;
+        continue;
+      }
+      DrawTriangle(pair[0], pair[1], pair[2], target, all, shader, bindings);
+      continue;
+    }
+    DrawTriangle(vertex(triangles[t]), vertex(triangles[t + 1]), vertex(triangles[t + 2]), target, all, shader,
+                 bindings);
   }
   target.MarkChanged();
 }
