@@ -218,6 +218,7 @@ void Animator::Step(float seconds) {
   if (m_current.empty() || !HasState(m_current)) return;
   Ref<Animator> self(this);
   TryTransitions(false);
+  if (!self) return;  // the entered state's first pose may have destroyed it
   auto clip = m_states[m_current].clip;
   if (!clip) return;
   float length = clip->Length();

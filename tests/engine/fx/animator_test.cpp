@@ -129,4 +129,15 @@ TEST_F(AnimatorTest, OnFrameCallbackAndDestructionFromAnEvent) {
   EXPECT_NEAR(times[3], 0.05f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, StateThatDestroysItsObjectOnEntry) {
+  animator->AddParameter("Boom", AnimatorParameterType::Trigger);
+  auto boom = std::make_shared<AnimationClip>("Boom", 1.0f);
+  boom->SetOnFrame([this](GameObject&, float) { DestroyImmediate(display); });
+  animator->AddState("Boom", boom);
+  animator->AddTriggerTransition("", "Boom", "Boom");
+  animator->SetTrigger("Boom");
+  Frames(3);  // entered during the frame's step: nothing of the animator is touched afterwards
+  EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
