@@ -4,7 +4,6 @@
 // smaller z (or the shorter distance along the ray) comes first; at the same
 // depth, the one whose picture is drawn on top (higher sorting layer, then
 // order, of its sorting group or renderer), then the order they were enabled in.
-#include <climits>
 #include <cmath>
 #include <vector>
 
