@@ -55,9 +55,12 @@ void RectTransform::ApplySelf() {
   Vector2 anchorHigh = p.position() + Vector2::Scale(m_anchorMax, p.size());
   // The pivot's reference point moves between the anchors as the pivot does.
   Vector2 reference = anchorLow + Vector2::Scale(anchorHigh - anchorLow, m_pivot);
-  Vector2 pos = reference + m_anchoredPosition;
   Vector3 local = GetTransform()->LocalPosition();
+  if (m_applied) m_anchoredPosition += Vector2(local) - m_lastApplied;
+  Vector2 pos = reference + m_anchoredPosition;
   GetTransform()->SetLocalPosition({pos.x, pos.y, local.z});
+  m_applied = true;
+  m_lastApplied = pos;
 }
 
 void RectTransform::ApplyLayout() {

@@ -62,6 +62,10 @@ class RectTransform : public Component {
   Vector2 m_pivot{0.5f, 0.5f};
   Vector2 m_anchoredPosition;
   Vector2 m_sizeDelta{100, 100};
+  // Where the layout last put the Transform: a move made through the
+  // Transform since then is taken into the anchored position, not undone.
+  bool m_applied = false;
+  Vector2 m_lastApplied;
   bool m_hasRootSize = false;
   Vector2 m_rootSize;
 };

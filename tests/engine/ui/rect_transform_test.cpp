@@ -104,3 +104,18 @@ TEST_F(RectTransformTest, SizeWithCurrentAnchorsKeepsTheStretch) {
   EXPECT_FLOAT_EQ(e->SizeDelta().x, -50);
   EXPECT_FLOAT_EQ(e->Size().x, 150);
 }
+
+// Moving a UI element through its Transform (a tween, a drag) sticks: the
+// layout takes the move into the anchored position instead of undoing it.
+TEST_F(RectTransformTest, MovesThroughTheTransformStick) {
+  root->SetPivot({0, 0});
+  root->SetRootSize({800, 600});
+  RectTransform* e = Child(root, "E");
+  e->SetAnchoredPosition({10, 20});
+  e->GetTransform()->SetLocalPosition({500, 400, 3});
+  root->ApplyLayout();
+  EXPECT_EQ(e->GetTransform()->LocalPosition(), Vector3(500, 400, 3));
+  EXPECT_EQ(e->AnchoredPosition(), Vector2(100, 100));  // the reference point is the parent's centre (400, 300)
+  root->SetRootSize({1000, 600});  // and it still follows its anchors afterwards
+  EXPECT_EQ(e->GetTransform()->LocalPosition(), Vector3(600, 400, 3));
+}
