@@ -1,0 +1,130 @@
+#include "engine/services/analytics_service.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/app.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/services/detail/main_thread_calls.h"
+
+namespace Engine {
+
+namespace {
+
+struct AnalyticsState {
+  bool initialized = false;
+  std::vector<std::string> consents;
+  std::optional<ConsentCheckErrorReason> failure;
+  Event<const AnalyticsEvent&> recorded;
+};
+
+AnalyticsState& State() {
+  static AnalyticsState state;
+  static bool resetInstalled = [] {
+    App::AddResetHook("AnalyticsService", [] { AnalyticsService::Reset(); });
+    return true;
+  }();
+  (void)resetInstalled;
+  return state;
+}
+
+// Appends one line with a single write, so concurrent runs or a crash can
+// at worst leave a torn last line, never interleave two events.
+bool AppendLine(const std::string& path, const std::string& line, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::string text = line + "\n";
+  ssize_t written = ::write(fd, text.data(), text.size());
+  if (written != static_cast<ssize_t>(text.size())) error = written < 0 ? std::strerror(errno) : "short write";
+  ::close(fd);
+  return error.empty();
+}
+
+}  // namespace
+
+const char* ConsentCheckErrorReasonName(ConsentCheckErrorReason reason) {
+  switch (reason) {
+    case ConsentCheckErrorReason::Unknown: return "Unknown";
+    case ConsentCheckErrorReason::NoInternetConnection: return "NoInternetConnection";
+    case ConsentCheckErrorReason::InvalidConsentFlow: return "InvalidConsentFlow";
+    case ConsentCheckErrorReason::ConsentCheckFailed: return "ConsentCheckFailed";
+  }
+  return "Unknown";
+}
+
+void AnalyticsService::InitializeAsync(std::function<void()> done) {
+  State();
+  detail::ServiceCalls::Post([done = std::move(done)] {
+    State().initialized = true;
+    if (done) done();
+  });
+}
+
+bool AnalyticsService::IsInitialized() { return State().initialized; }
+
+void AnalyticsService::CheckForRequiredConsents(std::function<void(const ConsentCheckResult&)> done) {
+  ConsentCheckResult result;
+  if (State().failure) {
+    result.ok = false;
+    result.reason = *State().failure;
+  } else {
+    result.consents = State().consents;
+  }
+  detail::ServiceCalls::Post([result, done = std::move(done)] {
+    if (done) done(result);
+  });
+}
+
+std::string AnalyticsService::ToJsonLine(const AnalyticsEvent& event) {
+  nlohmann::ordered_json line;
+  line["name"] = event.name;
+  line["frame"] = Time::FrameCount();
+  line["time"] = Time::RealtimeSinceStartup();
+  if (event.parameters) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : *event.parameters)
+      std::visit([&, &key = key](const auto& v) { params[key] = v; }, value);
+    line["parameters"] = std::move(params);
+  }
+  return line.dump();
+}
+
+void AnalyticsService::RecordEvent(const std::string& name, std::optional<AnalyticsParameters> parameters) {
+  AnalyticsEvent event{name, std::move(parameters)};
+  const std::string folder = Application::PersistentDataPath();
+  std::string error;
+  if (!Files::CreateDirectories(folder) || !AppendLine(EventsFilePath(), ToJsonLine(event), error))
+    Log::Warning("[AnalyticsService] Could not write event '" + name + "' to " + EventsFilePath() + ": " +
+                 (error.empty() ? "folder not available" : error));
+  State().recorded.Raise(event);
+}
+
+Event<const AnalyticsEvent&>& AnalyticsService::Recorded() { return State().recorded; }
+
+void AnalyticsService::SetRequiredConsents(std::vector<std::string> consents) { State().consents = std::move(consents); }
+
+void AnalyticsService::SetConsentCheckFailure(std::optional<ConsentCheckErrorReason> reason) {
+  State().failure = reason;
+}
+
+std::string AnalyticsService::EventsFilePath() { return Application::PersistentDataPath() + "/" + kFileName; }
+
+void AnalyticsService::Reset() {
+  AnalyticsState& s = State();
+  s.initialized = false;
+  s.consents.clear();
+  s.failure.reset();
+  s.recorded.Clear();
+}
+
+}  // namespace Engine

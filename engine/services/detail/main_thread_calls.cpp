@@ -1,0 +1,43 @@
+#include "engine/services/detail/main_thread_calls.h"
+
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+
+namespace Engine::detail {
+
+namespace {
+constexpr const char* kHookName = "EngineServices";
+
+std::vector<std::function<void()>>& Pending() {
+  static std::vector<std::function<void()>> calls;
+  return calls;
+}
+}  // namespace
+
+void ServiceCalls::Install() {
+  if (App::HasHook(kHookName)) return;
+  App::AddHook(FramePhase::AssetCompletion, kHookName, &ServiceCalls::RunPending);
+  // Calls of one run must not fire into the next (tests reset the engine between runs).
+  App::AddResetHook(kHookName, [] { Pending().clear(); });
+}
+
+void ServiceCalls::Post(std::function<void()> call) {
+  Install();
+  Pending().push_back(std::move(call));
+}
+
+void ServiceCalls::RunPending() {
+  std::vector<std::function<void()>> due;
+  due.swap(Pending());
+  for (auto& call : due) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[ServiceCalls] A completion callback threw: ") + e.what());
+    }
+  }
+}
+
+}  // namespace Engine::detail

@@ -1,0 +1,47 @@
+#pragma once
+// GalleryService: the desktop photo gallery. Each album is a folder under the
+// user's pictures folder (a setting: $XDG_PICTURES_DIR, else ~/Pictures;
+// headless runs use <persistent data>/Pictures so scripted runs never touch
+// the user's own pictures). The permission answers are settings too, granted
+// by default, so every branch of a caller can be exercised. Saves complete
+// on the main thread in a later frame. Process-wide state; App::Reset forgets it.
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class Texture2D;
+
+enum class GalleryPermission { Denied, Granted, ShouldAsk };
+const char* GalleryPermissionName(GalleryPermission permission);
+
+class GalleryService {
+ public:
+  // Called with the outcome and the written file's path (empty on failure).
+  using SaveCallback = std::function<void(bool success, const std::string& path)>;
+
+  // The write permission as things stand.
+  static GalleryPermission CheckPermission();
+  // Asks the user (the system dialog). Only a ShouldAsk state changes: to the
+  // dialog's answer. Returns the permission afterwards.
+  static GalleryPermission RequestPermission();
+
+  // Encodes `texture` as PNG and writes it atomically as `fileName` into the
+  // album's folder. Refused without the permission granted, or with an album
+  // or file name that would leave its folder. A name already taken gets a
+  // numbered suffix rather than replacing an earlier picture.
+  static void SaveImage(const Texture2D& texture, const std::string& album, const std::string& fileName,
+                        SaveCallback done);
+
+  // Settings.
+  static std::string PicturesPath();
+  static void SetPicturesPath(std::string path);
+  // What CheckPermission answers until a request changes it.
+  static void SetPermission(GalleryPermission permission);
+  // What the dialog of RequestPermission answers (Granted by default).
+  static void SetRequestAnswer(GalleryPermission answer);
+
+  static void Reset();
+};
+
+}  // namespace Engine
