@@ -8,6 +8,7 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -16,9 +17,14 @@
 
 namespace Engine {
 
+namespace {
+constexpr int kHeadlessSeed = 5;
+}
+
 int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
   Application::SetHeadless(true);
   Time::SetClock(std::make_shared<VirtualClock>(1.0 / 60.0));
+  Random::InitState(kHeadlessSeed);  // the same random draws every run, like the clock
   Screen::SetResolution(options.width, options.height);
   Input::Install();
   RenderSystem::Install();
