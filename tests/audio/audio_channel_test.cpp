@@ -195,6 +195,7 @@ TEST_F(AudioChannelTest, PlayAfterAFailedPreloadCompletesAndFreesTheChannel) {
   c->Stop();
   Engine::LogCapture log;
   c->Preload("Audio/nothing_here");
+  Frames(1);  // the unknown address fails in the next completion step
   EXPECT_TRUE(c->IsAvailable());
   bool done = false;
   c->Play(AudioGroup::SFX, [&] { done = true; });

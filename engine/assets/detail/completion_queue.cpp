@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/assets/detail/worker_pool.h"
+#include "engine/core/time.h"
 
 namespace Engine::detail {
 namespace {
@@ -34,6 +36,10 @@ void PostFromWorker(std::function<void()> action) {
 }
 
 void RunCompletions() {
+  // On a virtual clock (tests, headless runs) a load started in one frame
+  // always completes in the next frame's completion step, so runs repeat
+  // frame for frame; with the real clock finished loads are taken as they come.
+  if (dynamic_cast<VirtualClock*>(&Time::GetClock())) WorkerPool::Get().WaitIdle();
   std::vector<std::function<void()>> fromWorkers;
   {
     std::lock_guard lock(WorkerMutex());
