@@ -9,7 +9,9 @@
 #include "painting/brush/filters/properties/point_filters.h"
 #include "painting/brush/filters/properties/property_binders.h"
 #include "painting/brush/filters/properties/randomizers.h"
+#include "painting/brush/fill/flood_fill_filters.h"
 #include "painting/brush/graph/node_registry.h"
+#include "painting/brush/material/material_nodes.h"
 
 namespace FernHall::Games::Painting::Tools {
 
@@ -74,6 +76,9 @@ void RegisterBuiltInPaintingNodes(PaintingNodeRegistry& r) {
                                                           "Material/RandomTileTexOffsetOnBegining");
   r.Register<PaintingFilterBindSizeToSourceTexture>("PaintingFilterBindSizeToSourceTexture",
                                                     "PropertyBinders/BindSizeToMainTexture");
+
+  RegisterMaterialPaintingNodes(r);
+  RegisterFillPaintingNodes(r);
 }
 
 }  // namespace FernHall::Games::Painting::Tools

@@ -1,0 +1,44 @@
+#include "painting/brush/material/painting_filter_render_swatch.h"
+
+#include "engine/math/matrix.h"
+#include "engine/math/quaternion.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/material.h"
+#include "painting/brush/material/painting_mesh_pool.h"
+#include "painting/brush/painting_brush_context.h"
+
+namespace FernHall::Games::Painting::Tools::Filters {
+
+bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context) {
+  IPaintingCanvas* canvas = context.Canvas();
+  Engine::CommandBuffer* screen = canvas->screenCommandBuffer();
+  Engine::CommandBuffer* target = canvas->commandBuffer();
+  const Engine::Vector2 firstUv = context.FirstPointUVPosition;
+  Utils::PaintingMeshPool* pool = Utils::PaintingMeshPool::Instance();
+  if (context.Points().Count() == 0) return true;
+
+  // The canvas lies in the z = 0 plane; stamps sit brushOffset in front of it.
+  const float z = canvas->brushOffset();
+  for (PointNode* n = context.Points().Last(); n; n = n->Previous()) {
+    PaintingPoint& p = n->Value();
+    if (p.IsBasePoint) continue;
+    const bool ready = p.Status == PaintingPointStatus::ReadyToApply;
+    const bool preview = p.Status == PaintingPointStatus::Temporary && screen;
+    if (!ready && !preview) continue;
+    // A point without a material is a brush authoring fault: nothing is drawn,
+    // but a ready point is still marked stamped so the line moves on.
+    Engine::Material* material = p.Material.Get();
+    if (material) {
+      const Engine::Vector2 at = p.Position + p.Offset;
+      const Engine::Matrix4x4 matrix = Engine::Matrix4x4::TRS(
+          {at.x, at.y, z}, Engine::Quaternion::Euler(0, 0, p.Rotation), {1, 1, 1});
+      Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);
+      Engine::CommandBuffer* buffer = ready ? target : screen;
+      if (buffer) buffer->DrawMesh(mesh, matrix, material, 0, -1);
+    }
+    if (ready) p.Status = PaintingPointStatus::CopiedToCanvas;
+  }
+  return true;
+}
+
+}  // namespace FernHall::Games::Painting::Tools::Filters
