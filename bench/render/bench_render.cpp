@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -184,6 +185,14 @@ ImageData& PaintedCanvas() {
     img.channels = 4;
     auto* p = reinterpret_cast<const uint8_t*>(scene.canvas->PixelData());
     img.pixels.assign(p, p + size_t(kCanvasW) * kCanvasH * 4);
+    // MARROWFEN_BENCH_DUMP=<file.png> writes the painted canvas, to look at.
+    if (const char* path = std::getenv("MARROWFEN_BENCH_DUMP")) {
+      auto bytes = PngCodec::Encode(img);
+      if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+      }
+    }
     return img;
   }();
   return image;

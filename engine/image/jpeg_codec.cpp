@@ -50,7 +50,8 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, ImageData& out, std::stri
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
-  if (info.image_width > unsigned(kMaxDimension) || info.image_height > unsigned(kMaxDimension)) {
+  if (info.image_width > unsigned(kMaxDimension) || info.image_height > unsigned(kMaxDimension) ||
+      int64_t(info.image_width) * info.image_height > kMaxPixels) {
     std::snprintf(jerr.message, sizeof(jerr.message), "image too large (%ux%u)", info.image_width, info.image_height);
     longjmp(jerr.jump, 1);
   }

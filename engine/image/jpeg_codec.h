@@ -12,7 +12,8 @@ namespace Engine {
 
 class JpegCodec {
  public:
-  static constexpr int kMaxDimension = 16384;
+  static constexpr int kMaxDimension = 16384;       // per side
+  static constexpr int64_t kMaxPixels = int64_t(8192) * 8192;  // in all
 
   static bool IsJpeg(std::span<const uint8_t> bytes);
   static bool Decode(std::span<const uint8_t> bytes, ImageData& out, std::string& error);

@@ -54,7 +54,7 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, ImageData& out, std::strin
     return false;
   }
   if (image.width == 0 || image.height == 0 || image.width > unsigned(kMaxDimension) ||
-      image.height > unsigned(kMaxDimension)) {
+      image.height > unsigned(kMaxDimension) || int64_t(image.width) * image.height > kMaxPixels) {
     error = "unsupported size " + std::to_string(image.width) + "x" + std::to_string(image.height);
     png_image_free(&image);
     return false;

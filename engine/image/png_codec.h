@@ -20,8 +20,10 @@ struct PngEncodeOptions {
 
 class PngCodec {
  public:
-  // Largest width or height accepted from a file (guards against absurd headers).
+  // Largest width or height, and pixel count, accepted from a file: a header
+  // may claim any size, and the pixels are allocated before they are read.
   static constexpr int kMaxDimension = 16384;
+  static constexpr int64_t kMaxPixels = int64_t(8192) * 8192;
 
   static bool IsPng(std::span<const uint8_t> bytes);
   // On failure `out` is left empty and `error` says why.

@@ -200,6 +200,14 @@ class BrushShader final : public Shader {
         }
       }
       if (rowWise) {
+        // The rows above come next (the rasterizer walks up): start fetching
+        // them now, since a stamp's rows are far apart in memory.
+        for (int ahead = 1; ahead <= 2; ++ahead)
+          if (s.y + ahead < s.targetHeight)
+            for (int k = 0; k < n; k += 16) {
+              __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
+              if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
+            }
         StampRowArgs args{dst, n, maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
         StampRow(args);
         return;

@@ -69,7 +69,7 @@ Edge MakeEdge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 }
 
 // Columns x of row centre py whose centre (x*kSub + kSub/2) satisfies the edge.
-void EdgeSpan(const Edge& e, int64_t py, int64_t& lo, int64_t& hi) {
+inline __attribute__((always_inline)) void EdgeSpan(const Edge& e, int64_t py, int64_t& lo, int64_t& hi) {
   int64_t K = e.B * py + e.C + e.A * (kSub / 2) - e.bias;  // E(centre of column x) - bias = A*kSub*x + K
   int64_t a = e.A * kSub;
   if (a > 0) {
