@@ -7,6 +7,8 @@
 #include "engine/app/detail/engine_script_host.h"
 #include "engine/app/detail/sdl_window.h"
 #include "engine/app/program.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -27,6 +29,8 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   Screen::SetResolution(size.x, size.y);
   Input::Install();
   RenderSystem::Install();
+  // Sound through the sound card; if it cannot open, the silent device stays.
+  AudioSystem::UseDevice(CreateSdlAudioDevice());
   int presented = 0;
   int hook = App::AddHook(FramePhase::Present, "WindowPresent", [&] {
     RenderTexture& image = Screen::Image();
