@@ -71,9 +71,38 @@ __attribute__((target("avx2"))) inline __m256i BlendChannel(__m256i p, __m256i d
   return _mm256_slli_epi32(Div255x8(_mm256_add_epi32(_mm256_mullo_epi32(c, a), _mm256_mullo_epi32(dc, ia))), kShift);
 }
 
-// Eight pixels at a time while the canvas under them is opaque; any other
-// group goes through StampPixel. The last, partial group uses masked loads
-// and stores, so short spans (small stamps) stay in the vector loop too.
+template <int kShift>
+__attribute__((target("avx2"))) inline __m256i MixChannel(__m256i p, __m256i d, __m256i tint, __m256i ws, __m256i wd,
+                                                          __m256 inv) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  __m256i c = Div255x8(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, kShift), byte), tint));
+  __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, kShift), byte);
+  __m256i num = _mm256_add_epi32(_mm256_mullo_epi32(c, ws), _mm256_mullo_epi32(dc, wd));
+  __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(num), inv), _mm256_set1_ps(0.5f));
+  return _mm256_slli_epi32(_mm256_cvttps_epi32(v), kShift);
+}
+
+// "Over" onto canvas pixels that are not opaque, the same float maths as
+// BlendOver: colours weighted by alpha, divided by the result's alpha.
+__attribute__((target("avx2"))) inline __m256i BlendOverTransparent(__m256i p, __m256i d, __m256i da, __m256i tr,
+                                                                    __m256i tg, __m256i tb, __m256i a) {
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  __m256i ws = _mm256_mullo_epi32(a, byte);                              // source weight
+  __m256i wd = _mm256_mullo_epi32(da, _mm256_sub_epi32(byte, a));        // destination weight
+  __m256i total = _mm256_add_epi32(ws, wd);                               // result alpha x 255
+  __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
+  __m256i out = _mm256_or_si256(
+      _mm256_or_si256(MixChannel<0>(p, d, tr, ws, wd, inv), MixChannel<8>(p, d, tg, ws, wd, inv)),
+      _mm256_or_si256(MixChannel<16>(p, d, tb, ws, wd, inv), _mm256_slli_epi32(Div255x8(total), 24)));
+  // Nothing to add (zero source alpha), or nothing to divide by: the pixel stays.
+  __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()),
+                                 _mm256_cmpeq_epi32(total, _mm256_setzero_si256()));
+  return _mm256_blendv_epi8(out, d, keep);
+}
+
+// Eight pixels at a time: integer "over" on opaque canvas pixels, the float
+// form on the others. The last, partial group uses masked loads and stores,
+// so short spans (small stamps) stay in the vector loop too.
 __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
@@ -91,12 +120,10 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     int count = s.n - i < 8 ? s.n - i : 8;
     __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
     __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.dst + i), active);
-    // Inactive lanes count as opaque so they do not force the scalar path.
-    __m256i alphaOk = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(d, 24), byte), _mm256_xor_si256(active, _mm256_set1_epi32(-1)));
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(alphaOk)) != 0xFF) {
-      for (int k = 0; k < count; ++k) StampPixel(s, i + k);
-      continue;
-    }
+    __m256i dstAlpha = _mm256_srli_epi32(d, 24);
+    // Inactive lanes count as opaque so they do not leave the integer path.
+    __m256i opaqueLanes = _mm256_or_si256(_mm256_cmpeq_epi32(dstAlpha, byte), _mm256_xor_si256(active, _mm256_set1_epi32(-1)));
+    bool allOpaque = _mm256_movemask_ps(_mm256_castsi256_ps(opaqueLanes)) == 0xFF;
     __m256i iu = _mm256_srai_epi32(U, kFix), iv = _mm256_srai_epi32(V, kFix);
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(U, kFix - 8), byte);
     __m256i wy = _mm256_and_si256(_mm256_srli_epi32(V, kFix - 8), byte);
@@ -115,6 +142,7 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     __m256i ia = _mm256_sub_epi32(byte, a);
     __m256i out = _mm256_or_si256(_mm256_or_si256(BlendChannel<0>(p, d, tr, a, ia), BlendChannel<8>(p, d, tg, a, ia)),
                                   _mm256_or_si256(BlendChannel<16>(p, d, tb, a, ia), opaque));
+    if (!allOpaque) out = _mm256_blendv_epi8(BlendOverTransparent(p, d, dstAlpha, tr, tg, tb, a), out, opaqueLanes);
     _mm256_maskstore_epi32(reinterpret_cast<int*>(s.dst + i), active, out);
   }
 }

@@ -136,25 +136,33 @@ TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
 namespace {
 
 TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
-  // Rows of every length 1..40 over an opaque canvas with a few transparent
-  // pixels, a soft brush, a ragged mask, at a rotated, scaled mapping.
+  // Rows of every length 1..40, a soft noisy brush, a ragged mask, a rotated
+  // and scaled mapping, over three kinds of canvas: opaque with a few holes,
+  // transparent, and of random alpha.
   Engine::Random::InitState(21);
   std::vector<uint32_t> tex(16 * 16), mask(64);
   for (auto& t : tex) t = uint32_t(Engine::Random::Range(0, 1 << 30)) * 4u + 3u;
   for (auto& m : mask) m = uint32_t(Engine::Random::Range(0, 256)) << 24;
-  for (int n = 1; n <= 40; ++n) {
-    std::vector<uint32_t> a(64), b;
-    for (auto& p : a) p = 0xFF000000u | uint32_t(Engine::Random::Range(0, 1 << 24));
-    a[5] &= 0x00FFFFFFu;  // transparent
-    a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // half transparent
-    b = a;
-    Engine::detail::StampRowArgs args{a.data(), n, mask.data(), tex.data(), 16, 16,
-                                      -40000, 300000, 47000, -21000, 200, 120, 60, 230};
-    Engine::detail::StampRow(args);
-    args.dst = b.data();
-    Engine::detail::StampRowPortable(args, 0);
-    ASSERT_EQ(a, b) << "length " << n;
-  }
+  for (int kind = 0; kind < 3; ++kind)
+    for (int n = 1; n <= 40; ++n) {
+      std::vector<uint32_t> a(64), b;
+      for (auto& p : a) {
+        uint32_t rgb = uint32_t(Engine::Random::Range(0, 1 << 24));
+        uint32_t alpha = kind == 0 ? 255u : (kind == 1 ? 0u : uint32_t(Engine::Random::Range(0, 256)));
+        p = alpha << 24 | rgb;
+      }
+      if (kind == 0) {
+        a[5] &= 0x00FFFFFFu;                          // a transparent hole
+        a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // a half-transparent one
+      }
+      b = a;
+      Engine::detail::StampRowArgs args{a.data(), n, mask.data(), tex.data(), 16, 16,
+                                        -40000, 300000, 47000, -21000, 200, 120, 60, 230};
+      Engine::detail::StampRow(args);
+      args.dst = b.data();
+      Engine::detail::StampRowPortable(args, 0);
+      ASSERT_EQ(a, b) << "canvas kind " << kind << ", length " << n;
+    }
 }
 
 }  // namespace
