@@ -16,19 +16,6 @@ const char* ToString(PaintingPointStatus status) {
   return "Unknown";
 }
 
-void PaintingPoint::Reset() {
-  Material.Reset();
-  Position = Size = Offset = Engine::Vector2{};
-  Status = PaintingPointStatus::NotSet;
-  basePointId = 0;
-  Velocity = 0;
-  Rotation = 0;
-  Scale = 1;
-  Time = 0;
-  IsBasePoint = false;
-  PointColor.SetSelfWhite();
-}
-
 void PaintingPoint::CopyFrom(const PaintingPoint& anotherPoint) {
   Position = anotherPoint.Position;
   CopyAllExceptPosition(anotherPoint);

@@ -74,7 +74,18 @@ class PaintingPoint {
   bool IsFirstBasePointFromInput() const { return IsBasePoint && basePointId == 0; }
 
   // Back to a fresh state; the colour object stays and is whitened.
-  void Reset();
+  void Reset() {
+    Material.Reset();
+    Position = Size = Offset = Engine::Vector2{};
+    Status = PaintingPointStatus::NotSet;
+    basePointId = 0;
+    Velocity = 0;
+    Rotation = 0;
+    Scale = 1;
+    Time = 0;
+    IsBasePoint = false;
+    PointColor.SetSelfWhite();
+  }
   void CopyFrom(const PaintingPoint& anotherPoint);
   void CopyAllExceptPosition(const PaintingPoint& anotherPoint);
   std::string ToString() const;

@@ -50,11 +50,6 @@ void PaintingPointColor::SetV(float v) {
   UpdateRGB();
 }
 
-void PaintingPointColor::SetSelfWhite() {
-  _r = _g = _b = _alpha = _v = 1;
-  _h = _s = 0;
-}
-
 // Hexcone model: V = max, S = (max - min) / max, H = 0 for greys.
 void PaintingPointColor::UpdateHSV() {
   float maxc = std::max({_r, _g, _b});

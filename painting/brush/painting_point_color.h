@@ -37,7 +37,10 @@ class PaintingPointColor {
   void ForceUpdateHSVBaseOnRGB() { UpdateHSV(); }
   void CopyFrom(const PaintingPointColor& anotherColor) { *this = anotherColor; }
   // R = G = B = alpha = V = 1, H = S = 0, without conversion.
-  void SetSelfWhite();
+  void SetSelfWhite() {
+    _r = _g = _b = _alpha = _v = 1;
+    _h = _s = 0;
+  }
 
   // Authored colours store only alpha and RGB; this is the form a loader
   // fills before recomputing HSV.
