@@ -1,0 +1,170 @@
+// The fill nodes and the fill processor: what the last pass stamps, how long
+// a fill runs, and that a bucket fill covers exactly its region.
+#include <gtest/gtest.h>
+
+#include "tests/painting/brush_material/swatch_test_support.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using namespace Tools;
+using namespace Tools::Filters;
+using FernHall::Games::Painting::PaintingFillProcessor;
+
+// Counts the passes that reach it.
+class CountingNode : public PaintingFilterWithNextNode {
+ public:
+  int bodies = 0;
+
+ protected:
+  bool FilterBody(PaintingBrushContext&) override { return ++bodies, true; }
+};
+
+class FillFilterTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    brush.BaseSize = {30, 20};
+    brush.MinSize = {3, 3};
+    config.brush = &brush;
+    config.pointColor.SetColor({0.9f, 0.1f, 0.2f, 1});
+    context.ResetBrushContext(0);
+  }
+  SwatchCanvas canvas{80, 40};
+  PaintingBrush brush;
+  PaintingLineConfig config;
+  PaintingBrushContext context{&canvas, &config};
+  CountingNode after;
+};
+
+TEST_F(FillFilterTest, FloodFillStampsTheWholeCanvasOnTheLastPassOnly) {
+  PaintingFilterFloodFill fill;
+  fill.NextFilter = &after;
+  context.AddPoint({5, 5}, false, 0.1f);
+  context.AddPoint({5, 5}, false, 0.2f);
+  fill.Apply(context);
+  EXPECT_EQ(context.BasePoints().Count(), 0u);
+  EXPECT_EQ(context.Points().Count(), 0u);
+  EXPECT_EQ(after.bodies, 0) << "nothing downstream before the last pass";
+
+  context.AddPoint({5, 5}, true, 0.3f);
+  fill.Apply(context);
+  EXPECT_EQ(after.bodies, 1);
+  ASSERT_EQ(context.Points().Count(), 1u);
+  const PaintingPoint& p = context.Points().Last()->Value();
+  EXPECT_EQ(p.Position, Engine::Vector2(0, 0)) << "the canvas centre";
+  EXPECT_EQ(p.Size, Engine::Vector2(80, 40));
+  EXPECT_EQ(p.Scale, 1);
+  EXPECT_EQ(p.Status, PaintingPointStatus::ReadyToApply);
+  EXPECT_EQ(p.PointColor.Color(), Engine::Color(0.9f, 0.1f, 0.2f, 1));
+  EXPECT_FALSE(p.IsBasePoint);
+}
+
+TEST_F(FillFilterTest, AnimatedFillStampsAtTheTapWithScaleZeroDrawnAtMinSize) {
+  PaintingFilterFloodFillAnimated fill;
+  PaintingFilterRenderSwatchWithCB render;
+  fill.NextFilter = &render;
+  auto material = NewMaterial("Brush/Stamp");
+
+  fill.Apply(context);  // no input yet: nothing happens
+  EXPECT_EQ(context.Points().Count(), 0u);
+
+  context.AddPoint({7, -3}, false, 0.1f);
+  context.AddPoint({7, -3}, true, 0.2f);
+  // Give the new point a material on its way to the renderer.
+  struct Bind : PaintingFilterWithNextNode {
+    Engine::Material* m;
+    bool FilterBody(PaintingBrushContext& c) override {
+      c.Points().Last()->Value().Material = m;
+      return true;
+    }
+  } bind;
+  bind.m = material.get();
+  fill.NextFilter = &bind;
+  bind.NextFilter = &render;
+  fill.Apply(context);
+  ASSERT_EQ(context.Points().Count(), 1u);
+  const PaintingPoint& p = context.Points().Last()->Value();
+  EXPECT_EQ(p.Position, Engine::Vector2(7, -3));
+  EXPECT_EQ(p.Size, Engine::Vector2(30, 20)) << "the brush's base size";
+  EXPECT_EQ(p.Scale, 0);
+  EXPECT_EQ(p.PointColor.Color(), Engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(p.Status, PaintingPointStatus::CopiedToCanvas);
+  ASSERT_EQ(canvas.buffer->Count(), 1);
+  EXPECT_EQ(canvas.buffer->Commands()[0].mesh->Vertices()[4], Engine::Vector3(1.5f, 1.5f, 0));
+}
+
+// A region picture with three areas: left third, middle third, right third.
+Engine::Color32 ThreeRegions(int x, int) {
+  return x < 20 ? Engine::Color32(200, 0, 0, 255) : x < 40 ? Engine::Color32(0, 200, 0, 255) : Engine::Color32(0, 0, 200, 255);
+}
+
+class FillProcessorTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    FernHall::Games::Painting::Utils::PaintingMaterialCache::Clear();
+    canvas = std::make_unique<SwatchCanvas>(60, 30);
+    region = MakeTexture(60, 30, &ThreeRegions);
+    canvas->region = region.get();
+    bucket = LoadContentBrush("bucket.json");
+    ASSERT_TRUE(bucket);
+    auto* go = Engine::GameObject::Create("Canvas");
+    receiver = go->AddComponent<FillReceiver>();
+    receiver->canvas = canvas.get();
+  }
+  PaintingFillProcessor* Tap(int lineId, Engine::Vector2 at, Engine::Color colour) {
+    PaintingLineConfig config;
+    config.brush = bucket.get();
+    config.scale = 1;
+    config.pointColor.SetColor(colour);
+    auto* processor = Engine::GameObject::Create("Fill")->AddComponent<PaintingFillProcessor>();
+    processor->Begin(lineId, at, std::vector<FillReceiver*>{receiver}, config);
+    EXPECT_EQ(config.scale, 1) << "the caller's config is left alone";
+    return processor;
+  }
+  std::unique_ptr<SwatchCanvas> canvas;
+  std::unique_ptr<Engine::Texture2D> region;
+  std::shared_ptr<PaintingBrush> bucket;
+  FillReceiver* receiver = nullptr;
+};
+
+TEST_F(FillProcessorTest, OverlappingFillsEndThirtyOneFramesAfterTheirTapEachInItsRegion) {
+  Frames(2);
+  const int f = Engine::Time::FrameCount();
+  Engine::Ref<PaintingFillProcessor> first = Tap(1, {-20, 0}, {1, 1, 0, 1});  // left region
+  Frames(10);
+  Engine::Ref<PaintingFillProcessor> second = Tap(2, {20, 5}, {0, 1, 1, 1});  // right region
+  Frames(10);
+  EXPECT_GT(canvas->previewDraws, 0) << "the fill shows as it grows";
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(canvas->Pixel(x, y).a, 0) << "nothing stamped before the end";
+
+  Frames(11);  // frame f + 31
+  EXPECT_EQ(receiver->endFrame.at(1), f + 31);
+  EXPECT_EQ(receiver->endScale.at(1), 3.0999992f);
+  EXPECT_EQ(receiver->continues.at(1), 31);
+  EXPECT_FALSE(receiver->endFrame.count(2));
+  Frames(1);
+  EXPECT_FALSE(first) << "the processor's object is gone";
+  EXPECT_TRUE(second);
+  Frames(9);
+  EXPECT_EQ(receiver->endFrame.at(2), f + 41);
+  EXPECT_EQ(receiver->endScale.at(2), 3.0999992f);
+  Frames(1);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(receiver->lines.empty());
+
+  // Pixel for pixel: each fill covers its own region exactly, the middle stays bare.
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const Engine::Color32 c = canvas->Pixel(x, y);
+      const Engine::Color32 want = x < 20 ? Engine::Color32(255, 255, 0, 255)
+                                   : x < 40 ? Engine::Color32(0, 0, 0, 0)
+                                            : Engine::Color32(0, 255, 255, 255);
+      ASSERT_EQ(c, want) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
