@@ -44,7 +44,9 @@ struct SaveJob;
 class PaintingCanvasController : public PaintingInputReciever, public Tools::IPaintingCanvas {
  public:
   static constexpr int ICON_WIDTH = 440;
-  static inline const char* s_defaultShaderName = "Sprites/Default";
+  // An unlit, alpha-blended texture shader like the engine's sprite shader,
+  // with a fast path for layers drawn one texel per screen pixel.
+  static inline const char* s_defaultShaderName = "Painting/Layer";
 
   PaintingCanvasController();
   ~PaintingCanvasController() override;

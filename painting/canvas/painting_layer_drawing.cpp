@@ -7,6 +7,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_group.h"
+#include "painting/canvas/detail/layer_shader.h"
 #include "painting/canvas/painting_mesh_util.h"
 #include "painting/canvas/painting_texture_util.h"
 
@@ -70,6 +71,7 @@ void PaintingLayerDrawing::SetSortingOrder(int order) {
 
 void PaintingLayerDrawing::CreateMaterial(Engine::Color defaultBGColor) {
   if (!m_meshRenderer) return;
+  detail::EnsureLayerShader();
   Engine::Shader* shader = Engine::Shader::Find(m_shaderName);
   if (!shader) shader = Engine::Shader::Find(defaultBGColor.a == 1.0f ? "Unlit/Texture" : "Unlit/Transparent");
   m_material = std::make_unique<Engine::Material>(shader);

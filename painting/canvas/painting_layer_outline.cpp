@@ -5,14 +5,23 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/shader.h"
+#include "painting/canvas/detail/layer_shader.h"
 #include "painting/canvas/painting_page_canvas.h"
 
 namespace FernHall::Games::Painting {
+
+PaintingLayerOutline::~PaintingLayerOutline() = default;
 
 void PaintingLayerOutline::Init(const PaintingPageCanvas& config) {
   auto* go = GetGameObject();
   m_spriteRenderer = go->GetComponent<Engine::SpriteRenderer>();
   if (!m_spriteRenderer) m_spriteRenderer = go->AddComponent<Engine::SpriteRenderer>();
+  if (!m_material) {
+    detail::EnsureLayerShader();
+    m_material = std::make_unique<Engine::Material>(Engine::Shader::Find(detail::kLayerShaderName));
+    m_spriteRenderer->SetSharedMaterial(m_material.get());
+  }
   m_spriteRenderer->SetSprite(config.outlineSprite());
   m_sortingGroup = go->GetComponent<Engine::SortingGroup>();
   if (!m_sortingGroup) m_sortingGroup = go->AddComponent<Engine::SortingGroup>();

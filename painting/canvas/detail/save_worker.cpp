@@ -91,6 +91,8 @@ void SaveWorker::Run(SaveJob& job) {
     Write(job, job.iconPath, Engine::JpegCodec::Encode(job.icon, kIconQuality), "icon");
 }
 
+Engine::PngEncodeOptions SaveWorker::PngOptions() { return kPngOptions; }
+
 void SaveWorker::Submit(std::shared_ptr<SaveJob> job) { TheWorker().Submit(std::move(job)); }
 
 void SaveWorker::WaitIdle() { TheWorker().WaitIdle(); }

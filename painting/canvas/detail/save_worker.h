@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/image/image_data.h"
+#include "engine/image/png_codec.h"
 
 namespace FernHall::Games::Painting::detail {
 
@@ -28,6 +29,8 @@ class SaveWorker {
   static void WaitIdle();
   // Encodes and writes one job on the calling thread.
   static void Run(SaveJob& job);
+  // The PNG settings saves use.
+  static Engine::PngEncodeOptions PngOptions();
 };
 
 }  // namespace FernHall::Games::Painting::detail

@@ -1,0 +1,82 @@
+#include "painting/canvas/detail/layer_shader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/shader.h"
+
+namespace FernHall::Games::Painting::detail {
+
+namespace {
+
+uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+uint8_t ToByte(float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : int(v * 255.0f + 0.5f)); }
+
+// Straight-alpha "over": source (r, g, b, a) onto the destination pixel.
+inline void Over(Engine::Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255 || d.a == 0) {
+    d = {uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(a)};
+    return;
+  }
+  const uint32_t keep = Div255(uint32_t(d.a) * (255 - a));  // destination weight
+  const uint32_t outA = a + keep;
+  d.r = uint8_t((r * a + d.r * keep + outA / 2) / outA);
+  d.g = uint8_t((g * a + d.g * keep + outA / 2) / outA);
+  d.b = uint8_t((b * a + d.b * keep + outA / 2) / outA);
+  d.a = uint8_t(outA);
+}
+
+class LayerShader final : public Engine::Shader {
+ public:
+  LayerShader() : Shader(kLayerShaderName) {
+    AddTexture("_MainTex", "white");
+    AddColor("_Color", Engine::Color::white());
+  }
+
+  void Shade(const Engine::ShaderBindings& bindings, const Engine::ShadeSpan& s) const override {
+    const Engine::BoundTexture& t = bindings.textures[0];
+    const Engine::Color tint = bindings.colors[0];
+    Engine::Vector2 uv{s.uv[0].x * t.scale.x + t.offset.x, s.uv[0].y * t.scale.y + t.offset.y};
+    const Engine::Vector2 duv{s.duv[0].x * t.scale.x, s.duv[0].y * t.scale.y};
+    const Engine::Color c0 = s.color * tint, dc = s.dcolor * tint;
+    if (c0 == Engine::Color::white() && dc == Engine::Color(0, 0, 0, 0) && TexelRun(t, uv, duv, s)) return;
+    Engine::Color c = c0;
+    for (int x = s.x0; x < s.x1; ++x) {
+      const Engine::Color32 p = t.Sample(uv.x, uv.y);
+      Over(s.row[x], Div255(p.r * ToByte(c.r)), Div255(p.g * ToByte(c.g)), Div255(p.b * ToByte(c.b)),
+           Div255(p.a * ToByte(c.a)));
+      uv += duv;
+      c = c + dc;
+    }
+  }
+
+ private:
+  // One texel per pixel on texel centres, inside the texture: blend the row as is.
+  static bool TexelRun(const Engine::BoundTexture& t, Engine::Vector2 uv, Engine::Vector2 duv,
+                       const Engine::ShadeSpan& s) {
+    const int n = s.x1 - s.x0;
+    const float fx = uv.x * float(t.width) - 0.5f, fy = uv.y * float(t.height) - 0.5f;
+    const float kx = std::nearbyint(fx), ky = std::nearbyint(fy);
+    constexpr float kSnap = 1.0f / 512.0f;  // below the 8-bit bilinear weight step
+    if (std::fabs(fx - kx) > kSnap || std::fabs(fy - ky) > kSnap) return false;
+    if (std::fabs(duv.x * float(t.width) - 1.0f) * float(n) > kSnap) return false;
+    if (std::fabs(duv.y * float(t.height)) * float(n) > kSnap) return false;
+    const int x0 = int(kx), y = int(ky);
+    if (x0 < 0 || y < 0 || y >= t.height || x0 + n > t.width) return false;
+    const Engine::Color32* src = t.pixels + size_t(y) * size_t(t.width) + size_t(x0);
+    Engine::Color32* dst = s.row + s.x0;
+    for (int i = 0; i < n; ++i) Over(dst[i], src[i].r, src[i].g, src[i].b, src[i].a);
+    return true;
+  }
+};
+
+}  // namespace
+
+void EnsureLayerShader() {
+  if (!Engine::Shader::Find(kLayerShaderName)) Engine::Shader::Register(std::make_unique<LayerShader>());
+}
+
+}  // namespace FernHall::Games::Painting::detail
