@@ -241,8 +241,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      m_time[r.benchmark_name()] = r.GetAdjustedRealTime();
-      for (auto& [name, counter] : r.counters) m_counter[r.benchmark_name() + ":" + name] = counter.value;
+      // With --benchmark_repetitions the medians stand for each benchmark.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      std::string name = r.run_name.str();
+      m_time[name] = r.GetAdjustedRealTime();
+      for (auto& [counterName, counter] : r.counters) m_counter[name + ":" + counterName] = counter.value;
     }
   }
   void Finalize() override {
