@@ -205,7 +205,7 @@ void Encode(benchmark::State& state, const ImageData& image, PngEncodeOptions op
 }
 
 void BM_PngCanvasOurs(benchmark::State& state) { Encode(state, PaintedCanvas(), {}); }
-void BM_PngCanvasLibpngDefault(benchmark::State& state) { Encode(state, PaintedCanvas(), {6, false}); }
+void BM_PngCanvasLibpngDefault(benchmark::State& state) { Encode(state, PaintedCanvas(), {6, false, false}); }
 BENCHMARK(BM_PngCanvasOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngCanvasLibpngDefault)->Unit(benchmark::kMillisecond);
 
@@ -231,7 +231,7 @@ void BM_JpegIcon(benchmark::State& state) {
   for (auto _ : state) bytes = JpegCodec::Encode(Icon(), 100).size();
   state.counters["bytes"] = double(bytes);
 }
-void BM_PngIconLibpngDefault(benchmark::State& state) { Encode(state, Icon(), {6, false}); }
+void BM_PngIconLibpngDefault(benchmark::State& state) { Encode(state, Icon(), {6, false, false}); }
 BENCHMARK(BM_JpegIcon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngIconLibpngDefault)->Unit(benchmark::kMillisecond);
 

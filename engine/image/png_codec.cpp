@@ -1,6 +1,7 @@
 #include "engine/image/png_codec.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -101,6 +102,7 @@ std::vector<uint8_t> PngCodec::Encode(const ImageData& image, const PngEncodeOpt
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, options.compressionLevel < 0 ? 0 : (options.compressionLevel > 9 ? 9 : options.compressionLevel));
   if (options.subFilterOnly) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  if (options.runLengthOnly) png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) rows[size_t(y)] = image.Row(image.height - 1 - y);
   png_write_image(png, const_cast<png_bytepp>(rows.data()));

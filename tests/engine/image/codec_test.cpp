@@ -61,7 +61,7 @@ TEST(PngCodec, DefaultSettingsStayLosslessAtEveryLevel) {
   ImageData in = Pattern(16, 16, 4);
   for (int level : {0, 1, 6, 9})
     for (bool sub : {true, false}) {
-      auto bytes = Engine::PngCodec::Encode(in, {level, sub});
+      auto bytes = Engine::PngCodec::Encode(in, {level, sub, sub});
       ImageData out;
       std::string error;
       ASSERT_TRUE(Engine::PngCodec::Decode(bytes, out, error)) << level << " " << error;
