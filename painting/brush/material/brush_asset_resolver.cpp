@@ -28,7 +28,8 @@ constexpr const char* kPrefix = "[PaintingBrushAssetResolver] ";
 struct Store {
   std::map<std::string, std::unique_ptr<Engine::Material>> materials;
   std::map<std::string, std::unique_ptr<Engine::Texture2D>> textures;
-  std::map<std::string, bool> failed;  // addresses already reported
+  std::map<std::string, std::string> failed;  // address -> its problem, reported once
+  int quiet = 0;  // > 0: a texture loaded for a material; the material's line reports it
 };
 
 Store& S() {
@@ -40,8 +41,10 @@ Store& S() {
 }
 
 bool Fail(const std::string& address, const std::string& problem) {
-  if (!S().failed[address]) Engine::Log::Error(kPrefix + address + ": " + problem);
-  S().failed[address] = true;
+  Store& s = S();
+  if (s.failed.count(address)) return false;
+  s.failed[address] = problem;
+  if (s.quiet == 0) Engine::Log::Error(kPrefix + address + ": " + problem);
   return false;
 }
 
@@ -67,8 +70,12 @@ bool ReadVector(const nlohmann::json& j, Engine::Vector2& v) {
 bool BindTexture(Engine::Material& m, const std::string& address, const std::string& name, const nlohmann::json& j) {
   const nlohmann::json& ref = j.is_object() ? j.value("Address", nlohmann::json()) : j;
   if (!ref.is_string()) return Fail(address, "texture " + name + " has no address");
-  Engine::Texture2D* texture = PaintingBrushAssetResolver::FindTexture(ref.get<std::string>());
-  if (!texture) return Fail(address, "texture " + name + " (" + ref.get<std::string>() + ") did not load");
+  const std::string textureAddress = ref.get<std::string>();
+  ++S().quiet;
+  Engine::Texture2D* texture = PaintingBrushAssetResolver::FindTexture(textureAddress);
+  --S().quiet;
+  if (!texture)
+    return Fail(address, "texture " + name + " (" + textureAddress + ") did not load: " + S().failed[textureAddress]);
   m.SetTexture(name, texture);
   if (!j.is_object()) return true;
   Engine::Vector2 v;
