@@ -1,0 +1,83 @@
+#include "game/scenes/shell_scenes.h"
+
+#include "audio/audio_manager.h"
+#include "engine/core/object_templates.h"
+#include "engine/core/scene.h"
+#include "game/scenes/simple_scenes.h"
+#include "game/shell/shell.h"
+#include "loading/loading.h"
+
+namespace MFN::Scenes {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+// Each template carries one manager; the manager marks its object to survive
+// scene loads as it registers.
+GameObject* LoadingManagerTemplate(Transform* parent) {
+  GameObject* go = GameObject::Create("LoadingManager", parent);
+  auto* manager = go->AddComponent<Fernhall::Loading::LoadingManager>();
+  manager->SetTemplateDisplay(Fernhall::Loading::LoadingDisplayTemplate::kName);
+  manager->SetMinTimeToShow(ShellScenes::kMinTimeToShow);
+  return go;
+}
+
+// The game manager's object also starts the analytics service: it lives for
+// the whole run, so the start-up sequence is never cut short by a scene change.
+GameObject* ManagerTemplate(Transform* parent) {
+  GameObject* go = GameObject::Create("Manager", parent);
+  go->AddComponent<Manager>();
+  go->AddComponent<AnalyticsHelper>();
+  return go;
+}
+
+GameObject* AudioManagerTemplate(Transform* parent) {
+  GameObject* go = GameObject::Create("AudioManager", parent);
+  go->AddComponent<FernHall::Audio::AudioManager>();
+  return go;
+}
+
+GameObject* ProfileManagerTemplate(Transform* parent) {
+  GameObject* go = GameObject::Create("ProfileManager", parent);
+  go->AddComponent<Profiles::ProfileManager>();
+  return go;
+}
+
+void BuildBootScene(Engine::Scene&) {
+  SimpleScenes::AddCamera();
+  GameObject* go = GameObject::Create("Launcher");
+  // The launcher's creation step runs before Boot's first frame, so the
+  // managers exist when Boot asks for the profiles.
+  AddLauncher(go);
+  go->AddComponent<Boot>();
+}
+
+}  // namespace
+
+Launcher* AddLauncher(Engine::GameObject* object) {
+  auto* launcher = object->AddComponent<Launcher>();
+  if (!launcher) return nullptr;
+  launcher->templateLoadingManager = ShellScenes::kTemplateLoadingManager;
+  launcher->templateManager = ShellScenes::kTemplateManager;
+  launcher->templateAudioManager = ShellScenes::kTemplateAudioManager;
+  launcher->templateProfileManager = ShellScenes::kTemplateProfileManager;
+  return launcher;
+}
+
+void ShellScenes::RegisterTemplates() {
+  Fernhall::Loading::LoadingDisplayTemplate::Register();
+  Engine::ObjectTemplates::Register(kTemplateLoadingManager, &LoadingManagerTemplate);
+  Engine::ObjectTemplates::Register(kTemplateManager, &ManagerTemplate);
+  Engine::ObjectTemplates::Register(kTemplateAudioManager, &AudioManagerTemplate);
+  Engine::ObjectTemplates::Register(kTemplateProfileManager, &ProfileManagerTemplate);
+}
+
+void ShellScenes::Register() {
+  RegisterTemplates();
+  Engine::SceneManager::RegisterScene(kBootScene, &BuildBootScene);
+  SimpleScenes::RegisterMissing();
+}
+
+}  // namespace MFN::Scenes
