@@ -1,0 +1,162 @@
+#include "game/painting/painting_logic.h"
+
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/object_templates.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "game/painting/detail/painting_analytics.h"
+#include "game/painting/painting_session.h"
+#include "loading/loading_manager.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_screen_camera_controller.h"
+
+namespace MFN::Painting {
+
+using FernHall::Audio::AudioGroup;
+using FernHall::Audio::AudioManager;
+using FernHall::Games::Painting::PaintingCanvasController;
+using FernHall::Games::Painting::PaintingScreenCameraController;
+
+std::string PaintingLogic::ConfigAddress(const std::string& folder, Character character, int page) {
+  return folder + "/PaintingConfig-" + CharacterName(character) + "-" + std::to_string(page) + ".asset";
+}
+
+bool PaintingLogic::UseZoomedCamera(PaintingShape shape, int screenWidth, int screenHeight) {
+  if (shape != PaintingShape::Rectangular || screenWidth <= 0) return false;
+  return float(screenHeight) / float(screenWidth) < 0.65f;
+}
+
+void PaintingLogic::Awake() {
+  FernHall::Games::Painting::PaintingLogic::Awake();
+  m_stateMachine = GetComponent<Engine::SceneStateMachine>();
+  LoadConfig();
+  AudioManager::Instance()->PlayMusic(m_music);
+}
+
+void PaintingLogic::OnEnable() {
+  FernHall::Games::Painting::PaintingLogic::OnEnable();
+  detail::LogScreenPainting();
+  detail::LogPaintingOpened(PaintingSession::GetCharacter());
+}
+
+void PaintingLogic::OnDestroy() {
+  FernHall::Games::Painting::PaintingLogic::OnDestroy();
+  m_activePageConfig.reset();
+  if (m_configLoadHandle.IsValid()) Engine::AssetLoader::Release(m_configLoadHandle);
+  m_configLoadHandle = {};
+}
+
+void PaintingLogic::LoadConfig() {
+  PaintingPageConfig::RegisterAssetType();
+  const std::string address = ConfigAddress(m_assetConfigsPath, PaintingSession::GetCharacter(), 0);
+  Engine::Ref<PaintingLogic> self(this);
+  m_configLoadHandle = Engine::AssetLoader::LoadAssetsAsync<PaintingPageConfig>(
+      address, [self](const std::shared_ptr<PaintingPageConfig>& config) {
+        if (PaintingLogic* me = self.Get()) me->HandleConfigLoaded(config);
+      });
+  if (!m_configLoadHandle.IsValid()) Engine::Log::Warning("[PaintingLogic] Config Load Failed! " + address);
+}
+
+void PaintingLogic::HandleConfigLoaded(const std::shared_ptr<PaintingPageConfig>& config) {
+  if (!config) return;
+  m_activePageConfig = config;
+  SetDisplay();
+  ClearCanvases();
+  CreateCanvases();
+  LoadComplete();
+}
+
+void PaintingLogic::SetDisplay() {
+  SetCamera(UseZoomedCamera(m_activePageConfig->shape(), Engine::Screen::Width(), Engine::Screen::Height()));
+}
+
+void PaintingLogic::SetCamera(bool zoomed) {
+  Engine::GameObject* active = zoomed ? m_cameraZoomed.Get() : m_cameraDefault.Get();
+  Engine::GameObject* inactive = zoomed ? m_cameraDefault.Get() : m_cameraZoomed.Get();
+  if (inactive) inactive->SetActive(false);
+  if (!active) return;
+  active->SetActive(true);
+  SetScreenCamera(active->GetComponent<PaintingScreenCameraController>());
+  if (Engine::Canvas* ui = m_uiController.Get()) ui->SetWorldCamera(active->GetComponent<Engine::Camera>());
+}
+
+void PaintingLogic::ClearCanvases() {
+  Engine::Transform* container = m_canvasContainer.Get();
+  if (!container) return;
+  std::vector<Engine::GameObject*> children;
+  for (int i = 0; i < container->ChildCount(); ++i) children.push_back(container->GetChild(i)->GetGameObject());
+  for (Engine::GameObject* child : children) Engine::GameObject::Destroy(child);
+}
+
+void PaintingLogic::CreateCanvases() {
+  FernHall::Games::Painting::PaintingLogic::ClearCanvases();
+  Engine::Transform* parent = m_canvasContainer.Get() ? m_canvasContainer.Get() : GetTransform();
+  const auto& entries = m_activePageConfig->canvases();
+  for (int i = 0; i < int(entries.size()); ++i) {
+    Engine::GameObject* go = nullptr;
+    if (!m_canvasTemplate.empty() && Engine::ObjectTemplates::Has(m_canvasTemplate))
+      go = Engine::ObjectTemplates::Instantiate(m_canvasTemplate, parent);
+    else
+      go = Engine::GameObject::Create("Canvas", parent);
+    auto* canvas = go ? go->GetComponent<PaintingCanvasController>() : nullptr;
+    if (!canvas && go) canvas = go->AddComponent<PaintingCanvasController>();
+    if (!canvas) continue;
+    canvas->Init(this, &entries[i], m_activePageConfig->name() + "-" + std::to_string(i), i);
+    AddCanvas(canvas);
+  }
+}
+
+void PaintingLogic::LoadComplete() {
+  AudioManager* audio = AudioManager::Instance();
+  audio->FadeOutAll(AudioGroup::MUSIC, 0.5f);
+  audio->PlayMusic(m_music);
+  Engine::Log::Info(">>>>>>>>>>>>>>>>>>> painting complete");
+  Fernhall::Loading::LoadingManager::Instance()->ManualLoadingComplete();
+  GoToIntroState();
+}
+
+void PaintingLogic::GoToIntroState() {
+  if (auto* m = m_stateMachine.Get()) m->ChangeState(m_introState.Get());
+}
+void PaintingLogic::GoToDrawState() {
+  if (auto* m = m_stateMachine.Get()) m->ChangeState(m_drawState.Get());
+}
+void PaintingLogic::GoToCaptureState() {
+  if (auto* m = m_stateMachine.Get()) m->ChangeState(m_captureState.Get());
+}
+
+void PaintingLogic::SelectTool(PaintingToolType toolType) {
+  Engine::SceneStateMachine* machine = m_stateMachine.Get();
+  if (machine && m_captureState && machine->CurrentState() == m_captureState.Get()) return;
+  DoSelectTool(toolType);
+}
+
+void PaintingLogic::DoSelectTool(PaintingToolType toolType) {
+  Engine::GameObject* target = toolType == PaintingToolType::Sticker  ? m_stickerState.Get()
+                               : toolType == PaintingToolType::Bucket ? m_bucketState.Get()
+                                                                      : m_drawState.Get();
+  CheckActiveState(target);
+  m_currentSelectedTool = toolType;
+  if (EVENT_TOOL_SELECTED.HasListeners()) EVENT_TOOL_SELECTED(toolType);
+}
+
+void PaintingLogic::CheckActiveState(Engine::GameObject* target) {
+  if (!target || target->ActiveInHierarchy()) return;
+  if (auto* m = m_stateMachine.Get()) m->ChangeState(target);
+}
+
+void PaintingLogic::ChangeColor(const PaintingPointColor& color) {
+  if (EVENT_COLOR_SELECTED.HasListeners()) EVENT_COLOR_SELECTED(color);
+}
+
+void PaintingLogic::GoBackToRoom() {
+  Fernhall::Loading::LoadingManager::Instance()->Show(Engine::SceneManager::LoadSceneAsync("s03_ComputerMap"));
+}
+
+}  // namespace MFN::Painting
