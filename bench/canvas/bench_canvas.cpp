@@ -169,7 +169,7 @@ void BM_SaveFrame(benchmark::State& state) {
   std::memcpy(image.pixels.data(), saved->PixelData(), image.pixels.size());
   const auto ours = Engine::PngCodec::Encode(image, Painting::detail::SaveWorker::PngOptions());
   const auto t0 = std::chrono::steady_clock::now();
-  const auto reference = Engine::PngCodec::Encode(image, {6, false});
+  const auto reference = Engine::PngCodec::Encode(image, {6, false, false});
   const double referenceMs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1000;
   state.counters["png_kB"] = double(ours.size()) / 1024.0;
   state.counters["libpng_default_kB"] = double(reference.size()) / 1024.0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/render/shader.h"
@@ -66,10 +67,35 @@ class LayerShader final : public Engine::Shader {
     if (std::fabs(duv.y * float(t.height)) * float(n) > kSnap) return false;
     const int x0 = int(kx), y = int(ky);
     if (x0 < 0 || y < 0 || y >= t.height || x0 + n > t.width) return false;
-    const Engine::Color32* src = t.pixels + size_t(y) * size_t(t.width) + size_t(x0);
-    Engine::Color32* dst = s.row + s.x0;
-    for (int i = 0; i < n; ++i) Over(dst[i], src[i].r, src[i].g, src[i].b, src[i].a);
+    BlendRow(t.pixels + size_t(y) * size_t(t.width) + size_t(x0), s.row + s.x0, n);
     return true;
+  }
+
+  // Runs of clear texels are skipped and runs of opaque ones copied, found
+  // eight pixels at a time: line art is mostly clear, paintings mostly opaque.
+  static void BlendRow(const Engine::Color32* src, Engine::Color32* dst, int n) {
+    constexpr uint64_t kAlpha = 0xFF000000FF000000ull;  // the alpha bytes of two pixels
+    int i = 0;
+    while (i < n) {
+      const uint8_t a = src[i].a;
+      int j = i + 1;
+      if (a == 0 || a == 255) {
+        // Eight pixels per step: all clear (alpha bits OR to 0) or all opaque (AND to all ones).
+        const bool clear = a == 0;
+        while (j + 8 <= n) {
+          uint64_t q[4];
+          std::memcpy(q, src + j, sizeof q);
+          const uint64_t bits = clear ? (q[0] | q[1] | q[2] | q[3]) : (q[0] & q[1] & q[2] & q[3]);
+          if ((bits & kAlpha) != (clear ? 0 : kAlpha)) break;
+          j += 8;
+        }
+        while (j < n && src[j].a == a) ++j;
+        if (a == 255) std::memcpy(dst + i, src + i, size_t(j - i) * sizeof(Engine::Color32));
+      } else {
+        Over(dst[i], src[i].r, src[i].g, src[i].b, a);
+      }
+      i = j;
+    }
   }
 };
 

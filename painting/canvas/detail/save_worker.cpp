@@ -13,9 +13,10 @@ namespace FernHall::Games::Painting::detail {
 
 namespace {
 
-// Level 3 with the SUB filter stays within 1.3x of libpng's default size on
-// painted canvases at a fraction of its time.
-constexpr Engine::PngEncodeOptions kPngOptions{3, true};
+// The codec's fast settings (level 1, SUB filter, run-length matching) stay
+// within 1.3x of libpng's default size on painted canvases at a fraction of
+// its time.
+constexpr Engine::PngEncodeOptions kPngOptions{};
 constexpr int kIconQuality = 100;
 
 class Worker {
