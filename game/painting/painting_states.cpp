@@ -1,0 +1,44 @@
+#include "game/painting/painting_states.h"
+
+#include <string>
+#include <vector>
+
+#include "game/painting/detail/painting_audio.h"
+#include "game/painting/painting_logic.h"
+#include "game/painting/painting_ui_paint.h"
+#include "game/painting/painting_ui_tool.h"
+#include "painting/brush/fill/painting_fill_processor.h"
+#include "painting/canvas/painting_input_reciever.h"
+
+namespace MFN::Painting {
+
+void PaintingStateIntro::OnEnable() {
+  if (auto* tools = m_toolController.Get()) tools->Show(0.5f);
+  if (auto* paints = m_paintController.Get()) paints->Show(1);
+  Engine::Ref<PaintingStateIntro> self(this);
+  detail::PlayVo(m_voInstructions, 0, [self] {
+    if (PaintingStateIntro* me = self.Get()) me->HandleInstructionsComplete();
+  });
+}
+
+void PaintingStateIntro::HandleInstructionsComplete() {
+  if (auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true)) logic->GoToDrawState();
+}
+
+void PaintingStateDraw::SetDefaults() {
+  if (auto* tools = m_toolController.Get()) tools->SetDefault();
+  if (auto* paints = m_paintController.Get()) paints->SetDefault();
+}
+
+void PaintingStateBucket::Begin(Engine::Vector2 position) {
+  if (!lineConfig()) return;
+  auto* go = Engine::GameObject::Create("Fill Processor - " + std::to_string(m_lineID), GetTransform());
+  std::vector<FernHall::Games::Painting::PaintingInputReciever*> targets;
+  for (auto& ref : m_targetRecievers)
+    if (auto* r = ref.Get()) targets.push_back(r);
+  FernHall::Games::Painting::Tools::PaintingLineConfig copy(*lineConfig());
+  go->AddComponent<FernHall::Games::Painting::PaintingFillProcessor>()->Begin(m_lineID, position, targets, copy);
+  m_lineID += int(m_targetRecievers.size());
+}
+
+}  // namespace MFN::Painting

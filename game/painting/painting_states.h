@@ -1,0 +1,54 @@
+#pragma once
+// The activity's states other than capture, each on its own state object
+// under the activity's state machine: the intro (shows the controls and
+// speaks the instructions, then moves on to drawing), drawing (touches paint
+// strokes), the bucket (a tap starts an animated fill) and stickers (no
+// behaviour yet).
+#include "engine/assets/asset_key.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "painting/canvas/painting_input_controller.h"
+
+namespace MFN::Painting {
+
+class PaintingUIToolController;
+class PaintingUIPaintController;
+
+class PaintingStateIntro : public Engine::Component {
+ public:
+  Engine::Ref<PaintingUIToolController> m_toolController;
+  Engine::Ref<PaintingUIPaintController> m_paintController;
+  Engine::AssetKey m_voInstructions;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void HandleInstructionsComplete();
+};
+
+class PaintingStateDraw : public FernHall::Games::Painting::PaintingInputController {
+ public:
+  Engine::Ref<Engine::Transform> m_objectContainer;  // no operation reads it
+  Engine::Ref<PaintingUIToolController> m_toolController;
+  Engine::Ref<PaintingUIPaintController> m_paintController;
+
+ protected:
+  // A brush and a colour are chosen before the first stroke.
+  void Awake() override { SetDefaults(); }
+
+ private:
+  void SetDefaults();
+};
+
+class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputController {
+ protected:
+  // A tap starts a fill of its own; the finger does nothing more to it.
+  void Begin(Engine::Vector2 position) override;
+  void Continue(Engine::Vector2) override {}
+  void End(Engine::Vector2) override {}
+};
+
+class PaintingStateStickers : public Engine::Component {};
+
+}  // namespace MFN::Painting
