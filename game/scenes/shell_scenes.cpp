@@ -57,13 +57,17 @@ void BuildBootScene(Engine::Scene&) {
 }  // namespace
 
 Launcher* AddLauncher(Engine::GameObject* object) {
-  auto* launcher = object->AddComponent<Launcher>();
-  if (!launcher) return nullptr;
-  launcher->templateLoadingManager = ShellScenes::kTemplateLoadingManager;
-  launcher->templateManager = ShellScenes::kTemplateManager;
-  launcher->templateAudioManager = ShellScenes::kTemplateAudioManager;
-  launcher->templateProfileManager = ShellScenes::kTemplateProfileManager;
-  return launcher;
+  Engine::Ref<Launcher> launcher;
+  {
+    // Its creation step must see the templates, also on an object that is already active.
+    Engine::BuildScope scope;
+    launcher = object->AddComponent<Launcher>();
+    launcher->templateLoadingManager = ShellScenes::kTemplateLoadingManager;
+    launcher->templateManager = ShellScenes::kTemplateManager;
+    launcher->templateAudioManager = ShellScenes::kTemplateAudioManager;
+    launcher->templateProfileManager = ShellScenes::kTemplateProfileManager;
+  }
+  return launcher.Get();
 }
 
 void ShellScenes::RegisterTemplates() {

@@ -101,6 +101,7 @@ void SimpleScenes::BuildScreen(const std::string& title, const std::vector<Butto
   scaler->referenceResolution = {1024, 768};
   scaler->matchWidthOrHeight = 0.5f;
   canvasObject->AddComponent<Engine::GraphicRaycaster>();
+  GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
   Engine::Transform* ui = canvas->GetTransform();
 
   auto* titleText = Element("Title", ui, {0, 200}, {800, 120})->GetGameObject()->AddComponent<Engine::Text>();
