@@ -1,6 +1,6 @@
 // Canvas benchmarks, each figure beside a floor measured in the same run:
 //   stroke frame: one frame of a painting scene at 2048x1536 (a full-screen
-//                 canvas with the demo stamp brush, screen camera previews,
+//                 canvas with the marker brush, screen camera previews,
 //                 painting input) while one stroke adds a point per frame,
 //                 against memcpy of the screen image once;
 //   save frame:   the frame in which a 2048x1536 canvas with its icon is
@@ -24,7 +24,8 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "painting/canvas/canvas.h"
-#include "painting/canvas/detail/demo_brushes.h"
+#include "painting/brush/loader/painting_brush_loader.h"
+#include "painting/brush/material/brush_asset_resolver.h"
 #include "painting/canvas/detail/save_worker.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct Bench {
     dataDir = (std::filesystem::temp_directory_path() / "marrowfen-bench-canvas").string();
     std::filesystem::remove_all(dataDir);
     Engine::Application::SetPersistentDataPath(dataDir);
+    Engine::Application::SetContentPath(MARROWFEN_CONTENT);
     Engine::Screen::SetResolution(kW, kH);
     Engine::Log::SetStderrEnabled(false);
 
@@ -77,7 +79,9 @@ struct Bench {
     canvas->Init(logic, &entry, "bench", 0);
     logic->AddCanvas(canvas);
 
-    brush = Painting::detail::MakeDemoStampBrush();
+    FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
+    brush = FernHall::Games::Painting::Tools::PaintingBrushLoader::LoadFile(Engine::Application::ContentPath() +
+                                                                             "/brushes/marker.json");
     logic->lineConfig().brush = brush.get();
     logic->lineConfig().spacing = 4;
     logic->lineConfig().pointColor.SetColor({0.8f, 0.2f, 0.1f, 1});

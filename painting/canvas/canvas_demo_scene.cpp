@@ -20,7 +20,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/physics2d_raycaster.h"
 #include "engine/ui/rect_transform.h"
-#include "painting/canvas/detail/demo_brushes.h"
+#include "engine/core/application.h"
+#include "painting/brush/fill/painting_fill_processor.h"
+#include "painting/brush/loader/painting_brush_loader.h"
+#include "painting/brush/material/brush_asset_resolver.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_input_controller.h"
 #include "painting/canvas/painting_logic.h"
@@ -32,18 +35,22 @@ namespace FernHall::Games::Painting {
 namespace {
 
 // Loads the page, builds its canvases and switches tools and colours when
-// the demo's buttons are clicked. Owns the demo brushes and the page handle.
+// the demo's buttons are clicked. Owns the brushes and the page handle.
 class CanvasDemoController : public Engine::Component {
  public:
   Engine::Ref<PaintingLogic> logic;
+  bool bucket = false;
 
   void SelectBrush() {
+    bucket = false;
     if (auto* l = logic.Get()) {
-      l->lineConfig().brush = m_stamp.get();
+      l->lineConfig().brush = m_marker.get();
       l->lineConfig().paintRegions = false;
     }
   }
+  // The bucket fills the area under the tap, on the canvas under the tap only.
   void SelectBucket() {
+    bucket = true;
     if (auto* l = logic.Get()) {
       l->lineConfig().brush = m_bucket.get();
       l->lineConfig().paintRegions = true;
@@ -55,8 +62,10 @@ class CanvasDemoController : public Engine::Component {
 
  protected:
   void Awake() override {
-    m_stamp = detail::MakeDemoStampBrush();
-    m_bucket = detail::MakeDemoBucketBrush();
+    Tools::PaintingBrushAssetResolver::Install();
+    const std::string brushes = Engine::Application::ContentPath() + "/brushes/";
+    m_marker = Tools::PaintingBrushLoader::LoadFile(brushes + "marker.json");
+    m_bucket = Tools::PaintingBrushLoader::LoadFile(brushes + "bucket.json");
     if (auto* l = logic.Get()) {
       l->lineConfig().spacing = 4;
       l->lineConfig().scale = 1;
@@ -101,8 +110,33 @@ class CanvasDemoController : public Engine::Component {
     Engine::Log::Info("[CanvasDemo] Page ready");
   }
 
-  std::shared_ptr<Tools::PaintingBrush> m_stamp, m_bucket;
+  std::shared_ptr<Tools::PaintingBrush> m_marker, m_bucket;
   Engine::AssetHandle<PaintingPageConfig> m_page;
+};
+
+// With the bucket, a touch starts a fill processor (31 frames, its own line
+// id) on the canvas under the finger instead of a line.
+class DemoInputController : public PaintingInputController {
+ public:
+  Engine::Ref<CanvasDemoController> demo;
+
+ protected:
+  void Begin(Engine::Vector2 position) override {
+    if (!demo || !demo->bucket) return PaintingInputController::Begin(position);
+    std::vector<PaintingInputReciever*> targets;
+    for (const auto& t : m_targetRecievers)
+      if (auto* r = t.Get()) targets.push_back(r);
+    if (targets.empty() || !lineConfig()) return;
+    auto* go = Engine::GameObject::Create("Fill", GetTransform());
+    go->AddComponent<PaintingFillProcessor>()->Begin(m_lineID, position, targets, *lineConfig());
+    ++m_lineID;
+  }
+  void Continue(Engine::Vector2 position) override {
+    if (!demo || !demo->bucket) PaintingInputController::Continue(position);
+  }
+  void End(Engine::Vector2 position) override {
+    if (!demo || !demo->bucket) PaintingInputController::End(position);
+  }
 };
 
 Engine::GameObject* AddButton(Engine::Transform* ui, const std::string& name, int slot, Engine::Color colour,
@@ -136,12 +170,14 @@ void Build(Engine::Scene&) {
   // Added after the logic subscribed, so previews recorded by its pass show.
   logic->SetScreenCamera(cameraObject->AddComponent<PaintingScreenCameraController>());
 
-  Engine::GameObject::Create("PaintingInput")->AddComponent<PaintingInputController>()->SetPaintingLogic(logic);
-
   auto* demoObject = Engine::GameObject::CreateInactive("CanvasDemo");
   auto* demo = demoObject->AddComponent<CanvasDemoController>();
   demo->logic = logic;
   demoObject->SetActive(true);
+
+  auto* input = Engine::GameObject::Create("PaintingInput")->AddComponent<DemoInputController>();
+  input->SetPaintingLogic(logic);
+  input->demo = demo;
 
   auto* ui = Engine::GameObject::Create("UI");
   ui->AddComponent<Engine::Canvas>();

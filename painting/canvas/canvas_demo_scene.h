@@ -1,7 +1,7 @@
 #pragma once
 // The canvas demo scene "CanvasDemo": the test page's two canvases on a
-// painting logic with a screen camera and the painting input, a brush, a
-// bucket and a few colours as UI buttons ("Tool-Brush", "Tool-Bucket",
+// painting logic with a screen camera and the painting input, the marker
+// brush, the bucket (fill processors) and a few colours as UI buttons ("Tool-Brush", "Tool-Bucket",
 // "Colour-Red", "Colour-Green", "Colour-Blue", "Colour-Yellow"). Canvases
 // save to "Store/TestPage-<index>.png" with icons and reload on the next
 // run. Logs "[CanvasDemo] Page ready" once the page is built and

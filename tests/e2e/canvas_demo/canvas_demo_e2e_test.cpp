@@ -70,7 +70,7 @@ constexpr const char* kPaint = R"({"steps": [
   {"tap": "Colour-Blue"},
   {"tap": "Tool-Bucket"},
   {"tap": [232, 522]},
-  {"waitFrames": 10},
+  {"waitFrames": 45},
   {"quit": true}]})";
 
 TEST_F(CanvasDemoEndToEnd, PaintsFillsSavesAndReloads) {
