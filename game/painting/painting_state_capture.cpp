@@ -1,0 +1,233 @@
+#include "game/painting/painting_state_capture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
+#include "engine/services/gallery_service.h"
+#include "engine/ui/canvas.h"
+#include "game/painting/detail/painting_analytics.h"
+#include "game/painting/detail/painting_audio.h"
+#include "game/painting/general_ui_button.h"
+#include "game/painting/painting_logic.h"
+#include "game/painting/painting_session.h"
+#include "game/painting/painting_ui_capture_overlay.h"
+
+namespace MFN::Painting {
+
+using Engine::GalleryPermission;
+using Engine::GalleryService;
+
+PaintingPageConfig* PaintingStateCapture::config() const {
+  PaintingLogic* logic = m_paintingLogic.Get();
+  return logic ? logic->config() : nullptr;
+}
+
+std::string PaintingStateCapture::saveLocation() const {
+  PaintingPageConfig* page = config();
+  return page ? page->SaveLocation() : std::string();
+}
+
+void PaintingStateCapture::OnEnable() {
+  const Character character = PaintingSession::GetCharacter();
+  PaintingPageConfig* page = config();
+  PaintingSession::SaveArtwork(character, page ? page->id() : 0);
+
+  const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
+  m_captureFrame = rectangular ? m_captureFrameRectangle : m_captureFrameSquare;
+  if (!m_captureFrame) {
+    ReturnToTool();
+    Engine::Log::Warning("[PaintingStateCapture] Capture Frame is null so we have nothing to capture");
+    return;
+  }
+  if (m_saveToCameraRoll)
+    CheckDevicePermissions();
+  else
+    ContinueToCapture();  // m_canSaveToCameraRoll keeps its last answer
+}
+
+void PaintingStateCapture::OnDisable() {
+  if (auto* overlay = m_captureOverlay.Get(); overlay && m_overlaySubscription)
+    overlay->Event_Complete.Unsubscribe(m_overlaySubscription);
+  m_overlaySubscription = 0;
+  CancelInvoke("ChangeStateTwo");
+  CancelInvoke("ChangeStateOne");
+  CancelInvoke("Capture");
+}
+
+void PaintingStateCapture::CheckDevicePermissions() {
+  const GalleryPermission answer = GalleryService::CheckPermission();
+  Engine::Log::Info(std::string("[PaintingActivity] Permission: ") + Engine::GalleryPermissionName(answer));
+  m_canSaveToCameraRoll = answer == GalleryPermission::Granted;
+  switch (answer) {
+    case GalleryPermission::Granted:
+      ContinueToCapture();
+      detail::LogPaintingPermissions(true);
+      break;
+    case GalleryPermission::ShouldAsk:
+      if (auto* panel = m_saveAuthorisePopover.Get()) {
+        panel->GetGameObject()->SetActive(true);
+        panel->TurnOn();
+      }
+      break;
+    case GalleryPermission::Denied:
+      detail::LogPaintingPermissions(false);
+      ReturnToTool();
+      break;
+  }
+}
+
+void PaintingStateCapture::UE_HandleUserPermissions() {
+  if (auto* panel = m_saveAuthorisePopover.Get()) {
+    panel->TurnOffImmediate();
+    panel->GetGameObject()->SetActive(false);
+  }
+  GalleryService::RequestPermission();
+  CheckDevicePermissions();
+}
+
+void PaintingStateCapture::ContinueToCapture() {
+  if (auto* frame = m_captureFrame.Get()) frame->GetGameObject()->SetActive(true);
+  if (auto* overlay = m_captureOverlay.Get(); overlay && !m_overlaySubscription)
+    m_overlaySubscription = overlay->Event_Complete.Subscribe([this] { HandleCaptureTransistionComplete(); });
+  if (auto* button = m_captureButton.Get()) button->Hide();
+  if (m_skipCountdown)
+    Capture();
+  else
+    ChangeStateThree();
+  detail::LogPaintingSaved(PaintingSession::GetCharacter());
+}
+
+void PaintingStateCapture::ShowCountdown(const char* state) {
+  if (auto* machine = m_countdownStates.Get()) machine->ChangeState(std::string(state));
+}
+
+void PaintingStateCapture::ChangeStateThree() {
+  detail::PlaySfx(m_sfxCountdownBeep);
+  ShowCountdown("three");
+  Invoke("ChangeStateTwo", 0.75f, [this] { ChangeStateTwo(); });
+}
+void PaintingStateCapture::ChangeStateTwo() {
+  detail::PlaySfx(m_sfxCountdownBeep);
+  ShowCountdown("two");
+  Invoke("ChangeStateOne", 0.75f, [this] { ChangeStateOne(); });
+}
+void PaintingStateCapture::ChangeStateOne() {
+  detail::PlaySfx(m_sfxCountdownBeep);
+  ShowCountdown("one");
+  Invoke("Capture", 0.75f, [this] { Capture(); });
+}
+
+void PaintingStateCapture::Capture() {
+  detail::PlaySfx(m_sfxCapture);
+  ShowCountdown("capture");
+  StartCoroutine("CaptureRoutine", CaptureRoutine());
+}
+
+Engine::Rect PaintingStateCapture::RectTransformToScreenSpace(const Engine::RectTransform& frame) {
+  const auto corners = frame.GetWorldCorners();
+  Engine::Vector3 a = corners[0], c = corners[2];
+  // An overlay canvas lays its elements out in screen pixels already.
+  auto* canvas = frame.GetGameObject()->GetComponentInParent<Engine::Canvas>(true);
+  const bool overlay = !canvas || canvas->GetRenderMode() == Engine::Canvas::RenderMode::ScreenSpaceOverlay;
+  if (!overlay)
+    if (Engine::Camera* camera = Engine::Camera::Main()) {
+      a = camera->WorldToScreenPoint(a);
+      c = camera->WorldToScreenPoint(c);
+    }
+  return {a.x, a.y, c.x - a.x, c.y - a.y};
+}
+
+Engine::Routine PaintingStateCapture::CaptureRoutine() {
+  co_await Engine::WaitForEndOfFrame{};
+  Engine::RectTransform* frame = m_captureFrame.Get();
+  if (!frame) co_return;
+  const Engine::Rect area = RectTransformToScreenSpace(*frame);
+  const int w = int(area.width), h = int(area.height);
+  if (w <= 0 || h <= 0) {
+    Engine::Log::Warning("[PaintingStateCapture] Capture frame covers no pixels on screen");
+    HandleCaptureTransistionComplete();
+    co_return;
+  }
+  if (!m_tempTexture)
+    m_tempTexture = std::make_unique<Engine::Texture2D>(w, h, Engine::TextureFormat::RGB24, false);
+  else
+    m_tempTexture->Reinitialize(w, h, Engine::TextureFormat::RGB24, false);
+  m_tempTexture->ReadPixels(area, 0, 0, false);
+  m_tempTexture->Apply();
+
+  std::unique_ptr<Engine::Texture2D> resized;
+  const Engine::Texture2D* picture = m_tempTexture.get();
+  if (m_resize) {
+    PaintingPageConfig* page = config();
+    const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
+    resized = Resize(*m_tempTexture, m_resizeSize, rectangular ? m_resizeSizeRectangular : m_resizeSize);
+    picture = resized.get();
+  }
+  // The gallery encodes the picture before it returns, so the resized copy may go after it.
+  if (m_canSaveToCameraRoll) SaveImageToCameraRoll(*picture);
+
+  PaintingPageConfig* page = config();
+  if (auto* overlay = m_captureOverlay.Get())
+    overlay->Reveal(m_tempTexture.get(), page ? page->shape() : PaintingShape::Square);
+  else
+    HandleCaptureTransistionComplete();
+  detail::PlayVo(m_voFeedback, 1);
+}
+
+std::unique_ptr<Engine::Texture2D> PaintingStateCapture::Resize(const Engine::Texture2D& texture, int width,
+                                                                int height) {
+  Engine::RenderTexture* previous = Engine::RenderTexture::Active();
+  Engine::RenderTexture* target = Engine::RenderTexture::GetTemporary(width, height, 24);
+  Engine::RenderTexture::SetActive(target);
+  Engine::Graphics::Blit(&texture, target);
+  auto result = std::make_unique<Engine::Texture2D>(width, height, Engine::TextureFormat::RGBA32, true);
+  result->ReadPixels({0, 0, float(width), float(height)}, 0, 0);
+  result->Apply();
+  Engine::RenderTexture::SetActive(previous);
+  Engine::RenderTexture::ReleaseTemporary(target);
+  return result;
+}
+
+std::string PaintingStateCapture::GalleryFileName() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const int millis = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[96];
+  std::snprintf(text, sizeof text, "mfn_%04d%02d%02d%02d%02d%02d%03d_.png", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
+  return text;
+}
+
+void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture) {
+  Engine::Log::Info("[PaintingStateCapture] Saving Image to Camera Roll");
+  GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), [](bool success, const std::string&) {
+    if (success)
+      Engine::Log::Info("[PaintingStateCapture] Saved image to gallery Successfully!");
+    else
+      Engine::Log::Warning("[PaintingStateCapture] Image Failed save to gallery!");
+  });
+}
+
+void PaintingStateCapture::HandleCaptureTransistionComplete() {
+  if (auto* machine = m_countdownStates.Get()) machine->ExitState();
+  // Scheduled on this component, so the call outlives the state's deactivation.
+  Engine::Ref<GeneralUIButton> button = m_captureButton;
+  Invoke("ShowCaptureButton", 2, [button] {
+    if (auto* b = button.Get()) b->Show();
+  });
+  ReturnToTool();
+}
+
+void PaintingStateCapture::ReturnToTool() {
+  if (PaintingLogic* logic = m_paintingLogic.Get()) logic->DoSelectTool(logic->currentSelectedTool());
+}
+
+}  // namespace MFN::Painting

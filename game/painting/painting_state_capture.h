@@ -1,0 +1,90 @@
+#pragma once
+// PaintingStateCapture: the activity's capture state. Entering it records
+// the rescue, checks the gallery permission, optionally counts down three,
+// two, one, photographs the screen inside the frame of the page's shape,
+// scales the picture to a fixed size, saves it into the gallery album
+// "Marrowfen" and shows it in the overlay; then the activity returns to the
+// current tool's state. The screen texture is kept for later captures.
+// PaintingStateComplete is an empty state kept for authored scenes.
+#include <memory>
+#include <string>
+
+#include "engine/assets/asset_key.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/core/state_machine.h"
+#include "engine/math/rect.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/window_panel.h"
+
+namespace MFN::Painting {
+
+class GeneralUIButton;
+class PaintingLogic;
+class PaintingPageConfig;
+class PaintingUICaptureOverlay;
+
+class PaintingStateCapture : public Engine::Component {
+ public:
+  static constexpr const char* kAlbum = "Marrowfen";
+
+  Engine::Ref<PaintingLogic> m_paintingLogic;
+  Engine::Ref<PaintingUICaptureOverlay> m_captureOverlay;      // optional
+  Engine::Ref<Engine::SceneStateMachine> m_countdownStates;    // optional: "three", "two", "one", "capture"
+  Engine::Ref<GeneralUIButton> m_captureButton;
+  Engine::Ref<Engine::RectTransform> m_captureFrameSquare, m_captureFrameRectangle;
+  Engine::Ref<Engine::WindowPanel> m_saveAuthorisePopover;
+  bool m_saveToCameraRoll = true;
+  bool m_skipCountdown = true;
+  int m_jpgQuality = 100;  // declared; no operation reads it
+  bool m_resize = true;
+  int m_resizeSize = 512;             // width, and height of a square page
+  int m_resizeSizeRectangular = 384;  // height of a rectangular page
+  Engine::AssetKey m_sfxCountdownBeep, m_sfxCapture, m_voFeedback;
+
+  PaintingPageConfig* config() const;
+  std::string saveLocation() const;
+  Engine::Texture2D* tempTexture() const { return m_tempTexture.get(); }
+  bool canSaveToCameraRoll() const { return m_canSaveToCameraRoll; }
+
+  // The authorisation panel's confirmation.
+  void UE_HandleUserPermissions();
+
+  // "mfn_" + local time as yyyyMMddHHmmssfff + "_.png".
+  static std::string GalleryFileName();
+  // A new texture of `width` × `height` with `texture` scaled to fill it.
+  static std::unique_ptr<Engine::Texture2D> Resize(const Engine::Texture2D& texture, int width, int height);
+  // The screen rectangle (pixels from the bottom left) covered by `frame`.
+  static Engine::Rect RectTransformToScreenSpace(const Engine::RectTransform& frame);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void CheckDevicePermissions();
+  void ContinueToCapture();
+  void ChangeStateThree();
+  void ChangeStateTwo();
+  void ChangeStateOne();
+  void Capture();
+  Engine::Routine CaptureRoutine();
+  void SaveImageToCameraRoll(const Engine::Texture2D& texture);
+  void HandleCaptureTransistionComplete();
+  void ReturnToTool();
+  void ShowCountdown(const char* state);
+
+  Engine::Ref<Engine::RectTransform> m_captureFrame;
+  std::unique_ptr<Engine::Texture2D> m_tempTexture;
+  bool m_canSaveToCameraRoll = false;
+  uint64_t m_overlaySubscription = 0;
+};
+
+class PaintingStateComplete : public Engine::Component {
+ public:
+  Engine::Ref<PaintingLogic> m_paintingLogic;
+  void Continue() {}
+};
+
+}  // namespace MFN::Painting

@@ -1,0 +1,119 @@
+#include "game/painting/painting_ui_capture_overlay.h"
+
+#include "engine/core/transform.h"
+#include "engine/tween/tween.h"
+#include "game/painting/detail/painting_audio.h"
+
+namespace MFN::Painting {
+
+using Engine::Ease;
+using Engine::Tween;
+
+namespace {
+void SetMask(Engine::Image* mask, bool active) {
+  if (!mask) return;
+  mask->SetFillAmount(0);
+  mask->GetGameObject()->SetActive(active);
+}
+void CancelOn(Engine::Component* c) {
+  if (!c) return;
+  Tween::Cancel(c);
+  Tween::Cancel(c->GetGameObject());
+  if (auto* rect = c->GetComponent<Engine::RectTransform>()) Tween::Cancel(rect);
+}
+}  // namespace
+
+bool PaintingUICaptureOverlay::isShowing() const {
+  auto* o = m_overlay.Get();
+  return o && o->GetGameObject()->ActiveInHierarchy();
+}
+
+void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape shape) {
+  ForceHide();
+  ClearTweens();
+  const bool rect = shape == PaintingShape::Rectangular;
+  m_targetImageMask = rect ? m_imageMaskRectangular : m_imageMaskSquare;
+  m_targetImageContainer = rect ? m_imageContainerRectangular : m_imageContainerSquare;
+  Engine::Image* mask = m_targetImageMask.Get();
+  if (mask) mask->GetGameObject()->SetActive(true);
+
+  if (Engine::Image* container = m_targetImageContainer.Get(); container && texture) {
+    m_sprite = Engine::Sprite::Create(texture, {0, 0, float(texture->Width()), float(texture->Height())}, {0.5f, 0.5f});
+    container->SetSprite(m_sprite.get());
+  }
+  if (mask) {
+    mask->SetFillAmount(0);
+    mask->GetTransform()->SetLocalScale({1, 1, 1});
+  }
+  if (auto* group = m_canvasGroup.Get()) group->SetAlpha(1);
+  Engine::RectTransform* overlay = m_overlay.Get();
+  if (!overlay) return;
+  overlay->GetGameObject()->SetActive(true);
+
+  Tween::Scale(overlay->GetGameObject(), {0, 0, 0}, {1, 1, 1}, m_revealTime).SetEase(Ease::Linear);
+  if (mask) {
+    Tween::AnchoredY(Engine::EnsureRectTransform(mask->GetGameObject()), 50, 2)
+        .SetEase(Ease::InOutSine)
+        .SetLoopPingPong();
+    Engine::Ref<Engine::Image> maskRef(mask);
+    Tween::Value(0, 1, 0.5f, [maskRef](float v) {
+      if (auto* m = maskRef.Get()) m->SetFillAmount(v);
+    })
+        .SetDelay(0.5f)
+        .SetEase(Ease::InOutSine)
+        .SetTarget(mask);
+  }
+  Invoke("StartParticles", 0.25f, [this] { StartParticles(); });
+  if (auto* spinner = m_particleContainer.Get())
+    Tween::RotateZ(spinner->GetGameObject(), 0, -359, 1).SetDelay(0.25f).OnComplete([this] { StopParticles(); });
+  detail::PlaySfx(m_sfxReveal);
+  Invoke("Hide", 3, [this] { Hide(); });
+}
+
+void PaintingUICaptureOverlay::Hide() {
+  ClearTweens();
+  if (auto* mask = m_targetImageMask.Get())
+    Tween::Scale(mask->GetGameObject(), {0, 0, 0}, 0.25f).SetEase(Ease::InBack);
+  if (auto* group = m_canvasGroup.Get()) Tween::Alpha(group, 0, 0.25f);
+  Invoke("Complete", 0.5f, [this] { Complete(); });
+}
+
+void PaintingUICaptureOverlay::Complete() {
+  if (Event_Complete.HasListeners()) Event_Complete();
+  ForceHide();
+}
+
+void PaintingUICaptureOverlay::ForceHide() {
+  CancelInvoke("ForceHide");
+  CancelInvoke("Hide");
+  if (auto* overlay = m_overlay.Get()) {
+    overlay->GetGameObject()->SetActive(false);
+    overlay->GetTransform()->SetLocalScale({0, 0, 0});
+  }
+  if (auto* spinner = m_particleContainer.Get()) spinner->GetTransform()->SetLocalEulerAngles({0, 0, 0});
+  StopParticles();
+  if (auto* group = m_canvasGroup.Get()) group->SetAlpha(1);
+  SetMask(m_imageMaskSquare.Get(), false);
+  SetMask(m_imageMaskRectangular.Get(), false);
+}
+
+void PaintingUICaptureOverlay::ClearTweens() {
+  CancelInvoke("ForceHide");
+  CancelInvoke("Hide");
+  CancelInvoke("StartParticles");
+  StopParticles();
+  CancelOn(m_overlay.Get());
+  CancelOn(m_particleContainer.Get());
+  CancelOn(m_imageMaskSquare.Get());
+  CancelOn(m_imageMaskRectangular.Get());
+  CancelOn(m_canvasGroup.Get());
+}
+
+void PaintingUICaptureOverlay::StartParticles() {
+  if (auto* p = m_particles.Get()) p->Play();
+}
+void PaintingUICaptureOverlay::StopParticles() {
+  if (auto* p = m_particles.Get()) p->Stop();
+}
+
+}  // namespace MFN::Painting
