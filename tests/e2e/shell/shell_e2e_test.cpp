@@ -1,0 +1,79 @@
+// The program end to end from its default start-up scene: it reaches the
+// main menu without a loading display, a tap on play reaches the map behind
+// one, and the data folder holds the screen events and the new profile.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/storage/save_data_store.h"
+#include "tests/support/test_support.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+class ShellEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { m_dir = MakeTempDir("marrowfen-shell-e2e"); }
+  void TearDown() override {
+    Engine::SaveDataStore::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  int Run(const std::string& script) {
+    const std::string path = m_dir + "/script.json";
+    std::ofstream(path) << script;
+    // No --scene: the program boots its default scene.
+    const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 320x240 --data-dir " + m_dir +
+                                "/data --script " + path + " --log " + m_dir + "/run.log 2>/dev/null";
+    return std::system(command.c_str());
+  }
+  std::vector<nlohmann::json> Events() const {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(Engine::Files::ReadText(m_dir + "/data/analytics.jsonl").value_or(""));
+    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+  std::string m_dir;
+};
+
+TEST_F(ShellEndToEnd, BootsIntoTheMainMenuAndPlaysOnToTheMap) {
+  ASSERT_EQ(Run(R"({"steps": [
+    {"expect": {"scene": "s00_Boot"}},
+    {"waitFrames": 4},
+    {"expect": {"scene": "s01_MainMenu"}},
+    {"expect": {"object": "PlayButton"}},
+    {"tap": "PlayButton"},
+    {"waitFrames": 2},
+    {"expect": {"object": "LoadingDisplay"}},
+    {"expect": {"scene": "s01_MainMenu"}},
+    {"wait": 1.5},
+    {"expect": {"scene": "s03_ComputerMap"}},
+    {"quit": true}
+  ]})"),
+            0)
+      << Engine::Files::ReadText(m_dir + "/run.log").value_or("");
+
+  auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["name"], "Screen");
+  EXPECT_EQ(events[0]["parameters"], nlohmann::json({{"CustomName", "s01_MainMenu"}}));
+  EXPECT_EQ(events[1]["parameters"], nlohmann::json({{"CustomName", "s03_ComputerMap"}}));
+
+  // The boot stored a fresh profile; the first-visit flag is untouched.
+  Engine::Application::SetPersistentDataPath(m_dir + "/data");
+  auto profiles = Engine::SaveDataStore::LoadJson("Profiles");
+  ASSERT_TRUE(profiles);
+  auto list = nlohmann::json::parse(*profiles);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]["RescueData"].size(), 0u);
+  EXPECT_FALSE(Engine::SaveDataStore::HasKey("FIRST_PLAY"));
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
