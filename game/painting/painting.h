@@ -3,7 +3,7 @@
 // controls, states, capture and brush particles.
 #include "game/painting/painting_logic.h"
 #include "game/painting/painting_page_config.h"
-#include "game/painting/painting_session.h"
+#include "game/shell/manager.h"
 #include "game/painting/painting_types.h"
 #include "game/painting/general_ui_button.h"
 #include "game/painting/painting_particle_controller.h"

@@ -10,8 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
-#include "game/painting/detail/painting_analytics.h"
-#include "game/painting/painting_session.h"
+#include "game/shell/analytics_helper.h"
+#include "game/shell/manager.h"
 #include "loading/loading_manager.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
@@ -23,8 +23,8 @@ using FernHall::Audio::AudioManager;
 using FernHall::Games::Painting::PaintingCanvasController;
 using FernHall::Games::Painting::PaintingScreenCameraController;
 
-std::string PaintingLogic::ConfigAddress(const std::string& folder, Character character, int page) {
-  return folder + "/PaintingConfig-" + CharacterName(character) + "-" + std::to_string(page) + ".asset";
+std::string PaintingLogic::ConfigAddress(const std::string& folder, Globals::CHARACTERS character, int page) {
+  return folder + "/PaintingConfig-" + Globals::Name(character) + "-" + std::to_string(page) + ".asset";
 }
 
 bool PaintingLogic::UseZoomedCamera(PaintingShape shape, int screenWidth, int screenHeight) {
@@ -41,8 +41,8 @@ void PaintingLogic::Awake() {
 
 void PaintingLogic::OnEnable() {
   FernHall::Games::Painting::PaintingLogic::OnEnable();
-  detail::LogScreenPainting();
-  detail::LogPaintingOpened(PaintingSession::GetCharacter());
+  AnalyticsHelper::LogScreen(Globals::SCENE_NAMES::s04_Painting);
+  AnalyticsHelper::LogPaintingOpened(Manager::Instance()->Character());
 }
 
 void PaintingLogic::OnDestroy() {
@@ -54,7 +54,7 @@ void PaintingLogic::OnDestroy() {
 
 void PaintingLogic::LoadConfig() {
   PaintingPageConfig::RegisterAssetType();
-  const std::string address = ConfigAddress(m_assetConfigsPath, PaintingSession::GetCharacter(), 0);
+  const std::string address = ConfigAddress(m_assetConfigsPath, Manager::Instance()->Character(), 0);
   Engine::Ref<PaintingLogic> self(this);
   m_configLoadHandle = Engine::AssetLoader::LoadAssetsAsync<PaintingPageConfig>(
       address, [self](const std::shared_ptr<PaintingPageConfig>& config) {
@@ -156,7 +156,7 @@ void PaintingLogic::ChangeColor(const PaintingPointColor& color) {
 }
 
 void PaintingLogic::GoBackToRoom() {
-  Fernhall::Loading::LoadingManager::Instance()->Show(Engine::SceneManager::LoadSceneAsync("s03_ComputerMap"));
+  Fernhall::Loading::LoadingManager::Instance()->Show(Engine::SceneManager::LoadSceneAsync(Globals::Name(Globals::SCENE_NAMES::s03_ComputerMap)));
 }
 
 }  // namespace MFN::Painting

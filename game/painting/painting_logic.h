@@ -34,7 +34,7 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   Engine::Event<const PaintingPointColor&> EVENT_COLOR_SELECTED;
 
   // Editor testing aids; the running activity does not consult them.
-  Character m_testCharacter = Character::Colonel_Wemby;
+  Globals::CHARACTERS m_testCharacter = Globals::CHARACTERS::Colonel_Wemby;
   int m_testID = 0;
   bool m_forceDebugInEditorMode = false;
 
@@ -62,7 +62,7 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   Engine::SceneStateMachine* stateMachine() const { return m_stateMachine.Get(); }
 
   // "{folder}/PaintingConfig-{character}-{page}.asset".
-  static std::string ConfigAddress(const std::string& folder, Character character, int page);
+  static std::string ConfigAddress(const std::string& folder, Globals::CHARACTERS character, int page);
 
   // The camera choice for a page: zoomed only for a rectangular page on a
   // screen whose height / width is below 0.65.

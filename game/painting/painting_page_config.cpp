@@ -18,7 +18,7 @@ using Json = nlohmann::json;
 using Base = FernHall::Games::Painting::PaintingPageConfig;
 
 struct PageFields {
-  Character character = Character::Colonel_Wemby;
+  Globals::CHARACTERS character = Globals::CHARACTERS::Colonel_Wemby;
   int id = 0;
   PaintingShape shape = PaintingShape::Square;
 };
@@ -29,9 +29,10 @@ std::string TakeFields(Json& root, PageFields& fields) {
   if (!root.is_object()) return "is not a JSON object";
   if (root.contains("characterName")) {
     const Json& v = root["characterName"];
-    if (!v.is_string() || !ParseCharacter(v.get<std::string>(), fields.character) ||
-        fields.character == Character::None)
+    auto parsed = v.is_string() ? Globals::ParseCharacter(v.get<std::string>()) : std::nullopt;
+    if (!parsed || *parsed == Globals::CHARACTERS::None)
       return "characterName " + v.dump() + " is not one of the characters";
+    fields.character = *parsed;
     root.erase("characterName");
   }
   if (root.contains("id")) {
@@ -85,22 +86,22 @@ Engine::Decoded<PaintingPageConfig> Decode(const Engine::AssetSource& source) {
 
 }  // namespace
 
-std::string PaintingPageConfig::name() const { return std::string(CharacterName(m_characterName)) + "-" + std::to_string(m_id); }
+std::string PaintingPageConfig::name() const { return Globals::Name(m_characterName) + "-" + std::to_string(m_id); }
 
 std::string PaintingPageConfig::SaveDirectory() { return Engine::Application::PersistentDataPath() + "/Artwork"; }
 
-std::string PaintingPageConfig::SaveFileName(Character characterName, int id) {
-  return std::string(CharacterName(characterName)) + "-" + std::to_string(id) + ".jpg";
+std::string PaintingPageConfig::SaveFileName(Globals::CHARACTERS characterName, int id) {
+  return Globals::Name(characterName) + "-" + std::to_string(id) + ".jpg";
 }
 
-std::string PaintingPageConfig::SaveLocation(Character characterName, int id) {
+std::string PaintingPageConfig::SaveLocation(Globals::CHARACTERS characterName, int id) {
   const std::string dir = SaveDirectory();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return (std::filesystem::path(dir) / SaveFileName(characterName, id)).string();
 }
 
-bool PaintingPageConfig::HasPainted(Character characterName, int id) {
+bool PaintingPageConfig::HasPainted(Globals::CHARACTERS characterName, int id) {
   std::error_code ec;
   return std::filesystem::exists(SaveLocation(characterName, id), ec);
 }

@@ -18,7 +18,7 @@ class PaintingPageConfig : public FernHall::Games::Painting::PaintingPageConfig 
  public:
   static inline const char* AssetTypeName = "PaintingPageConfig";
 
-  Character characterName() const { return m_characterName; }
+  Globals::CHARACTERS characterName() const { return m_characterName; }
   int id() const { return m_id; }
   PaintingShape shape() const { return m_shape; }
   // "{character}-{id}", e.g. "Nib-0": the prefix of the page's canvas ids.
@@ -27,10 +27,10 @@ class PaintingPageConfig : public FernHall::Games::Painting::PaintingPageConfig 
   // The app's persistent data path + "/Artwork".
   static std::string SaveDirectory();
   // "{character}-{id}.jpg".
-  static std::string SaveFileName(Character characterName, int id);
+  static std::string SaveFileName(Globals::CHARACTERS characterName, int id);
   // Creates SaveDirectory() when missing; the directory joined with the file name.
-  static std::string SaveLocation(Character characterName, int id);
-  static bool HasPainted(Character characterName, int id);
+  static std::string SaveLocation(Globals::CHARACTERS characterName, int id);
+  static bool HasPainted(Globals::CHARACTERS characterName, int id);
   std::string SaveLocation() const { return SaveLocation(m_characterName, m_id); }
   bool HasPainted() const { return HasPainted(m_characterName, m_id); }
 
@@ -38,7 +38,7 @@ class PaintingPageConfig : public FernHall::Games::Painting::PaintingPageConfig 
   static void RegisterAssetType();
 
   // Authored fields (public so pages can also be built in code).
-  Character m_characterName = Character::Colonel_Wemby;
+  Globals::CHARACTERS m_characterName = Globals::CHARACTERS::Colonel_Wemby;
   int m_id = 0;
   PaintingShape m_shape = PaintingShape::Square;
 };

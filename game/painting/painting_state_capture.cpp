@@ -10,11 +10,11 @@
 #include "engine/render/render_texture.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/canvas.h"
-#include "game/painting/detail/painting_analytics.h"
+#include "game/shell/analytics_helper.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/general_ui_button.h"
 #include "game/painting/painting_logic.h"
-#include "game/painting/painting_session.h"
+#include "game/shell/manager.h"
 #include "game/painting/painting_ui_capture_overlay.h"
 
 namespace MFN::Painting {
@@ -33,9 +33,9 @@ std::string PaintingStateCapture::saveLocation() const {
 }
 
 void PaintingStateCapture::OnEnable() {
-  const Character character = PaintingSession::GetCharacter();
+  const Globals::CHARACTERS character = Manager::Instance()->Character();
   PaintingPageConfig* page = config();
-  PaintingSession::SaveArtwork(character, page ? page->id() : 0);
+  Manager::Instance()->SaveArtwork(character, page ? page->id() : 0);
 
   const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
   m_captureFrame = rectangular ? m_captureFrameRectangle : m_captureFrameSquare;
@@ -66,7 +66,7 @@ void PaintingStateCapture::CheckDevicePermissions() {
   switch (answer) {
     case GalleryPermission::Granted:
       ContinueToCapture();
-      detail::LogPaintingPermissions(true);
+      AnalyticsHelper::LogPaintingPermissions(true);
       break;
     case GalleryPermission::ShouldAsk:
       if (auto* panel = m_saveAuthorisePopover.Get()) {
@@ -75,7 +75,7 @@ void PaintingStateCapture::CheckDevicePermissions() {
       }
       break;
     case GalleryPermission::Denied:
-      detail::LogPaintingPermissions(false);
+      AnalyticsHelper::LogPaintingPermissions(false);
       ReturnToTool();
       break;
   }
@@ -99,7 +99,7 @@ void PaintingStateCapture::ContinueToCapture() {
     Capture();
   else
     ChangeStateThree();
-  detail::LogPaintingSaved(PaintingSession::GetCharacter());
+  AnalyticsHelper::LogPaintingSaved(Manager::Instance()->Character());
 }
 
 void PaintingStateCapture::ShowCountdown(const char* state) {
