@@ -125,5 +125,23 @@ TEST_F(InputControllerTest, OnlyTheFirstFingerPaints) {
   EXPECT_EQ(At(m_a, -30, 0), kRed);
 }
 
+TEST_F(InputControllerTest, MouseButtonPaintsLikeAFinger) {
+  Engine::Input::SetMouseAsFirstTouch(false);
+  auto step = [&](auto feed) {
+    feed();
+    Frames(1);
+    m_input->HandleMouse();
+  };
+  step([] { Engine::Input::FeedMouseButtonDown(0, Screen(-50, -10)); });
+  EXPECT_NE(m_a->LineContext(4), nullptr);
+  step([] { Engine::Input::FeedMouseMove(Screen(-40, -10)); });
+  step([] { Engine::Input::FeedMouseButtonUp(0, Screen(-40, -10)); });
+  EXPECT_TRUE(m_a->LineContext(4)->IsLastPointInLine);
+  Frames(1);  // the line's last pass
+  EXPECT_EQ(m_a->LineContext(4), nullptr);
+  EXPECT_EQ(At(m_a, -50, -10), kRed);
+  EXPECT_EQ(At(m_a, -40, -10), kRed);
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing

@@ -65,3 +65,34 @@ TEST_F(LayersTest, PaintingShowsUnderTheLineArtOrOverItWhenAsked) {
 
 }  // namespace
 }  // namespace Marrowfen::Testing
+
+namespace Marrowfen::Testing {
+namespace {
+
+TEST_F(LayersTest, DrawingLayerFallsBackToUnlitShadersAndResizesInPlace) {
+  struct Case {
+    bool transparent;
+    const char* shader;
+  };
+  for (const Case& c : {Case{true, "Unlit/Transparent"}, Case{false, "Unlit/Texture"}}) {
+    auto* go = Engine::GameObject::Create("Layer - Drawing");
+    auto* layer = go->AddComponent<Painting::PaintingLayerDrawing>();
+    layer->Init({20, 10}, {20, 10}, c.transparent ? Engine::Color(0, 0, 0, 0) : Engine::Color(1, 1, 1, 1),
+                "No/Such/Shader");
+    ASSERT_NE(layer->material(), nullptr);
+    EXPECT_EQ(layer->material()->GetShader(), Engine::Shader::Find(c.shader));
+    Engine::RenderTexture* before = layer->renderTexture();
+    EXPECT_EQ(layer->material()->MainTexture(), before);
+
+    layer->UpdateSize({20, 10}, {20, 10}, {0, 0, 0, 0});
+    EXPECT_EQ(layer->renderTexture(), before);
+    layer->UpdateSize({40, 30}, {40, 30}, {0, 0, 0, 0});
+    EXPECT_EQ(layer->renderTexture()->Width(), 40);
+    EXPECT_EQ(layer->material()->MainTexture(), layer->renderTexture());
+    EXPECT_EQ(go->GetComponent<Engine::MeshFilter>()->SharedMesh()->Vertices()[4], Engine::Vector3(20, 15, 0));
+    Engine::DestroyImmediate(go);
+  }
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
