@@ -2,6 +2,10 @@
 // a fill runs, and that a bucket fill covers exactly its region.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
 #include "tests/painting/brush_material/swatch_test_support.h"
 
 namespace Marrowfen::Testing {
@@ -99,12 +103,24 @@ Engine::Color32 ThreeRegions(int x, int) {
   return x < 20 ? Engine::Color32(200, 0, 0, 255) : x < 40 ? Engine::Color32(0, 200, 0, 255) : Engine::Color32(0, 0, 200, 255);
 }
 
+// Runs `action` in the update of the next frame, as the bucket state taps.
+class OnNextUpdate : public Engine::Component {
+ public:
+  std::function<void()> action;
+
+ protected:
+  void Update() override {
+    if (auto a = std::exchange(action, nullptr)) a();
+  }
+};
+
 class FillProcessorTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     FernHall::Games::Painting::Utils::PaintingMaterialCache::Clear();
     canvas = std::make_unique<SwatchCanvas>(60, 30);
+    canvas->screenTarget = std::make_unique<Engine::RenderTexture>(60, 30);
     region = MakeTexture(60, 30, &ThreeRegions);
     canvas->region = region.get();
     bucket = LoadContentBrush("bucket.json");
@@ -112,6 +128,14 @@ class FillProcessorTest : public EngineTest {
     auto* go = Engine::GameObject::Create("Canvas");
     receiver = go->AddComponent<FillReceiver>();
     receiver->canvas = canvas.get();
+    tapper = go->AddComponent<OnNextUpdate>();
+  }
+  // Taps in the next frame's update; returns that frame and the processor.
+  std::pair<int, Engine::Ref<PaintingFillProcessor>> TapNextFrame(int lineId, Engine::Vector2 at, Engine::Color colour) {
+    std::pair<int, Engine::Ref<PaintingFillProcessor>> result;
+    tapper->action = [&] { result = {Engine::Time::FrameCount(), Tap(lineId, at, colour)}; };
+    Frames(1);
+    return result;
   }
   PaintingFillProcessor* Tap(int lineId, Engine::Vector2 at, Engine::Color colour) {
     PaintingLineConfig config;
@@ -127,20 +151,28 @@ class FillProcessorTest : public EngineTest {
   std::unique_ptr<Engine::Texture2D> region;
   std::shared_ptr<PaintingBrush> bucket;
   FillReceiver* receiver = nullptr;
+  OnNextUpdate* tapper = nullptr;
 };
 
 TEST_F(FillProcessorTest, OverlappingFillsEndThirtyOneFramesAfterTheirTapEachInItsRegion) {
   Frames(2);
-  const int f = Engine::Time::FrameCount();
-  Engine::Ref<PaintingFillProcessor> first = Tap(1, {-20, 0}, {1, 1, 0, 1});  // left region
-  Frames(10);
-  Engine::Ref<PaintingFillProcessor> second = Tap(2, {20, 5}, {0, 1, 1, 1});  // right region
-  Frames(10);
-  EXPECT_GT(canvas->previewDraws, 0) << "the fill shows as it grows";
+  auto [f, first] = TapNextFrame(1, {-20, 0}, {1, 1, 0, 1});  // left region
+  Frames(4);
+  EXPECT_EQ(canvas->previewDraws, 1) << "the fill shows as it grows";
+  if (const char* keep = std::getenv("MARROWFEN_KEEP_PICTURES")) canvas->WritePng(std::string(keep) + "/fill_preview.png", true);
+  // The preview has grown around the tap, within the tap's region.
+  EXPECT_EQ(canvas->screenTarget->PixelData()[15 * 60 + 10], Engine::Color32(255, 255, 0, 255));
+  for (int y = 0; y < 30; ++y)
+    for (int x = 20; x < 60; ++x) ASSERT_EQ(canvas->screenTarget->PixelData()[y * 60 + x].a, 0) << x << "," << y;
+  Frames(5);
+  auto [f2, second] = TapNextFrame(2, {20, 5}, {0, 1, 1, 1});  // right region
+  ASSERT_EQ(f2, f + 10);
+  Frames(1);
+  EXPECT_EQ(canvas->previewDraws, 2) << "both fills show";
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x) ASSERT_EQ(canvas->Pixel(x, y).a, 0) << "nothing stamped before the end";
 
-  Frames(11);  // frame f + 31
+  Frames(20);  // frame f + 31
   EXPECT_EQ(receiver->endFrame.at(1), f + 31);
   EXPECT_EQ(receiver->endScale.at(1), 3.0999992f);
   EXPECT_EQ(receiver->continues.at(1), 31);
@@ -155,6 +187,7 @@ TEST_F(FillProcessorTest, OverlappingFillsEndThirtyOneFramesAfterTheirTapEachInI
   EXPECT_FALSE(second);
   EXPECT_TRUE(receiver->lines.empty());
 
+  if (const char* keep = std::getenv("MARROWFEN_KEEP_PICTURES")) canvas->WritePng(std::string(keep) + "/fill.png");
   // Pixel for pixel: each fill covers its own region exactly, the middle stays bare.
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x) {

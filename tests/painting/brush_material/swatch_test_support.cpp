@@ -29,19 +29,27 @@ SwatchCanvas::SwatchCanvas(int w, int h, bool withScreenBuffer) : width(w), heig
 void SwatchCanvas::Render(const std::vector<PaintingBrushContext*>& lines) {
   buffer->SetRenderTarget(target.get());
   buffer->SetViewProjectionMatrices(view, projection);
+  if (screen && screenTarget) {
+    screen->SetRenderTarget(screenTarget.get());
+    screen->ClearRenderTarget(false, true, {0, 0, 0, 0});
+    screen->SetViewProjectionMatrices(view, projection);
+  }
   for (auto* line : lines) line->ApplyFilters();
   Engine::Graphics::ExecuteCommandBuffer(*buffer);
+  if (screen && screenTarget) Engine::Graphics::ExecuteCommandBuffer(*screen);
   buffer->Clear();
-  previewDraws = screen ? screen->Count() : 0;
+  previewDraws = 0;
+  if (screen)
+    for (auto& c : screen->Commands()) previewDraws += c.type == Engine::RenderCommandType::DrawMesh;
   if (screen) screen->Clear();
 }
 
-void SwatchCanvas::WritePng(const std::string& path) const {
+void SwatchCanvas::WritePng(const std::string& path, bool screenPicture) const {
   Engine::ImageData image;
   image.width = width;
   image.height = height;
   image.channels = 4;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(target->PixelData());
+  const auto* bytes = reinterpret_cast<const uint8_t*>((screenPicture ? screenTarget : target)->PixelData());
   image.pixels.assign(bytes, bytes + size_t(width) * size_t(height) * 4);
   auto png = Engine::PngCodec::Encode(image);
   Engine::Files::WriteAtomic(path, std::string(png.begin(), png.end()));

@@ -41,13 +41,16 @@ class SwatchCanvas : public Tools::IPaintingCanvas {
   void Render(const std::vector<Tools::PaintingBrushContext*>& lines);
   Engine::Color32 Pixel(int x, int y) const { return target->PixelData()[y * width + x]; }
   // The drawing as PNG bytes (row 0 at the bottom, as the codec expects).
-  void WritePng(const std::string& path) const;
+  void WritePng(const std::string& path, bool screenPicture = false) const;
 
   int width, height;
   std::unique_ptr<Engine::RenderTexture> target;
   std::unique_ptr<Engine::CommandBuffer> buffer;
   std::unique_ptr<Engine::CommandBuffer> screen;  // may be none
-  int previewDraws = 0;  // draws in the screen buffer at the end of the last Render
+  // When set, each Render also runs the screen buffer into it (cleared
+  // first), as the screen camera shows the previews of that frame.
+  std::unique_ptr<Engine::RenderTexture> screenTarget;
+  int previewDraws = 0;  // preview draws recorded by the last Render
   Engine::Texture2D* mask = nullptr;
   Engine::Texture2D* region = nullptr;
   Engine::Matrix4x4 view, projection;
