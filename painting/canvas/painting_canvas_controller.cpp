@@ -19,6 +19,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/event_system.h"
+#include "engine/image/image_decoder.h"
+#include "painting/canvas/detail/image_pixels.h"
 #include "painting/canvas/detail/save_worker.h"
 #include "painting/canvas/painting_layer_drawing.h"
 #include "painting/canvas/painting_layer_outline.h"
@@ -188,13 +190,17 @@ void PaintingCanvasController::LoadInitialDrawing() {
     if (path && Engine::Files::Exists(*path)) {
       PrepareSaveTextures();
       auto bytes = Engine::Files::ReadBytes(*path);
-      if (bytes && m_tempTexture->LoadImage(*bytes)) {
+      Engine::ImageData image;
+      std::string error = "the file cannot be read";
+      if (bytes && Engine::ImageDecoder::Decode(*bytes, image, error)) {
+        // The texture takes the file's size; the drawing is scaled to fit.
+        detail::CopyImageInto(image, *m_tempTexture);
         renderTexture()->DiscardContents();
         Engine::Graphics::Blit(m_tempTexture.get(), renderTexture());
         return;
       }
-      Engine::Log::Warning("[PaintingCanvasController] Saved drawing " + *path +
-                           " cannot be read; the canvas starts cleared");
+      Engine::Log::Warning("[PaintingCanvasController] Saved drawing " + *path + " cannot be read (" + error +
+                           "); the canvas starts cleared");
     }
   }
   ClearDrawing();

@@ -108,7 +108,6 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   Engine::Collider2D* touchArea() const { return m_collider.Get(); }
   const Engine::Matrix4x4& viewMatrix() const { return m_cameraViewMatrix; }
   const Engine::Matrix4x4& projectionMatrix() const { return m_cameraProjectionMatrix; }
-  Engine::Vector2 canvasSize2() const { return m_canvasSize; }
   Engine::Vector2Int renderTextureSize() const { return m_renderTextureSize; }
   // Icon size for a render texture of that size: 440 x (440 * height / width).
   static Engine::Vector2Int IconSize(Engine::Vector2Int renderSize);

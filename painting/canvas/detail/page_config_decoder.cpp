@@ -1,4 +1,5 @@
 #include "painting/canvas/detail/page_config_decoder.h"
+#include "painting/canvas/detail/image_pixels.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,16 +70,10 @@ std::shared_ptr<Engine::Texture2D> MakeTexture(const Picture& picture, Engine::F
                                                Engine::TextureWrapMode wrap) {
   const auto& img = picture.image;
   auto texture = std::make_shared<Engine::Texture2D>(img.width, img.height, Engine::TextureFormat::RGBA32);
-  std::vector<Engine::Color32> pixels(size_t(img.width) * size_t(img.height));
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t* p = img.pixels.data() + i * size_t(img.channels);
-    pixels[i] = {p[0], p[1], p[2], img.channels == 4 ? p[3] : uint8_t(255)};
-  }
-  texture->SetPixels32(pixels);
+  CopyImageInto(img, *texture);
   texture->SetFilterMode(filter);
   texture->SetWrapMode(wrap);
   texture->SetName(picture.name);
-  texture->Apply();
   return texture;
 }
 

@@ -142,7 +142,8 @@ TEST_F(CanvasControllerTest, InitialDrawingComesFromFileMaskOrBackground) {
     EXPECT_EQ(PixelAt(canvas, 2, 4), c.left) << c.id;
     EXPECT_EQ(PixelAt(canvas, 13, 4), c.right) << c.id;
     if (std::string(c.id) == "broken") {
-      EXPECT_EQ(log.CountContaining("[PaintingCanvasController] Saved drawing " + store + "/broken.png cannot be read"), 1);
+      EXPECT_EQ(log.CountContaining("[PaintingCanvasController] Saved drawing " + store + "/broken.png cannot be read ("), 1);
+      EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 1);
     }
     Engine::DestroyImmediate(canvas->GetGameObject());
   }
