@@ -23,6 +23,13 @@ class PaintingFillProcessor : public Engine::Component {
   template <class Reciever>
   void Begin(int lineID, Engine::Vector2 position, const std::vector<Reciever*>& recievers,
              const Tools::PaintingLineConfig& lineConfig);
+  template <class Reciever>
+  void Begin(int lineID, Engine::Vector2 position, const std::vector<Engine::Ref<Reciever>>& recievers,
+             const Tools::PaintingLineConfig& lineConfig) {
+    std::vector<Reciever*> live;
+    for (auto& r : recievers) live.push_back(r.Get());
+    Begin(lineID, position, live, lineConfig);
+  }
   void CalculateMaxScale() { m_maxScale = 3; }
 
   bool IsPainting() const { return m_paint; }
