@@ -1,0 +1,74 @@
+#include "game/map/map_mover.h"
+
+#include <algorithm>
+
+#include "audio/audio_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "game/map/detail/smooth_damp.h"
+
+namespace MFN::Map {
+
+using Engine::Vector3;
+
+Vector3 MapMover::CheckBounds(Vector3 pos) const {
+  // min before max: when the smallest value exceeds the largest, the largest wins.
+  pos.x = std::min(std::max(pos.x, _bounds.x), _bounds.y);
+  pos.y = std::min(std::max(pos.y, _bounds.z), _bounds.w);
+  return pos;
+}
+
+void MapMover::MoveMapViaButtons(Engine::Vector2 translation) {
+  if (_isMapMovingAutomatically) return;
+  StopManuallMovement();
+  _moveRoutine = StartCoroutine(MoveRoutine(translation));
+}
+
+void MapMover::MoveAutomaticallyToRescueLocation(Vector3 position, bool instant) {
+  StopManuallMovement();
+  _mapMoveLocVelocity = {0, 0, 0};
+  Engine::Transform* map = _map.Get();
+  if (!map) return;
+  Vector3 target = map->Position() - position;
+  Vector3 clamped = CheckBounds(target);
+  _mapLocationTarget = {clamped.x, clamped.y, target.z};
+  if (instant)
+    map->SetPosition(_mapLocationTarget);
+  else
+    _isMapMovingAutomatically = true;
+}
+
+void MapMover::StopManuallMovement() {
+  if (_moveRoutine) StopCoroutine(_moveRoutine);
+  _moveRoutine = {};
+  _isMapMovingManually = false;
+  if (auto* audio = FernHall::Audio::AudioManager::Instance(); audio && _sfx.IsSet()) audio->Stop(_sfx);
+}
+
+Engine::Routine MapMover::MoveRoutine(Engine::Vector2 translation) {
+  _isMapMovingManually = true;
+  translation = translation * _manualMoveDistance;
+  for (;;) {
+    if (Engine::Transform* map = _map.Get()) {
+      Vector3 p = map->Position();
+      map->SetPosition(CheckBounds({p.x - translation.x, p.y - translation.y, p.z}));
+    }
+    co_await Engine::WaitForSeconds{_manualUpdateInterval};
+  }
+}
+
+void MapMover::Update() {
+  Engine::Transform* map = _map.Get();
+  if (_isMapMovingAutomatically && map) {
+    const float dt = Engine::Time::DeltaTime();
+    Vector3 p = detail::SmoothDamp(map->Position(), _mapLocationTarget, _mapMoveLocVelocity, dt * _autoMoveSpeed, dt);
+    map->SetPosition(p);
+    if ((p - _mapLocationTarget).SqrMagnitude() < 0.0001f) _isMapMovingAutomatically = false;
+  } else if (_isMapMovingManually && Engine::Input::TouchCount() > 0 &&
+             Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Ended) {
+    StopManuallMovement();
+  }
+}
+
+}  // namespace MFN::Map

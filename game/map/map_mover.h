@@ -1,0 +1,45 @@
+#pragma once
+// MapMover: moves the map's root object, stepping it while an arrow button
+// is held and gliding it (or jumping) so that an alert comes to the centre,
+// always within the allowed positions. A component of the map scene.
+#include "engine/assets/asset_key.h"
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace MFN::Map {
+
+class MapMover : public Engine::Component {
+ public:
+  // Set when the scene is built.
+  Engine::Ref<Engine::Transform> _map;  // the map's root; its world position moves
+  float _manualMoveDistance = 0;        // world units per button step for a unit direction
+  float _manualUpdateInterval = 0;      // seconds between button steps
+  float _autoMoveSpeed = 0;             // glide factor: smoothing time = frame time x this
+  Engine::Vector4 _bounds;              // x min x, y max x, z min y, w max y
+  Engine::AssetKey _sfx;                // button movement sound (only stopped here)
+
+  // Starts stepping by `translation` (ignored while gliding).
+  void MoveMapViaButtons(Engine::Vector2 translation);
+  // Brings the world point `position` to the world origin, within the bounds.
+  void MoveAutomaticallyToRescueLocation(Engine::Vector3 position, bool instant);
+  Engine::Vector3 CheckBounds(Engine::Vector3 pos) const;
+  void StopManuallMovement();
+
+  bool IsMapMovingAutomatically() const { return _isMapMovingAutomatically; }
+  bool IsMapMovingManually() const { return _isMapMovingManually; }
+  Engine::Vector3 MapLocationTarget() const { return _mapLocationTarget; }
+
+ protected:
+  void Update() override;
+
+ private:
+  Engine::Routine MoveRoutine(Engine::Vector2 translation);
+
+  Engine::RoutineHandle _moveRoutine;
+  Engine::Vector3 _mapLocationTarget;
+  Engine::Vector3 _mapMoveLocVelocity;
+  bool _isMapMovingAutomatically = false;
+  bool _isMapMovingManually = false;
+};
+
+}  // namespace MFN::Map

@@ -1,0 +1,42 @@
+#pragma once
+// UiNewsPopup: the news panel. It slides in, plays a chain of voice-over
+// lines, waits a moment and slides out, then raises Event_Complete. Reused
+// for every broadcast; lives as long as the map scene.
+#include <vector>
+
+#include "engine/assets/asset_key.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "game/shell/globals.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace MFN::Map {
+
+class UiNewsPopup : public Engine::Component {
+ public:
+  float _positionOnScreen = 0, _positionOffScreen = 0;  // anchored y shown / hidden
+  float _animateInTime = 0, _animateOutTime = 0;        // seconds
+  float _delayAfterVoCompletes = 0;                     // seconds between the last line and the slide out
+  Engine::AssetKey _sfx;                                // sliding sound, both ways
+
+  Engine::Event<> Event_Complete;
+
+  // `character` is not used.
+  void Show(Globals::CHARACTERS character, std::vector<Engine::AssetKey> audioClipReference, float delay);
+  void Hide();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  void OnVOComplete() { Hide(); }
+  void NewsOut() { Event_Complete.Raise(); }
+
+  Engine::Ref<Engine::RectTransform> _panelTransform;
+};
+
+}  // namespace MFN::Map

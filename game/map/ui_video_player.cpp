@@ -1,0 +1,83 @@
+#include "game/map/ui_video_player.h"
+
+#include "engine/core/game_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/map/detail/map_audio.h"
+
+namespace MFN::Map {
+
+void UIVideoPlayer::OnEnable() {
+  if (auto* panel = _panel.Get()) panel->SetAnchoredPosition({panel->AnchoredPosition().x, kStartPosition});
+}
+
+void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
+  _isShowing = true;
+  Engine::Ref<UIVideoPlayer> self(this);
+  if (auto* panel = _panel.Get())
+    Engine::Tween::AnchoredY(panel, _positionOnScreen, _animateInTime)
+        .SetDelay(delay)
+        .SetEase(Engine::Ease::OutBack)
+        .OnComplete([self, character] {
+          if (!self) return;
+          detail::ToggleMusic();
+          self->PlayVideo(character);
+        });
+  if (auto* modal = _modal.Get()) Engine::Tween::Alpha(modal, 0.3f, 0.2f).SetDelay(delay);
+  detail::PlaySfx(_sfx, delay);
+}
+
+void UIVideoPlayer::PlayVideo(Globals::CHARACTERS character) {
+  Engine::VideoPlayer* player = _videoPlayer.Get();
+  if (!player) {
+    Hide();
+    return;
+  }
+  const auto i = static_cast<size_t>(character);
+  player->SetClip(i < _videos.size() ? _videos[i] : Engine::VideoClip{});
+  Unsubscribe();
+  _endSubscription = player->LoopPointReached.Subscribe([this](Engine::VideoPlayer* p) { OnVideoLoopPointReached(p); });
+  // A clip that cannot be played closes the panel like one that has ended, so the map goes on.
+  _errorSubscription =
+      player->ErrorReceived.Subscribe([this](Engine::VideoPlayer* p, const std::string&) { OnVideoLoopPointReached(p); });
+  player->Play();
+}
+
+void UIVideoPlayer::OnVideoLoopPointReached(Engine::VideoPlayer*) { UE_CloseVideo(); }
+
+void UIVideoPlayer::Unsubscribe() {
+  if (Engine::VideoPlayer* player = _videoPlayer.Get()) {
+    player->LoopPointReached.Unsubscribe(_endSubscription);
+    player->ErrorReceived.Unsubscribe(_errorSubscription);
+  }
+  _endSubscription = _errorSubscription = 0;
+}
+
+void UIVideoPlayer::UE_CloseVideo() {
+  // Once only per Show: a second close (button and end of clip) would switch the music back a second time.
+  if (!_isShowing) return;
+  _isShowing = false;
+  if (Engine::VideoPlayer* player = _videoPlayer.Get()) {
+    player->Stop();
+    Unsubscribe();
+    if (Engine::RenderTexture* target = player->TargetTexture()) target->Release();
+  }
+  Hide();
+}
+
+void UIVideoPlayer::Hide() {
+  Engine::Ref<UIVideoPlayer> self(this);
+  if (auto* panel = _panel.Get())
+    Engine::Tween::AnchoredY(panel, _positionOffScreen, _animateOutTime)
+        .SetEase(Engine::Ease::InBack)
+        .OnComplete([self] {
+          if (!self) return;
+          detail::ToggleMusic();
+          self->Event_VideoFinished.Raise();
+        });
+  if (auto* modal = _modal.Get()) Engine::Tween::Alpha(modal, 0.0f, 0.1f);
+  detail::PlaySfx(_sfx);
+}
+
+}  // namespace MFN::Map

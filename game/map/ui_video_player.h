@@ -1,0 +1,53 @@
+#pragma once
+// UIVideoPlayer: the panel that slides in after a rescue and plays the
+// character's video, then slides out and raises Event_VideoFinished. The
+// music is switched over while the video plays. Lives as long as the map scene.
+#include <vector>
+
+#include "engine/assets/asset_key.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/fx/video_player.h"
+#include "game/shell/globals.h"
+
+namespace Engine {
+class Image;
+class RectTransform;
+}  // namespace Engine
+
+namespace MFN::Map {
+
+class UIVideoPlayer : public Engine::Component {
+ public:
+  // Where the panel starts on activation (anchored y), whatever _positionOffScreen says.
+  static constexpr float kStartPosition = 990;
+
+  Engine::Ref<Engine::Image> _modal;          // dimming backdrop
+  Engine::Ref<Engine::RectTransform> _panel;  // the sliding panel
+  float _positionOnScreen = 0, _positionOffScreen = 0;
+  float _animateInTime = 0, _animateOutTime = 0;
+  Engine::Ref<Engine::VideoPlayer> _videoPlayer;
+  std::vector<Engine::VideoClip> _videos;     // by character
+  Engine::AssetKey _sfx;
+
+  Engine::Event<> Event_VideoFinished;
+
+  void Show(Globals::CHARACTERS character, float delay);
+  void PlayVideo(Globals::CHARACTERS character);
+  // Also bound to the panel's close button.
+  void UE_CloseVideo();
+  void Hide();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void OnVideoLoopPointReached(Engine::VideoPlayer* player);
+  void Unsubscribe();
+
+  bool _isShowing = false;  // between Show and the start of the slide out
+  Engine::Event<Engine::VideoPlayer*>::Id _endSubscription = 0;
+  Engine::Event<Engine::VideoPlayer*, const std::string&>::Id _errorSubscription = 0;
+};
+
+}  // namespace MFN::Map

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Writes the rescue map's art into content/map/ (PNG, RGBA):
+
+  map.png                   2400 x 1600  the friendly city map (100 px per world unit)
+  portrait_<Character>.png  160 x 160    each character's face for the tablet and the bar
+  alert_<Character>.png     128 x 128    the open-alert marker: red beacon with the face
+  complete_<Character>.png  128 x 128    the completed marker: green badge with a tick
+  news_panel.png            760 x 150    the news broadcast banner
+  map_done.png              256 x 256    the "all rescued" trophy
+
+Shapes only, from fixed numbers, so the same script always writes the same
+bytes. Python standard library only.
+
+    tools/map/make_map_art.py
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "content", "map")
+
+CHARACTERS = ["Colonel_Wemby", "Dusk", "Nib", "Quibble", "Rumble", "Tansy", "Zephyr"]
+# Face colour and ear style of each character.
+LOOKS = {
+    "Colonel_Wemby": ((236, 176, 96), "round"),
+    "Dusk": ((150, 110, 200), "tufts"),
+    "Nib": ((120, 200, 120), "none"),
+    "Quibble": ((250, 200, 60), "long"),
+    "Rumble": ((200, 120, 90), "round"),
+    "Tansy": ((250, 150, 180), "long"),
+    "Zephyr": ((110, 190, 240), "tufts"),
+}
+
+
+class Canvas:
+    """RGBA pixels, row 0 at the top (PNG order), with 'over' blending."""
+
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = bytearray(bytes(fill) * (w * h))
+
+    def blend(self, x, y, c, cov):
+        if cov <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
+            return
+        a = c[3] / 255.0 * min(cov, 1.0) if len(c) > 3 else min(cov, 1.0)
+        i = (y * self.w + x) * 4
+        p = self.px
+        da = p[i + 3] / 255.0
+        oa = a + da * (1 - a)
+        if oa <= 0:
+            return
+        for k in range(3):
+            p[i + k] = int(round((c[k] * a + p[i + k] * da * (1 - a)) / oa))
+        p[i + 3] = int(round(oa * 255))
+
+    def rect(self, x0, y0, x1, y1, c):
+        x0, y0 = max(0, int(x0)), max(0, int(y0))
+        x1, y1 = min(self.w, int(x1)), min(self.h, int(y1))
+        if x1 <= x0 or y1 <= y0:
+            return
+        if len(c) == 3 or c[3] == 255:
+            row = bytes((c[0], c[1], c[2], 255)) * (x1 - x0)
+            for y in range(y0, y1):
+                i = (y * self.w + x0) * 4
+                self.px[i:i + len(row)] = row
+        else:
+            for y in range(y0, y1):
+                for x in range(x0, x1):
+                    self.blend(x, y, c, 1)
+
+    def round_rect(self, x0, y0, x1, y1, r, c):
+        self.rect(x0 + r, y0, x1 - r, y1, c)
+        self.rect(x0, y0 + r, x0 + r, y1 - r, c)
+        self.rect(x1 - r, y0 + r, x1, y1 - r, c)
+        for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
+            self.quarter(cx, cy, r, c, cx < (x0 + x1) / 2, cy < (y0 + y1) / 2)
+
+    def quarter(self, cx, cy, r, c, left, top):
+        xs = range(int(cx - r) - 1, int(cx) + 1) if left else range(int(cx), int(cx + r) + 1)
+        ys = range(int(cy - r) - 1, int(cy) + 1) if top else range(int(cy), int(cy + r) + 1)
+        for y in ys:
+            for x in xs:
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                self.blend(x, y, c, r - d + 0.5)
+
+    def ellipse(self, cx, cy, rx, ry, c):
+        for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
+            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+                dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
+                d = math.sqrt(dx * dx + dy * dy)
+                self.blend(x, y, c, (1 - d) * min(rx, ry) + 0.5)
+
+    def circle(self, cx, cy, r, c):
+        self.ellipse(cx, cy, r, r, c)
+
+    def line(self, ax, ay, bx, by, width, c):
+        minx, maxx = int(min(ax, bx) - width), int(max(ax, bx) + width) + 1
+        miny, maxy = int(min(ay, by) - width), int(max(ay, by) + width) + 1
+        vx, vy = bx - ax, by - ay
+        ll = vx * vx + vy * vy or 1
+        for y in range(miny, maxy):
+            for x in range(minx, maxx):
+                px, py = x + 0.5 - ax, y + 0.5 - ay
+                t = max(0, min(1, (px * vx + py * vy) / ll))
+                d = math.hypot(px - t * vx, py - t * vy)
+                self.blend(x, y, c, width / 2 - d + 0.5)
+
+    def polygon(self, pts, c):
+        miny, maxy = int(min(p[1] for p in pts)), int(max(p[1] for p in pts)) + 1
+        for y in range(max(0, miny), min(self.h, maxy)):
+            yc = y + 0.5
+            xs = []
+            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+                if (y0 <= yc < y1) or (y1 <= yc < y0):
+                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
+            xs.sort()
+            for a, b in zip(xs[::2], xs[1::2]):
+                self.rect(int(round(a)), y, int(round(b)), y + 1, c)
+
+    def save(self, name):
+        raw = bytearray()
+        stride = self.w * 4
+        for y in range(self.h):
+            raw.append(0)
+            raw += self.px[y * stride:(y + 1) * stride]
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+                chunk(b"IEND", b""))
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(data)
+
+
+def house(cv, x, y, w, h, wall, roof):
+    cv.rect(x, y, x + w, y + h, wall)
+    cv.polygon([(x - 8, y), (x + w / 2, y - h * 0.6), (x + w + 8, y)], roof)
+    cv.rect(x + w * 0.4, y + h * 0.45, x + w * 0.6, y + h, (120, 80, 60))
+    cv.rect(x + w * 0.12, y + h * 0.2, x + w * 0.32, y + h * 0.42, (200, 235, 255))
+    cv.rect(x + w * 0.68, y + h * 0.2, x + w * 0.88, y + h * 0.42, (200, 235, 255))
+
+
+def tree(cv, x, y, r):
+    cv.rect(x - r * 0.15, y, x + r * 0.15, y + r * 1.1, (130, 90, 60))
+    cv.circle(x, y, r, (70, 160, 80))
+    cv.circle(x - r * 0.3, y - r * 0.3, r * 0.5, (110, 195, 110))
+
+
+def make_map():
+    W, H = 2400, 1600
+    cv = Canvas(W, H, (150, 214, 120, 255))
+    rnd = random.Random(7)
+    # River winding across the bottom third.
+    for x in range(0, W, 4):
+        cy = 1180 + 90 * math.sin(x / 260.0)
+        cv.rect(x, cy - 70, x + 4, cy + 70, (110, 180, 235))
+        cv.rect(x, cy - 70, x + 4, cy - 62, (170, 215, 245))
+    # Roads: a grid with lane marks.
+    roads_y = [380, 820]
+    roads_x = [420, 1200, 1980]
+    for ry in roads_y:
+        cv.rect(0, ry - 45, W, ry + 45, (120, 120, 130))
+        for x in range(0, W, 90):
+            cv.rect(x, ry - 5, x + 45, ry + 5, (250, 240, 200))
+    for rx in roads_x:
+        cv.rect(rx - 45, 0, rx + 45, H, (120, 120, 130))
+        for y in range(0, H, 90):
+            cv.rect(rx - 5, y, rx + 5, y + 45, (250, 240, 200))
+        cy = 1180 + 90 * math.sin(rx / 260.0)
+        cv.rect(rx - 60, cy - 85, rx + 60, cy + 85, (190, 140, 100))  # bridge
+        cv.rect(rx - 60, cy - 85, rx - 48, cy + 85, (150, 100, 70))
+        cv.rect(rx + 48, cy - 85, rx + 60, cy + 85, (150, 100, 70))
+    # Houses in the blocks between the roads.
+    walls = [(250, 235, 210), (255, 220, 200), (230, 240, 250), (250, 250, 220)]
+    roofs = [(220, 90, 80), (90, 130, 200), (240, 160, 60), (160, 100, 180), (80, 170, 140)]
+    blocks_x = [(0, 375), (465, 1155), (1245, 1935), (2025, W)]
+    blocks_y = [(0, 335), (425, 775), (865, 1040)]
+    for bx0, bx1 in blocks_x:
+        for by0, by1 in blocks_y:
+            x = bx0 + 40
+            while x + 130 < bx1:
+                y = by1 - 150
+                if y - 80 > by0:
+                    house(cv, x, y, 110, 110, rnd.choice(walls), rnd.choice(roofs))
+                else:
+                    tree(cv, x + 55, by1 - 60, 40)
+                x += 170
+    # A park with a pond in one block, trees along the river.
+    cv.round_rect(1260, 440, 1920, 760, 40, (120, 200, 100, 255))
+    cv.ellipse(1590, 600, 150, 80, (110, 180, 235))
+    for i in range(16):
+        tree(cv, 100 + i * 150 + rnd.randint(-20, 20), 1400 + rnd.randint(0, 120), 38)
+    for i in range(6):
+        tree(cv, 1300 + i * 110, 470 + (i % 2) * 250, 30)
+    cv.save("map.png")
+
+
+def face(cv, cx, cy, r, colour, ears):
+    dark = tuple(max(0, int(v * 0.7)) for v in colour)
+    if ears == "round":
+        cv.circle(cx - r * 0.75, cy - r * 0.7, r * 0.35, dark)
+        cv.circle(cx + r * 0.75, cy - r * 0.7, r * 0.35, dark)
+    elif ears == "tufts":
+        cv.polygon([(cx - r * 0.9, cy - r * 0.2), (cx - r * 0.75, cy - r * 1.25), (cx - r * 0.25, cy - r * 0.8)], dark)
+        cv.polygon([(cx + r * 0.9, cy - r * 0.2), (cx + r * 0.75, cy - r * 1.25), (cx + r * 0.25, cy - r * 0.8)], dark)
+    elif ears == "long":
+        cv.ellipse(cx - r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
+        cv.ellipse(cx + r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
+    cv.circle(cx, cy, r, colour)
+    cv.ellipse(cx, cy + r * 0.35, r * 0.55, r * 0.4, (255, 245, 230))
+    for s in (-1, 1):
+        cv.circle(cx + s * r * 0.38, cy - r * 0.15, r * 0.2, (255, 255, 255))
+        cv.circle(cx + s * r * 0.36, cy - r * 0.12, r * 0.11, (40, 30, 50))
+        cv.circle(cx + s * r * 0.33, cy - r * 0.17, r * 0.04, (255, 255, 255))
+        cv.circle(cx + s * r * 0.65, cy + r * 0.2, r * 0.12, (255, 150, 150, 160))
+    cv.ellipse(cx, cy + r * 0.18, r * 0.12, r * 0.08, (60, 40, 50))
+    cv.line(cx - r * 0.2, cy + r * 0.42, cx, cy + r * 0.5, r * 0.07, (60, 40, 50))
+    cv.line(cx, cy + r * 0.5, cx + r * 0.2, cy + r * 0.42, r * 0.07, (60, 40, 50))
+
+
+def make_characters():
+    for name in CHARACTERS:
+        colour, ears = LOOKS[name]
+        p = Canvas(160, 160)
+        p.circle(80, 84, 76, (255, 255, 255))
+        p.circle(80, 84, 70, (255, 240, 210))
+        face(p, 80, 92, 48, colour, ears)
+        p.save("portrait_%s.png" % name)
+
+        a = Canvas(128, 128)
+        a.circle(64, 64, 62, (200, 40, 40, 90))
+        a.circle(64, 64, 52, (235, 60, 50))
+        a.circle(64, 64, 44, (255, 255, 255))
+        face(a, 64, 70, 30, colour, ears)
+        a.circle(104, 24, 20, (255, 200, 40))
+        a.rect(100, 10, 108, 30, (120, 40, 20))
+        a.rect(100, 33, 108, 40, (120, 40, 20))
+        a.save("alert_%s.png" % name)
+
+        c = Canvas(128, 128)
+        c.circle(64, 64, 56, (60, 170, 90))
+        c.circle(64, 64, 47, (255, 255, 255))
+        face(c, 64, 70, 32, colour, ears)
+        c.circle(102, 26, 22, (60, 170, 90))
+        c.line(92, 26, 100, 35, 6, (255, 255, 255))
+        c.line(100, 35, 113, 17, 6, (255, 255, 255))
+        c.save("complete_%s.png" % name)
+
+
+def make_panels():
+    n = Canvas(760, 150)
+    n.round_rect(0, 0, 760, 150, 30, (40, 70, 150, 255))
+    n.round_rect(8, 8, 752, 142, 24, (70, 120, 210, 255))
+    n.round_rect(20, 20, 200, 130, 18, (235, 60, 50, 255))
+    n.circle(60, 75, 14, (255, 255, 255))
+    n.save("news_panel.png")
+
+    t = Canvas(256, 256)
+    pts = []
+    for i in range(10):
+        ang = -math.pi / 2 + i * math.pi / 5
+        rr = 120 if i % 2 == 0 else 55
+        pts.append((128 + rr * math.cos(ang), 132 + rr * math.sin(ang)))
+    t.polygon(pts, (250, 190, 40))
+    t.circle(128, 132, 40, (255, 225, 90))
+    t.save("map_done.png")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    make_map()
+    make_characters()
+    make_panels()
+
+
+if __name__ == "__main__":
+    main()
