@@ -2,6 +2,7 @@
 // ImageData: a plain 8-bit image in memory, what the codecs read and write.
 // Rows run bottom-up (row 0 is the bottom row), as the engine's textures do;
 // the codecs flip rows at the file boundary.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,9 @@ struct ImageData {
   std::vector<uint8_t> pixels;  // width * height * channels bytes, row 0 at the bottom
 
   bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
-  size_t RowBytes() const { return size_t(width) * size_t(channels); }
-  uint8_t* Row(int y) { return pixels.data() + size_t(y) * RowBytes(); }
-  const uint8_t* Row(int y) const { return pixels.data() + size_t(y) * RowBytes(); }
+  std::size_t RowBytes() const { return std::size_t(width) * std::size_t(channels); }
+  uint8_t* Row(int y) { return pixels.data() + std::size_t(y) * RowBytes(); }
+  const uint8_t* Row(int y) const { return pixels.data() + std::size_t(y) * RowBytes(); }
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 
 namespace Engine {

@@ -187,9 +187,9 @@ class BrushShader final : public Shader {
       }
     }
 
-    // The stamp's common case: no region test, no pattern, no clipping mask,
-    // one colour, a clamped bilinear brush, the mask read along its row.
-    if (!kRegionTest && !kPattern && !useClip && flat && m.bilinear && m.clamp) {
+    // The stamps' common case: no pattern, no clipping mask, one colour, a
+    // clamped bilinear brush, the mask or region map read along its row.
+    if (!kPattern && !useClip && flat && m.bilinear && m.clamp && (!kRegionTest || tolerance == 0)) {
       const uint32_t* maskRow = nullptr;
       bool rowWise = !useRegion;
       if (useRegion && r.dv == 0 && std::abs(r.du - kOne) * n < kOne / 4) {
@@ -208,7 +208,12 @@ class BrushShader final : public Shader {
               __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
               if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
             }
-        StampRowArgs args{dst, n, maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
+        StampRowArgs args{dst, n, kRegionTest ? nullptr : maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv,
+                          vr, vg, vb, va};
+        if (kRegionTest && maskRow) {
+          args.region = maskRow;
+          args.origin = origin;
+        }
         StampRow(args);
         return;
       }

@@ -32,6 +32,7 @@ inline void StampPixel(const StampRowArgs& s, int i) {
   const uint32_t* r1 = s.tex + size_t(y1) * s.texWidth;
   uint32_t p = Lerp2x2(Lerp2x2(r0[x0], r0[x1], wx), Lerp2x2(r1[x0], r1[x1], wx), wy);
   uint32_t coverage = s.mask ? s.mask[i] >> 24 : 255;
+  if (s.region && s.region[i] != s.origin) coverage = 0;
   uint32_t a = Mul8(Mul8(p >> 24, s.a), coverage);
   uint32_t cr = Mul8(p & 0xFF, s.r), cg = Mul8((p >> 8) & 0xFF, s.g), cb = Mul8((p >> 16) & 0xFF, s.b);
   uint32_t d = s.dst[i];
@@ -138,6 +139,10 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     __m256i p = Lerp2x2x8(Lerp2x2x8(p00, p01, wx), Lerp2x2x8(p10, p11, wx), wy);
     __m256i coverage =
         s.mask ? _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24) : byte;
+    if (s.region) {
+      __m256i here = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.region + i), active);
+      coverage = _mm256_and_si256(coverage, _mm256_cmpeq_epi32(here, _mm256_set1_epi32(int(s.origin))));
+    }
     __m256i a = Div255x8(_mm256_mullo_epi32(Div255x8(_mm256_mullo_epi32(_mm256_srli_epi32(p, 24), ta)), coverage));
     __m256i ia = _mm256_sub_epi32(byte, a);
     __m256i out = _mm256_or_si256(_mm256_or_si256(BlendChannel<0>(p, d, tr, a, ia), BlendChannel<8>(p, d, tg, a, ia)),

@@ -1,7 +1,7 @@
 #pragma once
 // The hot loop of brush stamping: one row of a stamp whose brush texture is
-// sampled bilinearly (clamped), optionally confined by a mask read one texel
-// per pixel, tinted by one colour and blended "over" the canvas. An AVX2
+// sampled bilinearly (clamped), optionally confined by a mask (its alpha) or
+// a region map (equal to the origin's colour) read one texel per pixel, tinted by one colour and blended "over" the canvas. An AVX2
 // version runs 8 pixels at a time where the CPU has it; the portable loop
 // gives the same bytes.
 #include <cstdint>
@@ -16,6 +16,8 @@ struct StampRowArgs {
   int texWidth, texHeight;
   int64_t u, v, du, dv;  // brush texel coordinates in 16.16 fixed point, half a texel shifted
   uint32_t r, g, b, a;   // tint (vertex colour x material colour), 0..255
+  const uint32_t* region = nullptr;  // region map texel under dst[0], or nullptr: no region test
+  uint32_t origin = 0;               // the region colour a pixel must have to be painted
 };
 
 void StampRow(const StampRowArgs& args);

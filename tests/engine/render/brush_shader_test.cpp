@@ -95,6 +95,27 @@ TEST(BrushShaders, RegionStampPaintsOnlyTheRegionOfTheLineOrigin) {
         ASSERT_EQ(p, before[size_t(y * kW + x)]) << "outside the region " << x << "," << y;
       }
     }
+
+  // A textured, rotated brush stamp across the region's border: it paints
+  // inside the region and leaves the neighbour untouched.
+  Texture2D brush(8, 8);
+  brush.SetWrapMode(TextureWrapMode::Clamp);
+  brush.Fill(Color32(255, 255, 255, 200));
+  m.SetMainTexture(&brush);
+  std::vector<Color32> afterFill(canvas->PixelData(), canvas->PixelData() + kW * kH);
+  auto stamp = Stamp({26, 15}, 14, 14, 30, Color(0, 0, 1, 1));
+  Draw(*canvas, *stamp, m, {26, 15}, 30);
+  int painted = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Color32 p = canvas->Row(y)[x];
+      if (x < 13 || x >= 27) {
+        ASSERT_EQ(p, afterFill[size_t(y * kW + x)]) << "outside the region " << x << "," << y;
+      } else {
+        painted += p != afterFill[size_t(y * kW + x)];
+      }
+    }
+  EXPECT_GT(painted, 40);
 }
 
 TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
@@ -143,26 +164,40 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   std::vector<uint32_t> tex(16 * 16), mask(64);
   for (auto& t : tex) t = uint32_t(Engine::Random::Range(0, 1 << 30)) * 4u + 3u;
   for (auto& m : mask) m = uint32_t(Engine::Random::Range(0, 256)) << 24;
-  for (int kind = 0; kind < 3; ++kind)
-    for (int n = 1; n <= 40; ++n) {
-      std::vector<uint32_t> a(64), b;
-      for (auto& p : a) {
-        uint32_t rgb = uint32_t(Engine::Random::Range(0, 1 << 24));
-        uint32_t alpha = kind == 0 ? 255u : (kind == 1 ? 0u : uint32_t(Engine::Random::Range(0, 256)));
-        p = alpha << 24 | rgb;
+  // Region map: two colours in runs, the origin's colour being the first.
+  std::vector<uint32_t> regionMap(64);
+  for (size_t i = 0; i < regionMap.size(); ++i) regionMap[i] = (i / 3) % 2 ? 0xFF00FF00u : 0xFF0000FFu;
+  for (int confine = 0; confine < 2; ++confine)
+    for (int kind = 0; kind < 3; ++kind)
+      for (int n = 1; n <= 40; ++n) {
+        std::vector<uint32_t> a(64), b;
+        for (auto& p : a) {
+          uint32_t rgb = uint32_t(Engine::Random::Range(0, 1 << 24));
+          uint32_t alpha = kind == 0 ? 255u : (kind == 1 ? 0u : uint32_t(Engine::Random::Range(0, 256)));
+          p = alpha << 24 | rgb;
+        }
+        if (kind == 0) {
+          a[5] &= 0x00FFFFFFu;                          // a transparent hole
+          a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // a half-transparent one
+        }
+        b = a;
+        const std::vector<uint32_t> before = a;
+        Engine::detail::StampRowArgs args{a.data(), n, confine ? nullptr : mask.data(), tex.data(), 16, 16,
+                                          -40000, 300000, 47000, -21000, 200, 120, 60, 230};
+        if (confine) {
+          args.region = regionMap.data();
+          args.origin = 0xFF0000FFu;
+        }
+        Engine::detail::StampRow(args);
+        args.dst = b.data();
+        Engine::detail::StampRowPortable(args, 0);
+        ASSERT_EQ(a, b) << "confined by " << (confine ? "region" : "mask") << ", canvas kind " << kind << ", length " << n;
+        for (int i = 0; confine && i < n; ++i) {
+          if (regionMap[size_t(i)] != args.origin) {
+            ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
+          }
+        }
       }
-      if (kind == 0) {
-        a[5] &= 0x00FFFFFFu;                          // a transparent hole
-        a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // a half-transparent one
-      }
-      b = a;
-      Engine::detail::StampRowArgs args{a.data(), n, mask.data(), tex.data(), 16, 16,
-                                        -40000, 300000, 47000, -21000, 200, 120, 60, 230};
-      Engine::detail::StampRow(args);
-      args.dst = b.data();
-      Engine::detail::StampRowPortable(args, 0);
-      ASSERT_EQ(a, b) << "canvas kind " << kind << ", length " << n;
-    }
 }
 
 }  // namespace
