@@ -85,6 +85,7 @@ Engine::GameObject* Build(Engine::Transform* parent) {
   root->AddComponent<Engine::CanvasGroup>();
   auto* art = root->AddComponent<detail::DisplayArt>();
   auto* display = root->AddComponent<LoadingDisplay>();
+  display->SetSfxShow(Engine::AssetKey(LoadingDisplayTemplate::kSfxShowGuid));
   Engine::Transform* ui = root->GetTransform();
 
   Engine::RectTransform* bg = Engine::EnsureRectTransform(Engine::GameObject::Create("BackgroundImage", ui));

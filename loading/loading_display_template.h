@@ -11,6 +11,8 @@ class LoadingDisplayTemplate {
   static constexpr float kHideSeconds = 0.35f;
   // Drawn above every game canvas.
   static constexpr int kSortingOrder = 1000;
+  // The jingle the display plays when it first appears ("Audio/sfx_jingle").
+  static constexpr const char* kSfxShowGuid = "c0ed7d4e23322ad6a6436498f7cebb67";
   // Registers the template under kName (again: replaces it).
   static void Register();
 };

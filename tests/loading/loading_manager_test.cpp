@@ -4,6 +4,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/screen.h"
+#include "audio/audio_manager.h"
 #include "loading/loading.h"
 #include "tests/support/test_support.h"
 
@@ -174,6 +175,18 @@ TEST_F(LoadingManagerTest, MissingDisplayTemplateLetsLoadsThroughUncovered) {
             1);
   m->Show(Engine::SceneManager::LoadSceneAsync("Next"));
   EXPECT_GT(FramesUntilScene("Next", 5), 0);
+}
+
+TEST_F(LoadingManagerTest, ShowSoundPlaysWithTheFirstDisplayOnly) {
+  LoadingManager* m = MakeManager();
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  const std::string key = LoadingDisplayTemplate::kSfxShowGuid;
+  m->Show(Engine::SceneManager::LoadSceneAsync("Next"));
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return audio->IsPlaying(key); }, 30));
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return !m->IsLoading() && !audio->IsPlaying(key); }, 600));
+  m->Show(Engine::SceneManager::LoadSceneAsync("Other"));
+  EXPECT_FALSE(Engine::App::RunUntil([&] { return audio->IsPlaying(key); }, 30));
+  EXPECT_TRUE(Engine::App::RunUntil([&] { return Active() == "Other"; }, 120));
 }
 
 TEST_F(LoadingManagerTest, WheelTurnsClockwiseByItsStepEachFrame) {
