@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/image/jpeg_codec.h"
 #include "engine/image/png_codec.h"
@@ -94,7 +95,12 @@ void SaveWorker::Run(SaveJob& job) {
 
 Engine::PngEncodeOptions SaveWorker::PngOptions() { return kPngOptions; }
 
-void SaveWorker::Submit(std::shared_ptr<SaveJob> job) { TheWorker().Submit(std::move(job)); }
+void SaveWorker::Submit(std::shared_ptr<SaveJob> job) {
+  // A reset of the engine (tests, shutdown) first lets queued saves finish,
+  // so no write lands in a folder that is being removed.
+  Engine::App::AddResetHook("PaintingCanvasSaves", [] { WaitIdle(); });
+  TheWorker().Submit(std::move(job));
+}
 
 void SaveWorker::WaitIdle() { TheWorker().WaitIdle(); }
 
