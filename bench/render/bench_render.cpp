@@ -63,7 +63,7 @@ void SetStampCounters(benchmark::State& state, int diameter) {
   state.counters["pixels/s"] = benchmark::Counter(stamps * diameter * diameter, benchmark::Counter::kIsRate);
 }
 
-void BM_Stamp(benchmark::State& state) {
+void Stamps(benchmark::State& state, Material& material) {
   auto& scene = SharedScene();
   int d = int(state.range(0));
   size_t i = 0;
@@ -72,13 +72,17 @@ void BM_Stamp(benchmark::State& state) {
     for (int k = 0; k < kBatch; ++k, ++i) {
       const StampSpot& s = Spots()[i % Spots().size()];
       Matrix4x4 m = scene.PrepareStamp(s.pos, float(d), s.degrees, colour);
-      Graphics::DrawMesh(*scene.quad, m, *scene.stamp, scene.view);
+      Graphics::DrawMesh(*scene.quad, m, material, scene.view);
     }
     benchmark::ClobberMemory();
   }
   SetStampCounters(state, d);
 }
+void BM_Stamp(benchmark::State& state) { Stamps(state, *SharedScene().stamp); }
 BENCHMARK(BM_Stamp)->Arg(24)->Arg(64)->Arg(200);
+// The same stamps confined to the region under the line's origin instead of the mask.
+void BM_RegionStamp(benchmark::State& state) { Stamps(state, *SharedScene().regionBrush); }
+BENCHMARK(BM_RegionStamp)->Arg(24)->Arg(64)->Arg(200);
 
 void BM_MyPaintDab(benchmark::State& state) {
   static MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(kCanvasW, kCanvasH);
@@ -255,8 +259,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double ours = m_counter[std::string("BM_Stamp/") + d + ":stamps/s"];
       double mypaint = m_counter[std::string("BM_MyPaintDab/") + d + ":stamps/s"];
       double pixman = m_counter[std::string("BM_PixmanOver/") + d + ":stamps/s"];
-      std::printf("  stamp %3s px: %10.0f stamps/s  %6.2fx libmypaint  %6.2fx pixman\n", d, ours,
-                  mypaint > 0 ? ours / mypaint : 0, pixman > 0 ? ours / pixman : 0);
+      double region = m_counter[std::string("BM_RegionStamp/") + d + ":stamps/s"];
+      std::printf("  stamp %3s px: %10.0f stamps/s  %6.2fx libmypaint  %6.2fx pixman  (region stamps %.2fx libmypaint)\n",
+                  d, ours, mypaint > 0 ? ours / mypaint : 0, pixman > 0 ? ours / pixman : 0,
+                  mypaint > 0 ? region / mypaint : 0);
     }
     std::printf("  bucket fill: %.2f ms = %.2fx memcpy of the canvas\n", m_time["BM_BucketFill"],
                 m_time["BM_BucketFill"] / m_time["BM_MemcpyCanvas"]);

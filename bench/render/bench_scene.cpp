@@ -41,6 +41,8 @@ Scene::Scene() {
   region->SetTexture("_RegionTex", regions.get());
   region->SetFloat("_OriginX", 0.3f);
   region->SetFloat("_OriginY", 0.4f);
+  regionBrush = Material::Copy(*region);
+  regionBrush->SetMainTexture(brush.get());
 
   quad = std::make_unique<Mesh>();
   quad->MarkDynamic();

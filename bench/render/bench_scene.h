@@ -17,7 +17,8 @@ struct Scene {
   std::unique_ptr<Engine::Texture2D> mask;     // canvas-sized, opaque inside a large ellipse
   std::unique_ptr<Engine::Texture2D> regions;  // canvas-sized region map of coloured cells
   std::unique_ptr<Engine::Material> stamp;     // "Brush/Stamp" with the mask bound
-  std::unique_ptr<Engine::Material> region;    // "Brush/StampRegion" with the region map bound
+  std::unique_ptr<Engine::Material> region;    // "Brush/StampRegion" with the region map bound (the bucket)
+  std::unique_ptr<Engine::Material> regionBrush;  // "Brush/StampRegion" with the brush texture (painting with regions on)
   std::unique_ptr<Engine::Mesh> quad;          // the six-vertex stamp quad
   Engine::RenderView view;                     // canvas camera: world units are canvas pixels, origin at the centre
 
