@@ -1,5 +1,7 @@
 #include "painting/brush/material/painting_filter_render_swatch.h"
 
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/command_buffer.h"
@@ -17,8 +19,11 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
   Utils::PaintingMeshPool* pool = Utils::PaintingMeshPool::Instance();
   if (context.Points().Count() == 0) return true;
 
-  // The canvas lies in the z = 0 plane; stamps sit brushOffset in front of it.
-  const float z = canvas->brushOffset();
+  // Stamps sit brushOffset in front of the canvas's plane. The canvas
+  // interface is two-dimensional; a canvas that is a scene component (the
+  // canvas controller) has its depth on its transform.
+  float z = canvas->brushOffset();
+  if (auto* component = dynamic_cast<Engine::Component*>(canvas)) z += component->GetTransform()->Position().z;
   for (PointNode* n = context.Points().Last(); n; n = n->Previous()) {
     PaintingPoint& p = n->Value();
     if (p.IsBasePoint) continue;

@@ -172,6 +172,26 @@ TEST_F(MaterialFilterTest, RendererStampsReadyPointsOnceAndPreviewsTemporaryOnes
   EXPECT_EQ(temp.Status, PaintingPointStatus::Temporary);
 }
 
+// A canvas that is a scene component, standing at some depth.
+class ComponentCanvas : public Engine::Component, public SwatchCanvas {
+ public:
+  ComponentCanvas() : SwatchCanvas(16, 16) {}
+};
+
+TEST_F(MaterialFilterTest, StampsSitBrushOffsetInFrontOfTheCanvasDepth) {
+  auto* go = Engine::GameObject::Create("Canvas");
+  go->GetTransform()->SetPosition({0, 0, 3});
+  auto* deep = go->AddComponent<ComponentCanvas>();
+  PaintingBrushContext line(deep, &config);
+  PointNode* n = PaintingBrushContext::GetPointNode();
+  n->Value().Status = PaintingPointStatus::ReadyToApply;
+  n->Value().Material = plain.get();
+  line.Points().AddLast(n);
+  PaintingFilterRenderSwatchWithCB().Apply(line);
+  ASSERT_EQ(deep->buffer->Count(), 1);
+  EXPECT_NEAR(deep->buffer->Commands()[0].matrix.MultiplyPoint({0, 0, 0}).z, 3 - 1, 1e-5);
+}
+
 TEST_F(MaterialFilterTest, ReadyPointWithoutMaterialIsMarkedButNotDrawn) {
   PaintingPoint& ready = Push(context.Points(), PaintingPointStatus::ReadyToApply);
   PaintingFilterRenderSwatchWithCB().Apply(context);
