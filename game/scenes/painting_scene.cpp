@@ -1,0 +1,159 @@
+#include "game/scenes/painting_scene.h"
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/state_machine.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/particle_system_renderer.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/material.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/ui.h"
+#include "game/painting/painting.h"
+#include "game/scenes/detail/painting_scene_parts.h"
+#include "game/shell/manager.h"
+#include "painting/brush/loader/painting_brush_loader.h"
+#include "painting/brush/material/brush_asset_resolver.h"
+#include "painting/canvas/painting_screen_camera_controller.h"
+
+namespace MFN::Scenes {
+
+namespace {
+
+using namespace MFN::Painting;
+using namespace MFN::Scenes::detail;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::Transform;
+using Engine::Vector2;
+using Brush = FernHall::Games::Painting::Tools::PaintingBrush;
+
+Engine::GameObject* MakeCamera(const std::string& name, float orthographicSize) {
+  auto* go = GameObject::CreateInactive(name);
+  go->SetTag("MainCamera");
+  go->GetTransform()->SetPosition({0, 0, -10});
+  auto* camera = go->AddComponent<Engine::Camera>();
+  camera->SetOrthographicSize(orthographicSize);
+  camera->SetBackgroundColor(kSky);
+  go->AddComponent<Engine::Physics2DRaycaster>();
+  go->AddComponent<FernHall::Games::Painting::PaintingScreenCameraController>();
+  return go;
+}
+
+// The sunny backdrop and the white paper card the page lies on.
+void BuildBackdrop(PaintingSceneResources& res) {
+  auto sprite = [&](const std::string& name, Engine::Sprite* s, Engine::Vector3 at, Vector2 size, Color c, int order) {
+    auto* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(at);
+    auto* r = go->AddComponent<Engine::SpriteRenderer>();
+    r->SetSprite(s);
+    r->SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    r->SetSize(size);
+    r->SetColor(c);
+    r->SetSortingOrder(order);
+  };
+  sprite("Sun", res.Sprite("sun"), {-300, 300, 5}, {180, 180}, Color::white(), -30);
+  sprite("Cloud A", res.Sprite("cloud"), {250, 300, 5}, {200, 200}, {1, 1, 1, 0.9f}, -29);
+  sprite("Cloud B", res.Sprite("cloud"), {-200, -290, 5}, {240, 240}, {1, 1, 1, 0.8f}, -29);
+  sprite("Card Shadow", res.White(), {kPageCentre.x + 6, kPageCentre.y - 8, 4}, {676, 516}, {0.1f, 0.2f, 0.35f, 0.25f}, -20);
+  sprite("Card", res.White(), {kPageCentre.x, kPageCentre.y, 4}, {668, 508}, {1, 0.99f, 0.96f, 1}, -19);
+}
+
+void Build(Engine::Scene&) {
+  GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+  FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
+
+  auto* root = GameObject::CreateInactive("PaintingActivity");
+  auto* res = root->AddComponent<PaintingSceneResources>();
+  auto* machine = root->AddComponent<Engine::SceneStateMachine>();
+  machine->ActivateInitialState = false;
+  auto* logic = root->AddComponent<PaintingLogic>();
+  logic->m_music = Engine::AssetKey::FromAddress("Audio/music_a");
+  logic->lineConfig().spacing = 4;
+
+  auto state = [&](const char* name) {
+    auto* go = GameObject::Create(name, root->GetTransform());
+    go->AddComponent<Engine::SceneState>();
+    return go;
+  };
+  GameObject* introObject = state("Intro");
+  GameObject* drawObject = state("Draw");
+  GameObject* bucketObject = state("Bucket");
+  GameObject* stickerObject = state("Stickers");
+  GameObject* captureObject = state("Capture");
+  logic->m_introState = introObject;
+  logic->m_drawState = drawObject;
+  logic->m_bucketState = bucketObject;
+  logic->m_stickerState = stickerObject;
+  logic->m_captureState = captureObject;
+  auto* intro = introObject->AddComponent<PaintingStateIntro>();
+  intro->m_voInstructions = Engine::AssetKey::FromAddress("Audio/vo_hello");
+  auto* draw = drawObject->AddComponent<PaintingStateDraw>();
+  draw->SetPaintingLogic(logic);
+  bucketObject->AddComponent<PaintingStateBucket>()->SetPaintingLogic(logic);
+  stickerObject->AddComponent<PaintingStateStickers>();
+  auto* capture = captureObject->AddComponent<PaintingStateCapture>();
+  capture->m_paintingLogic = logic;
+
+  auto* canvases = GameObject::Create("Canvases");
+  canvases->GetTransform()->SetPosition({kPageCentre.x, kPageCentre.y, 0});
+  logic->m_canvasContainer = canvases->GetTransform();
+
+  BuildBackdrop(*res);
+
+  // The cameras come after the logic in the render callback, so stroke previews show.
+  const float half = float(Engine::Screen::Height()) / 2;
+  GameObject* cameraDefault = MakeCamera("Camera Default", half);
+  GameObject* cameraZoomed = MakeCamera("Camera Zoomed", half * 0.8f);
+  cameraZoomed->GetTransform()->SetPosition({kPageCentre.x + 100, kPageCentre.y - 40, -10});
+  logic->m_cameraDefault = cameraDefault;
+  logic->m_cameraZoomed = cameraZoomed;
+
+  auto* sparkleObject = GameObject::CreateInactive("Brush Sparkles");
+  sparkleObject->GetTransform()->SetPosition({0, 0, -1});
+  auto* sparkles = sparkleObject->AddComponent<Engine::ParticleSystem>();
+  auto& s = sparkles->Settings();
+  s.playOnAwake = false;
+  s.startLifetime = {0.4f, 0.9f};
+  s.startSpeed = {40, 120};
+  s.startSize = {10, 22};
+  s.startRotation = {0, 360};
+  s.rateOverTime = 40;
+  s.shape = Engine::ParticleShape::Circle;
+  s.radius = 8;
+  s.sizeAtEnd = 0.2f;
+  s.colorAtEnd = {1, 1, 1, 0};
+  s.simulationSpace = Engine::ParticleSimulationSpace::World;
+  sparkleObject->AddComponent<Engine::ParticleSystemRenderer>()->SetSprite(res->Sprite("spark"));
+
+  auto* uiObject = GameObject::Create("UI");
+  auto* ui = uiObject->AddComponent<Engine::Canvas>();
+  ui->SetSortingOrder(10);
+  uiObject->AddComponent<Engine::GraphicRaycaster>();
+  logic->m_uiController = ui;
+  BuildPaintingUI({res, logic, intro, draw, capture, sparkles}, ui->GetTransform());
+
+  root->SetActive(true);
+  cameraDefault->SetActive(true);
+}
+
+}  // namespace
+
+void PaintingScene::Register() {
+  if (!Engine::SceneManager::HasScene(kName)) Engine::SceneManager::RegisterScene(kName, &Build);
+}
+
+}  // namespace MFN::Scenes
