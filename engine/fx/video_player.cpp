@@ -48,7 +48,7 @@ void VideoPlayer::SetClip(const VideoClip& clip) {
   m_knownFrameCount = 0;
 }
 
-void VideoPlayer::SetTargetTexture(RenderTexture* target) {
+void VideoPlayer::SetTargetTexture(Engine::Texture* target) {
   m_target = target;
   if (m_frame >= 0) CopyToTarget();
 }
@@ -157,9 +157,9 @@ void VideoPlayer::Step(double seconds) {
 }
 
 void VideoPlayer::CopyToTarget() {
-  RenderTexture* target = m_target.Get();
+  Engine::Texture* target = m_target.Get();
   if (!target || !m_texture) return;
-  if (!target->IsCreated()) target->Create();
+  if (auto* rt = dynamic_cast<RenderTexture*>(target); rt && !rt->IsCreated()) rt->Create();
   const int tw = target->Width(), th = target->Height();
   const int sw = m_texture->Width(), sh = m_texture->Height();
   if (tw <= 0 || th <= 0 || !target->HasPixels()) return;

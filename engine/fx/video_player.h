@@ -3,8 +3,8 @@
 // n of a clip shows once n / frame-rate seconds of play have passed, so a run
 // on the virtual clock shows the same frame in the same engine frame every
 // time. Frames are decoded on the main thread in the effects phase; the
-// current frame is in Texture() and, when a target render texture is set,
-// copied into it (scaled to its size). A file that cannot be played logs one
+// current frame is in Texture() and, when a target texture is set, copied
+// into it (scaled to its size). A file that cannot be played logs one
 // line, raises ErrorReceived and leaves the player stopped.
 #include <cstdint>
 #include <memory>
@@ -48,9 +48,10 @@ class VideoPlayer : public Component {
   bool PlayOnAwake() const { return m_playOnAwake; }
   void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
 
-  // Where frames are copied besides Texture(); none to only decode.
-  RenderTexture* TargetTexture() const { return m_target.Get(); }
-  void SetTargetTexture(RenderTexture* target);
+  // Where frames are copied besides Texture(), scaled to its size: a render
+  // texture (created when needed) or a Texture2D that a UI image shows; none to only decode.
+  Engine::Texture* TargetTexture() const { return m_target.Get(); }
+  void SetTargetTexture(Engine::Texture* target);
   // The current frame (none until the first frame has been decoded).
   Texture2D* Texture() const { return m_texture.get(); }
 
@@ -96,7 +97,7 @@ class VideoPlayer : public Component {
   VideoClip m_clip;
   bool m_looping = false;
   bool m_playOnAwake = false;
-  Ref<RenderTexture> m_target;
+  Ref<Engine::Texture> m_target;
   std::unique_ptr<Texture2D> m_texture;
   std::unique_ptr<detail::VideoDecoder> m_decoder;
   bool m_prepared = false;

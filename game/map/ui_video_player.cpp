@@ -61,7 +61,7 @@ void UIVideoPlayer::UE_CloseVideo() {
   if (Engine::VideoPlayer* player = _videoPlayer.Get()) {
     player->Stop();
     Unsubscribe();
-    if (Engine::RenderTexture* target = player->TargetTexture()) target->Release();
+    if (auto* target = dynamic_cast<Engine::RenderTexture*>(player->TargetTexture())) target->Release();
   }
   Hide();
 }

@@ -7,6 +7,11 @@
   complete_<Character>.png  128 x 128    the completed marker: green badge with a tick
   news_panel.png            760 x 150    the news broadcast banner
   map_done.png              256 x 256    the "all rescued" trophy
+  arrow.png                 128 x 128    arrow button (points right; turned for the others)
+  home.png, close.png       128 x 128    round home and close buttons
+  round.png                 128 x 128    plain white disc (tinted buttons and bar slots)
+  button.png                320 x 110    rounded paint button
+  tablet.png                600 x 440    the rescue tablet's frame
 
 Shapes only, from fixed numbers, so the same script always writes the same
 bytes. Python standard library only.
@@ -270,6 +275,41 @@ def make_panels():
     t.polygon(pts, (250, 190, 40))
     t.circle(128, 132, 40, (255, 225, 90))
     t.save("map_done.png")
+
+    a = Canvas(128, 128)
+    a.circle(64, 66, 58, (180, 90, 20, 120))
+    a.circle(64, 62, 56, (250, 150, 40))
+    a.polygon([(40, 44), (72, 44), (72, 28), (100, 62), (72, 96), (72, 80), (40, 80)], (255, 255, 255))
+    a.save("arrow.png")
+
+    h = Canvas(128, 128)
+    h.circle(64, 66, 58, (30, 100, 160, 120))
+    h.circle(64, 62, 56, (70, 160, 230))
+    h.polygon([(30, 64), (64, 32), (98, 64)], (255, 255, 255))
+    h.rect(42, 62, 86, 94, (255, 255, 255))
+    h.rect(58, 74, 70, 94, (70, 160, 230))
+    h.save("home.png")
+
+    x = Canvas(128, 128)
+    x.circle(64, 64, 58, (230, 70, 60))
+    x.line(42, 42, 86, 86, 14, (255, 255, 255))
+    x.line(86, 42, 42, 86, 14, (255, 255, 255))
+    x.save("close.png")
+
+    r = Canvas(128, 128)
+    r.circle(64, 64, 62, (255, 255, 255))
+    r.save("round.png")
+
+    b = Canvas(320, 110)
+    b.round_rect(0, 8, 320, 110, 40, (40, 140, 60, 255))
+    b.round_rect(0, 0, 320, 100, 40, (80, 200, 100, 255))
+    b.save("button.png")
+
+    tb = Canvas(600, 440)
+    tb.round_rect(0, 0, 600, 440, 48, (60, 60, 80, 255))
+    tb.round_rect(24, 24, 576, 416, 28, (255, 253, 245, 255))
+    tb.circle(300, 428, 6, (120, 120, 140))
+    tb.save("tablet.png")
 
 
 def main():
