@@ -59,11 +59,13 @@ TEST_F(ShellEndToEnd, BootsIntoTheMainMenuAndPlaysOnToTheMap) {
             0)
       << Engine::Files::ReadText(m_dir + "/run.log").value_or("");
 
-  auto events = Events();
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0]["name"], "Screen");
-  EXPECT_EQ(events[0]["parameters"], nlohmann::json({{"CustomName", "s01_MainMenu"}}));
-  EXPECT_EQ(events[1]["parameters"], nlohmann::json({{"CustomName", "s03_ComputerMap"}}));
+  // One screen event per scene reached, in order (other events may come from the map).
+  std::vector<nlohmann::json> screens;
+  for (const auto& e : Events())
+    if (e["name"] == "Screen") screens.push_back(e["parameters"]);
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_EQ(screens[0], nlohmann::json({{"CustomName", "s01_MainMenu"}}));
+  EXPECT_EQ(screens[1], nlohmann::json({{"CustomName", "s03_ComputerMap"}}));
 
   // The boot stored a fresh profile; the first-visit flag is untouched.
   Engine::Application::SetPersistentDataPath(m_dir + "/data");
