@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/math/color.h"
 #include "engine/render/detail/blend.h"
@@ -101,18 +102,39 @@ __attribute__((target("avx2"))) inline __m256i BlendOverTransparent(__m256i p, _
   return _mm256_blendv_epi8(out, d, keep);
 }
 
+// Texel pairs (index, index + 1) for eight pixels in four-lane 64-bit
+// gathers, half the elements of gathering each tap. Pixels 0,1,4,5 go to the
+// first gather and 2,3,6,7 to the second so that splitting even and odd
+// halves puts both taps back in pixel order.
+inline long long Load64(const uint32_t* p) {
+  long long v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+__attribute__((target("avx2"))) inline void GatherPairs(const uint32_t* tex, __m256i index, __m256i& left,
+                                                        __m256i& right) {
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  __m256 a = _mm256_castsi256_ps(_mm256_setr_epi64x(Load64(tex + at[0]), Load64(tex + at[1]), Load64(tex + at[4]), Load64(tex + at[5])));
+  __m256 b = _mm256_castsi256_ps(_mm256_setr_epi64x(Load64(tex + at[2]), Load64(tex + at[3]), Load64(tex + at[6]), Load64(tex + at[7])));
+  left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // Eight pixels at a time: integer "over" on opaque canvas pixels, the float
 // form on the others. The last, partial group uses masked loads and stores,
 // so short spans (small stamps) stay in the vector loop too.
 __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i maxX = _mm256_set1_epi32(s.texWidth - 1), maxY = _mm256_set1_epi32(s.texHeight - 1);
+  const __m256i maxX1 = _mm256_set1_epi32(s.texWidth - 2), maxY = _mm256_set1_epi32(s.texHeight - 1);
   const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF), one = _mm256_set1_epi32(1);
   const __m256i stride = _mm256_set1_epi32(s.texWidth);
+  const __m256i w256 = _mm256_set1_epi32(256);
   const __m256i tr = _mm256_set1_epi32(int(s.r)), tg = _mm256_set1_epi32(int(s.g)), tb = _mm256_set1_epi32(int(s.b));
   const __m256i ta = _mm256_set1_epi32(int(s.a));
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  const int* tex = reinterpret_cast<const int*>(s.tex);
+  const uint32_t* tex = s.tex;
   // 32-bit lanes hold the 16.16 coordinates; the caller keeps them in range.
   __m256i U = _mm256_add_epi32(_mm256_set1_epi32(int(s.u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.du))));
   __m256i V = _mm256_add_epi32(_mm256_set1_epi32(int(s.v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dv))));
@@ -128,14 +150,18 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     __m256i iu = _mm256_srai_epi32(U, kFix), iv = _mm256_srai_epi32(V, kFix);
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(U, kFix - 8), byte);
     __m256i wy = _mm256_and_si256(_mm256_srli_epi32(V, kFix - 8), byte);
-    __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(iu, zero), maxX);
-    __m256i x1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iu, one), zero), maxX);
+    // Each row's two taps are neighbours: one 64-bit load fetches both. At
+    // the edges the pair is moved inside and the weight picks the clamped
+    // texel (0 before the first column, 256 from the last on), which gives
+    // the same value as clamping each tap.
+    wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iu), wx);
+    wx = _mm256_blendv_epi8(wx, w256, _mm256_cmpgt_epi32(iu, maxX1));
+    __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(iu, zero), maxX1);
     __m256i y0 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(iv, zero), maxY), stride);
     __m256i y1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(iv, one), zero), maxY), stride);
-    __m256i p00 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y0, x0), 4);
-    __m256i p01 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y0, x1), 4);
-    __m256i p10 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y1, x0), 4);
-    __m256i p11 = _mm256_i32gather_epi32(tex, _mm256_add_epi32(y1, x1), 4);
+    __m256i p00, p01, p10, p11;
+    GatherPairs(tex, _mm256_add_epi32(y0, x0), p00, p01);
+    GatherPairs(tex, _mm256_add_epi32(y1, x0), p10, p11);
     __m256i p = Lerp2x2x8(Lerp2x2x8(p00, p01, wx), Lerp2x2x8(p10, p11, wx), wy);
     __m256i coverage =
         s.mask ? _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24) : byte;
@@ -169,7 +195,8 @@ void StampRow(const StampRowArgs& s) {
   int64_t u1 = s.u + s.du * s.n, v1 = s.v + s.dv * s.n;
   bool fits = std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
               std::abs(s.du) * 8 < kLimit && std::abs(s.dv) * 8 < kLimit;
-  if (fits && HasAvx2()) {
+  // Pairs of neighbouring texels are loaded together: two columns at least.
+  if (fits && s.texWidth >= 2 && HasAvx2()) {
     StampRowAvx2(s);
   } else {
     StampRowPortable(s, 0);

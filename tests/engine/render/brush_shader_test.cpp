@@ -159,7 +159,8 @@ namespace {
 TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   // Rows of every length 1..40, a soft noisy brush, a ragged mask, a rotated
   // and scaled mapping, over three kinds of canvas: opaque with a few holes,
-  // transparent, and of random alpha.
+  // transparent, and of random alpha; brush textures from square down to two
+  // columns, where every pair of taps meets an edge.
   Engine::Random::InitState(21);
   std::vector<uint32_t> tex(16 * 16), mask(64);
   for (auto& t : tex) t = uint32_t(Engine::Random::Range(0, 1 << 30)) * 4u + 3u;
@@ -167,6 +168,8 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   // Region map: two colours in runs, the origin's colour being the first.
   std::vector<uint32_t> regionMap(64);
   for (size_t i = 0; i < regionMap.size(); ++i) regionMap[i] = (i / 3) % 2 ? 0xFF00FF00u : 0xFF0000FFu;
+  const struct { int w, h; } sizes[] = {{16, 16}, {2, 7}, {3, 2}, {5, 1}};
+  for (auto size : sizes)
   for (int confine = 0; confine < 2; ++confine)
     for (int kind = 0; kind < 3; ++kind)
       for (int n = 1; n <= 40; ++n) {
@@ -182,8 +185,9 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
         }
         b = a;
         const std::vector<uint32_t> before = a;
-        Engine::detail::StampRowArgs args{a.data(), n, confine ? nullptr : mask.data(), tex.data(), 16, 16,
-                                          -40000, 300000, 47000, -21000, 200, 120, 60, 230};
+        Engine::detail::StampRowArgs args{a.data(), n, confine ? nullptr : mask.data(), tex.data(), size.w, size.h,
+                                          -40000, 300000 * size.h / 16, 47000 * size.w / 16, -21000 * size.h / 16,
+                                          200, 120, 60, 230};
         if (confine) {
           args.region = regionMap.data();
           args.origin = 0xFF0000FFu;
@@ -191,7 +195,7 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
         Engine::detail::StampRow(args);
         args.dst = b.data();
         Engine::detail::StampRowPortable(args, 0);
-        ASSERT_EQ(a, b) << "confined by " << (confine ? "region" : "mask") << ", canvas kind " << kind << ", length " << n;
+        ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine ? "region" : "mask") << ", canvas kind " << kind << ", length " << n;
         for (int i = 0; confine && i < n; ++i) {
           if (regionMap[size_t(i)] != args.origin) {
             ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
