@@ -39,7 +39,8 @@ constexpr float kOrthoSize = 5.5f;    // half the view height, world units
 
 // Where each character's alert sits on the map, world units from its centre.
 constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{{
-    {-9.2f, 5.2f}, {-1.6f, 1.6f}, {5.4f, 5.6f}, {9.6f, 1.2f}, {-7.0f, -1.8f}, {1.6f, -5.6f}, {8.2f, -6.2f}}};
+    {-9.2f, 4.6f}, {-1.6f, 1.6f}, {5.4f, 4.8f}, {9.6f, 1.2f}, {-7.0f, -1.8f}, {1.6f, -3.2f}, {8.2f, -3.4f}}};
+// (Kept clear of the map's bottom edge, so a centred alert never sits under the alert bar.)
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
 
@@ -204,8 +205,7 @@ Map::RescueAlertButtonBar* BuildAlertBar(Builder& b) {
 }
 
 ArrowBtns* BuildArrows(Builder& b, Map::MapMover* mover) {
-  GameObject* holder = GameObject::Create("ArrowBtns", b.ui);
-  Engine::EnsureRectTransform(holder);
+  GameObject* holder = b.FullScreen("ArrowBtns", b.ui)->GetGameObject();
   auto* arrows = holder->AddComponent<ArrowBtns>();
   struct Place {
     const char* name;
