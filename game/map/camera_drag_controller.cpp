@@ -12,6 +12,30 @@ namespace Fernhall {
 using Engine::Input;
 using Engine::Vector3;
 
+namespace {
+// The primary pointer: the first touch when there is one (the window reports
+// the left mouse button as one too), otherwise the left mouse button.
+struct Pointer {
+  bool down = false;  // went down in this frame
+  bool held = false;
+  Vector3 position;
+};
+Pointer PrimaryPointer() {
+  Pointer p;
+  if (Input::TouchCount() > 0) {
+    const Engine::Touch t = Input::GetTouch(0);
+    p.down = t.phase == Engine::TouchPhase::Began;
+    p.held = t.phase != Engine::TouchPhase::Ended && t.phase != Engine::TouchPhase::Canceled;
+    p.position = {t.position.x, t.position.y, 0};
+    return p;
+  }
+  p.down = Input::GetMouseButtonDown(0);
+  p.held = Input::GetMouseButton(0);
+  p.position = Input::MousePosition();
+  return p;
+}
+}  // namespace
+
 void CameraDragController::OnEnable() {
   Engine::Camera* camera = _camera.Get();
   if (!camera) {
@@ -34,12 +58,13 @@ void CameraDragController::Update() {
   Engine::Camera* camera = _camera.Get();
   Engine::Transform* cameraTransform = _cameraTransform.Get();
   if (!camera || !cameraTransform) return;
-  Vector3 mouse = Input::MousePosition();
-  if (Input::GetMouseButtonDown(0)) {
+  const Pointer pointer = PrimaryPointer();
+  const Vector3 mouse = pointer.position;
+  if (pointer.down) {
     _mouseOriginPos = {mouse.x, mouse.y, _cameraZ};
     _cameraOriginPos = cameraTransform->Position();
   }
-  if (!Input::GetMouseButton(0)) return;
+  if (!pointer.held) return;
   Vector3 p0 = camera->ScreenToWorldPoint(_mouseOriginPos);
   Vector3 p1 = camera->ScreenToWorldPoint({mouse.x, mouse.y, _cameraZ});
   if (_dragX) _cameraTargetPos.x = p0.x - p1.x + _cameraOriginPos.x;
