@@ -1,0 +1,79 @@
+#include "game/shell/grownups_states.h"
+
+#include "audio/audio_manager.h"
+#include "engine/core/log.h"
+#include "engine/ui/window_panel.h"
+#include "game/shell/analytics_helper.h"
+#include "game/shell/manager.h"
+#include "game/shell/profile_manager.h"
+#include "game/shell/scene_change.h"
+
+namespace MFN::Grownups {
+
+namespace {
+
+using FernHall::Audio::AudioManager;
+
+void ChangeTo(Engine::SceneState* from, const Engine::Ref<Engine::GameObject>& target, const char* what) {
+  Engine::SceneStateMachine* machine = from->Machine();
+  Engine::GameObject* state = target.Get();
+  if (!machine || !state) {
+    Engine::Log::Warning(std::string("[StateGrownups] No machine or no ") + what + " state to change to");
+    return;
+  }
+  machine->ChangeState(state);
+}
+
+AudioManager* Audio() {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) Engine::Log::Warning("[StateGrownupsActive] No AudioManager: the switch stays as it is");
+  return audio;
+}
+
+}  // namespace
+
+void StateGrownupsIntro::OnEnable() {
+  if (Engine::WindowPanel* panel = _panel.Get()) panel->TurnOn();
+  AnalyticsHelper::LogScreen(Globals::SCENE_NAMES::s02_GrownUps);
+  Next();
+}
+
+void StateGrownupsActive::UE_ClickClose() { ChangeTo(this, _stateOutro, "outro"); }
+void StateGrownupsActive::UE_ClickReset() { ChangeTo(this, _stateReset, "reset"); }
+
+void StateGrownupsActive::UE_ToggleMusicOn() {
+  if (AudioManager* a = Audio()) a->ToggleMusic();
+}
+void StateGrownupsActive::UE_ToggleMusicOff() { UE_ToggleMusicOn(); }
+void StateGrownupsActive::UE_ToggleVOOn() {
+  if (AudioManager* a = Audio()) a->ToggleVO();
+}
+void StateGrownupsActive::UE_ToggleVOOff() { UE_ToggleVOOn(); }
+void StateGrownupsActive::UE_ToggleSFXOn() {
+  if (AudioManager* a = Audio()) a->ToggleSFX();
+}
+void StateGrownupsActive::UE_ToggleSFXOff() { UE_ToggleSFXOn(); }
+
+void StateGrownupsReset::OnEnable() {
+  if (Engine::WindowPanel* panel = _panelReset.Get()) panel->TurnOn();
+}
+
+void StateGrownupsReset::UE_ClickYes() {
+  if (auto* profiles = Profiles::ProfileManager::Instance()) profiles->Reset();
+  if (Manager* manager = Manager::Instance()) manager->ResetSavedCharacter();
+  UE_Close();
+}
+
+void StateGrownupsReset::UE_ClickNo() { UE_Close(); }
+
+void StateGrownupsReset::UE_Close() {
+  if (Engine::WindowPanel* panel = _panelReset.Get()) panel->TurnOff();
+  ChangeTo(this, _stateActive, "active");
+}
+
+void StateGrownupsOutro::OnEnable() {
+  if (Engine::WindowPanel* panel = _panel.Get()) panel->TurnOff();
+  SceneChange::Show(Globals::SCENE_NAMES::s01_MainMenu);
+}
+
+}  // namespace MFN::Grownups
