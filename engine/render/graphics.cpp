@@ -11,6 +11,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/detail/draw.h"
+#include "engine/render/detail/fill.h"
 #include "engine/render/detail/rasterizer.h"
 #include "engine/render/detail/sampling.h"
 
@@ -111,7 +112,7 @@ void Graphics::ClearRenderTarget(bool, bool clearColor, const Color& color) {
   if (!clearColor) return;
   RenderTexture& t = ActiveTarget();
   if (!t.Create()) return;
-  std::fill(t.PixelData(), t.PixelData() + size_t(t.Width()) * t.Height(), Color32(color));
+  detail::FillPixels(t.PixelData(), size_t(t.Width()) * t.Height(), Color32(color));
   t.MarkChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/detail/draw.h"
+#include "engine/render/detail/fill.h"
 
 namespace Engine {
 
@@ -26,6 +27,24 @@ std::vector<Overlay>& Overlays() {
 }
 int s_nextOverlay = 1;
 int s_frames = 0;
+// The screen starts each frame black. The fill is put off until something
+// would see it: usually the first camera clears the whole screen itself, and
+// clearing it twice is a good part of a frame's cost.
+bool s_screenClearPending = false;
+
+void FillTarget(RenderTexture& t, Color32 c) {
+  detail::FillPixels(t.PixelData(), size_t(t.Width()) * t.Height(), c);
+}
+
+void ClearPendingScreen() {
+  if (!s_screenClearPending) return;
+  s_screenClearPending = false;
+  FillTarget(Screen::Image(), Color32(0, 0, 0, 255));
+}
+
+bool ClearsColour(const Camera& camera) {
+  return camera.ClearFlags() == CameraClearFlags::SolidColor || camera.ClearFlags() == CameraClearFlags::Skybox;
+}
 }  // namespace
 
 void RenderSystem::Install() {
@@ -34,6 +53,7 @@ void RenderSystem::Install() {
   App::AddResetHook("render", [] {
     Overlays().clear();
     s_frames = 0;
+    s_screenClearPending = false;
     RenderPipelineManager::BeginCameraRendering().Clear();
     RenderPipelineManager::EndCameraRendering().Clear();
   });
@@ -41,13 +61,12 @@ void RenderSystem::Install() {
 
 void RenderSystem::RenderFrame() {
   RenderTexture& screen = Screen::Image();
-  screen.Create();
-  std::fill(screen.PixelData(), screen.PixelData() + size_t(screen.Width()) * screen.Height(),
-            Color32(0, 0, 0, 255));
+  s_screenClearPending = screen.Create();
   std::vector<Ref<Camera>> cameras;
   for (Camera* c : Camera::AllCameras()) cameras.emplace_back(c);
   for (auto& ref : cameras)
     if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
+  ClearPendingScreen();
   if (!Overlays().empty()) {
     std::vector<Overlay> overlays = Overlays();  // drawers may add or remove overlays
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
@@ -60,15 +79,21 @@ void RenderSystem::RenderFrame() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
   Ref<Camera> alive(&camera);
+  // Listeners of the camera's start may draw into the screen: unless this
+  // camera clears it all anyway, it must be black by then.
+  if (!camera.TargetTexture() && !ClearsColour(camera)) ClearPendingScreen();
   ScriptableRenderContext context(&camera);
   RenderPipelineManager::BeginCameraRendering().Raise(context, &camera);
   if (!alive) return;
   RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture() : &Screen::Image();
   if (!target->Create()) return;
-  if (camera.ClearFlags() == CameraClearFlags::SolidColor || camera.ClearFlags() == CameraClearFlags::Skybox) {
+  const bool toScreen = target == &Screen::Image();
+  if (ClearsColour(camera)) {
     Color32 bg(camera.BackgroundColor());
-    if (target == &Screen::Image()) bg.a = 255;  // the screen stays opaque
-    std::fill(target->PixelData(), target->PixelData() + size_t(target->Width()) * target->Height(), bg);
+    if (toScreen) bg.a = 255, s_screenClearPending = false;  // the screen stays opaque
+    FillTarget(*target, bg);
+  } else if (toScreen) {
+    ClearPendingScreen();
   }
   RenderView view{target, camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), &camera};
   std::vector<Ref<Renderer>> renderers;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/render/detail/fill.h"
 
 namespace Engine {
 
@@ -52,7 +53,7 @@ void RenderTexture::Release() {
 
 void RenderTexture::DiscardContents() {
   if (!Create()) return;
-  std::fill(m_pixels.begin(), m_pixels.end(), Color32(0, 0, 0, 0));
+  detail::FillPixels(m_pixels.data(), m_pixels.size(), Color32(0, 0, 0, 0));
   MarkChanged();
 }
 

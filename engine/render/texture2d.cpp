@@ -8,6 +8,7 @@
 #include "engine/image/image.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/detail/fill.h"
 #include "engine/render/detail/sampling.h"
 
 namespace Engine {
@@ -64,7 +65,7 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
 
 void Texture2D::Fill(Color32 c) {
   if (m_format == TextureFormat::RGB24) c.a = 255;
-  std::fill(m_pixels.begin(), m_pixels.end(), c);
+  detail::FillPixels(m_pixels.data(), m_pixels.size(), c);
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/render/detail/fill.h"
 #include "tests/engine/render/render_test_util.h"
 
 namespace {
@@ -86,6 +89,27 @@ TEST(Blending, SoftBrushOnTransparentCanvasHasNoDarkFringe) {
       EXPECT_EQ(p.b, 0) << x << "," << y;
     }
   EXPECT_GT(touched, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FillPixels, FillsExactlyTheRunAtAnyAlignmentAndSize) {
+  // Short runs at every start within a vector, and one run big enough for
+  // streaming stores; the pixels either side stay as they were.
+  const Engine::Color32 colour(10, 20, 30, 40), guard(1, 2, 3, 4);
+  struct Case {
+    size_t start, count;
+  } cases[] = {{0, 0}, {1, 1}, {3, 7}, {5, 8}, {7, 9}, {0, 64}, {2, 61}, {6, 300}, {1, 400000}};
+  for (const Case& c : cases) {
+    std::vector<Engine::Color32> pixels(c.start + c.count + 9, guard);
+    Engine::detail::FillPixels(pixels.data() + c.start, c.count, colour);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      bool inside = i >= c.start && i < c.start + c.count;
+      ASSERT_EQ(pixels[i], inside ? colour : guard) << "run " << c.start << "+" << c.count << ", pixel " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/engine/render/render_test_util.h"
 #include "tests/support/test_support.h"
 
@@ -145,6 +148,50 @@ TEST_F(CameraTest, FrameDrawsCamerasInDepthOrderWithCallbacksBuffersAndOverlays)
   EXPECT_EQ(Screen::Image().Row(0)[0], Color32(255, 0, 0, 255));  // the overlay, last
   RenderPipelineManager::BeginCameraRendering().Unsubscribe(id);
   RenderSystem::RemoveScreenOverlay(overlay);
+}
+
+TEST_F(CameraTest, ScreenStartsEachFrameBlackUnlessACameraClearsIt) {
+  // Each case: the screen is painted white one frame, then a frame runs with
+  // the given cameras; what a camera's start listener sees, and the result.
+  struct Case {
+    const char* name;
+    std::vector<CameraClearFlags> cameras;
+    Color32 seenAtStart, result;
+  } cases[] = {
+      {"no camera", {}, {}, {0, 0, 0, 255}},
+      {"camera that draws over", {CameraClearFlags::Nothing}, {0, 0, 0, 255}, {0, 0, 0, 255}},
+      {"depth-only camera", {CameraClearFlags::Depth}, {0, 0, 0, 255}, {0, 0, 0, 255}},
+      {"solid colour", {CameraClearFlags::SolidColor}, {}, {0, 0, 255, 255}},
+      {"drawing over, then solid", {CameraClearFlags::Nothing, CameraClearFlags::SolidColor}, {0, 0, 0, 255},
+       {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int white = RenderSystem::AddScreenOverlay(0, [](const RenderView& view) {
+      std::fill(view.target->PixelData(), view.target->PixelData() + 64 * 48, Color32(255, 255, 255, 255));
+    });
+    Frames(1);
+    RenderSystem::RemoveScreenOverlay(white);
+    std::vector<GameObject*> made;
+    for (size_t i = 0; i < c.cameras.size(); ++i) {
+      Camera* cam = MakeCamera({0, 0, -10}, 24);
+      cam->SetClearFlags(c.cameras[i]);
+      cam->SetBackgroundColor(Color(0, 0, 1, 0));  // the screen keeps full alpha
+      cam->SetDepth(float(i));
+      made.push_back(cam->GetGameObject());
+    }
+    std::vector<Color32> seen;
+    auto id = RenderPipelineManager::BeginCameraRendering().Subscribe([&](ScriptableRenderContext&, Camera* cam) {
+      if (cam->ClearFlags() == CameraClearFlags::Nothing || cam->ClearFlags() == CameraClearFlags::Depth)
+        seen.push_back(Screen::Image().Row(10)[10]);
+    });
+    Frames(1);
+    RenderPipelineManager::BeginCameraRendering().Unsubscribe(id);
+    for (Color32 s : seen) EXPECT_EQ(s, c.seenAtStart);
+    EXPECT_EQ(Screen::Image().Row(10)[10], c.result);
+    EXPECT_EQ(Screen::Image().Row(47)[63], c.result);
+    for (GameObject* go : made) GameObject::DestroyImmediate(go);
+  }
 }
 
 TEST_F(CameraTest, SortingLayersOrdersAndGroupsDecideWhatIsOnTop) {

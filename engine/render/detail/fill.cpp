@@ -1,0 +1,53 @@
+#include "engine/render/detail/fill.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace Engine::detail {
+
+namespace {
+
+// Above this size the image cannot stay in cache anyway: streaming stores
+// write whole lines without first reading them in, half the memory traffic.
+constexpr size_t kStreamBytes = size_t(1) << 20;
+
+bool HasAvx() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+
+__attribute__((target("avx"))) void FillAvx(uint32_t* p, size_t n, uint32_t v) {
+  const __m256i value = _mm256_set1_epi32(int(v));
+  // Scalar stores up to a 32-byte boundary, then whole vectors.
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 31) != 0) *p++ = v, --n;
+  size_t vectors = n / 8;
+  if (vectors * 32 >= kStreamBytes) {
+    for (size_t i = 0; i < vectors; ++i) _mm256_stream_si256(reinterpret_cast<__m256i*>(p) + i, value);
+    _mm_sfence();  // streaming stores are weakly ordered
+  } else {
+    for (size_t i = 0; i < vectors; ++i) _mm256_store_si256(reinterpret_cast<__m256i*>(p) + i, value);
+  }
+  p += vectors * 8;
+  for (size_t i = 0; i < n % 8; ++i) p[i] = v;
+}
+
+}  // namespace
+
+void FillPixels(Color32* pixels, size_t count, Color32 colour) {
+  uint32_t v;
+  std::memcpy(&v, &colour, 4);
+  auto* p = reinterpret_cast<uint32_t*>(pixels);
+  if (HasAvx()) {
+    FillAvx(p, count, v);
+    return;
+  }
+  // Two pixels per 64-bit store.
+  uint64_t pair = uint64_t(v) << 32 | v;
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) std::memcpy(p + i, &pair, 8);
+  if (i < count) p[i] = v;
+}
+
+}  // namespace Engine::detail

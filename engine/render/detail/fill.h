@@ -1,0 +1,12 @@
+#pragma once
+// Fills runs of pixels with one colour: the frame clears of the screen and of
+// camera targets, which touch every pixel of a large image each frame.
+#include <cstddef>
+
+#include "engine/math/color.h"
+
+namespace Engine::detail {
+
+void FillPixels(Color32* pixels, size_t count, Color32 colour);
+
+}  // namespace Engine::detail
