@@ -263,7 +263,6 @@ def make_panels():
     n.round_rect(0, 0, 760, 150, 30, (40, 70, 150, 255))
     n.round_rect(8, 8, 752, 142, 24, (70, 120, 210, 255))
     n.round_rect(20, 20, 200, 130, 18, (235, 60, 50, 255))
-    n.circle(60, 75, 14, (255, 255, 255))
     n.save("news_panel.png")
 
     t = Canvas(256, 256)

@@ -1,0 +1,91 @@
+// The program end to end through the rescue map: from the main menu to the
+// map's first visit (intro broadcast), the first alert, its rescue popup
+// opened from the alert bar, and the paint button into the painting scene.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/storage/save_data_store.h"
+#include "tests/support/test_support.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+class MapEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { m_dir = MakeTempDir("marrowfen-map-e2e"); }
+  void TearDown() override {
+    Engine::SaveDataStore::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+  int Run(const std::string& script) {
+    const std::string path = m_dir + "/script.json";
+    std::ofstream(path) << script;
+    const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 256x192 --data-dir " + m_dir +
+                                "/data --script " + path + " --log " + m_dir + "/run.log 2>/dev/null";
+    return std::system(command.c_str());
+  }
+  std::vector<nlohmann::json> Events(const std::string& name) const {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(Engine::Files::ReadText(m_dir + "/data/analytics.jsonl").value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      auto e = nlohmann::json::parse(line);
+      if (e["name"] == name) out.push_back(e["parameters"]);
+    }
+    return out;
+  }
+  std::string m_dir;
+};
+
+TEST_F(MapEndToEnd, FirstVisitIntroThenAnAlertOpensItsPopupAndThePaintButtonLeavesForPainting) {
+  // Which alert comes first is random; every bar button is tapped and only a lit one reacts.
+  std::string bar;
+  for (const char* c : {"Colonel_Wemby", "Dusk", "Nib", "Quibble", "Rumble", "Tansy", "Zephyr"})
+    bar += std::string(R"({"tap": "BarBtn_)") + c + R"("}, {"waitFrames": 2},)";
+  ASSERT_EQ(Run(R"({"steps": [
+    {"waitFrames": 4},
+    {"expect": {"scene": "s01_MainMenu"}},
+    {"tap": "PlayButton"},
+    {"wait": 1.5},
+    {"expect": {"scene": "s03_ComputerMap"}},
+    {"expect": {"object": "NewsPopup"}},
+    {"wait": 14},
+    )" + bar + R"(
+    {"wait": 0.5},
+    {"expect": {"object": "PaintButton"}},
+    {"tap": "PaintButton"},
+    {"wait": 1.5},
+    {"expect": {"scene": "s04_Painting"}},
+    {"quit": true}
+  ]})"),
+            0)
+      << Engine::Files::ReadText(m_dir + "/run.log").value_or("");
+
+  // The screens in order, and one alert event from the bar for the character that was then painted.
+  std::vector<std::string> screens;
+  for (const auto& p : Events("Screen")) screens.push_back(p["CustomName"]);
+  EXPECT_EQ(screens, (std::vector<std::string>{"s01_MainMenu", "s03_ComputerMap", "s04_Painting"}));
+  auto alerts = Events("RescueAlert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]["MFN_Button_UiAlertButton"], true);
+  EXPECT_EQ(alerts[0]["MFN_Button_MapAlert"], false);
+  EXPECT_EQ(alerts[0]["MFN_All_Completed"], false);
+  auto opened = Events("PaintingOpened");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]["MFN_Character_Name"], alerts[0]["MFN_Character_Name"]);
+
+  // The intro ran to its end: the first-visit flag is stored as false.
+  Engine::Application::SetPersistentDataPath(m_dir + "/data");
+  EXPECT_TRUE(Engine::SaveDataStore::HasKey("FIRST_PLAY"));
+  EXPECT_FALSE(Engine::SaveDataStore::Load<bool>("FIRST_PLAY", true));
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
