@@ -52,27 +52,6 @@ __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
   return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
 }
 
-__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w) {
-  const __m256i m = _mm256_set1_epi32(0x00FF00FF);
-  __m256i iw = _mm256_sub_epi32(_mm256_set1_epi32(256), w);
-  __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, m), iw),
-                                _mm256_mullo_epi32(_mm256_and_si256(q, m), w));
-  rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), m);
-  __m256i ga = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), m), iw),
-                                _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(q, 8), m), w));
-  ga = _mm256_andnot_si256(m, ga);
-  return _mm256_or_si256(rb, ga);
-}
-
-// One colour channel of "over" on an opaque canvas: (c x tint) x a + d x (255 - a).
-template <int kShift>
-__attribute__((target("avx2"))) inline __m256i BlendChannel(__m256i p, __m256i d, __m256i tint, __m256i a, __m256i ia) {
-  const __m256i byte = _mm256_set1_epi32(0xFF);
-  __m256i c = Div255x8(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, kShift), byte), tint));
-  __m256i dc = _mm256_and_si256(_mm256_srli_epi32(d, kShift), byte);
-  return _mm256_slli_epi32(Div255x8(_mm256_add_epi32(_mm256_mullo_epi32(c, a), _mm256_mullo_epi32(dc, ia))), kShift);
-}
-
 template <int kShift>
 __attribute__((target("avx2"))) inline __m256i MixChannel(__m256i p, __m256i d, __m256i tint, __m256i ws, __m256i wd,
                                                           __m256 inv) {
@@ -100,6 +79,52 @@ __attribute__((target("avx2"))) inline __m256i BlendOverTransparent(__m256i p, _
   __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()),
                                  _mm256_cmpeq_epi32(total, _mm256_setzero_si256()));
   return _mm256_blendv_epi8(out, d, keep);
+}
+
+// Sixteen-bit lanes: eight pixels as two registers of four channels each
+// ("low" holds pixels 0,1,4,5 and "high" 2,3,6,7, as unpacking bytes puts
+// them). Every product below stays under 65536, so each step gives the same
+// value as the 32-bit scalar maths.
+struct Wide {
+  __m256i lo, hi;
+};
+
+__attribute__((target("avx2"))) inline Wide Unpack(__m256i p) {
+  const __m256i zero = _mm256_setzero_si256();
+  return {_mm256_unpacklo_epi8(p, zero), _mm256_unpackhi_epi8(p, zero)};
+}
+
+// A per-pixel value (32-bit lanes, at most 256) copied to its four channels.
+__attribute__((target("avx2"))) inline Wide Spread(__m256i w) {
+  w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+  return {_mm256_unpacklo_epi32(w, w), _mm256_unpackhi_epi32(w, w)};
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// (p * (256 - w) + q * w) >> 8 per channel.
+__attribute__((target("avx2"))) inline __m256i Lerp16(__m256i p, __m256i q, __m256i w) {
+  __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, iw), _mm256_mullo_epi16(q, w)), 8);
+}
+
+__attribute__((target("avx2"))) inline Wide Lerp16(const Wide& p, const Wide& q, const Wide& w) {
+  return {Lerp16(p.lo, q.lo, w.lo), Lerp16(p.hi, q.hi, w.hi)};
+}
+
+// Tinted colour c = p x tint (alpha too), then "over" an opaque canvas with
+// a = c.alpha x coverage: c x a + d x (255 - a), alpha left for the caller.
+__attribute__((target("avx2"))) inline __m256i BlendOpaque16(__m256i p, __m256i d, __m256i tint, __m256i coverage,
+                                                             __m256i& alpha) {
+  __m256i c = Div255x16(_mm256_mullo_epi16(p, tint));
+  __m256i ca = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  __m256i a = Div255x16(_mm256_mullo_epi16(ca, coverage));
+  alpha = a;
+  __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_mullo_epi16(d, ia)));
 }
 
 // Texel pairs (index, index + 1) for eight pixels in four-lane 64-bit
@@ -132,7 +157,7 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   const __m256i stride = _mm256_set1_epi32(s.texWidth);
   const __m256i w256 = _mm256_set1_epi32(256);
   const __m256i tr = _mm256_set1_epi32(int(s.r)), tg = _mm256_set1_epi32(int(s.g)), tb = _mm256_set1_epi32(int(s.b));
-  const __m256i ta = _mm256_set1_epi32(int(s.a));
+  const __m256i tint16 = _mm256_set1_epi64x(int64_t(s.r) | int64_t(s.g) << 16 | int64_t(s.b) << 32 | int64_t(s.a) << 48);
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   const uint32_t* tex = s.tex;
   // 32-bit lanes hold the 16.16 coordinates; the caller keeps them in range.
@@ -162,18 +187,25 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     __m256i p00, p01, p10, p11;
     GatherPairs(tex, _mm256_add_epi32(y0, x0), p00, p01);
     GatherPairs(tex, _mm256_add_epi32(y1, x0), p10, p11);
-    __m256i p = Lerp2x2x8(Lerp2x2x8(p00, p01, wx), Lerp2x2x8(p10, p11, wx), wy);
+    const Wide wx16 = Spread(wx), wy16 = Spread(wy);
+    const Wide p16 = Lerp16(Lerp16(Unpack(p00), Unpack(p01), wx16), Lerp16(Unpack(p10), Unpack(p11), wx16), wy16);
     __m256i coverage =
         s.mask ? _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24) : byte;
     if (s.region) {
       __m256i here = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.region + i), active);
       coverage = _mm256_and_si256(coverage, _mm256_cmpeq_epi32(here, _mm256_set1_epi32(int(s.origin))));
     }
-    __m256i a = Div255x8(_mm256_mullo_epi32(Div255x8(_mm256_mullo_epi32(_mm256_srli_epi32(p, 24), ta)), coverage));
-    __m256i ia = _mm256_sub_epi32(byte, a);
-    __m256i out = _mm256_or_si256(_mm256_or_si256(BlendChannel<0>(p, d, tr, a, ia), BlendChannel<8>(p, d, tg, a, ia)),
-                                  _mm256_or_si256(BlendChannel<16>(p, d, tb, a, ia), opaque));
-    if (!allOpaque) out = _mm256_blendv_epi8(BlendOverTransparent(p, d, dstAlpha, tr, tg, tb, a), out, opaqueLanes);
+    const Wide cov16 = Spread(coverage), d16 = Unpack(d);
+    Wide a16;
+    __m256i out = _mm256_or_si256(_mm256_packus_epi16(BlendOpaque16(p16.lo, d16.lo, tint16, cov16.lo, a16.lo),
+                                                      BlendOpaque16(p16.hi, d16.hi, tint16, cov16.hi, a16.hi)),
+                                  opaque);
+    if (!allOpaque) {
+      // Packing puts the pixels back in order; each alpha fills its pixel's bytes.
+      __m256i p = _mm256_packus_epi16(p16.lo, p16.hi);
+      __m256i a = _mm256_srli_epi32(_mm256_packus_epi16(a16.lo, a16.hi), 24);
+      out = _mm256_blendv_epi8(BlendOverTransparent(p, d, dstAlpha, tr, tg, tb, a), out, opaqueLanes);
+    }
     _mm256_maskstore_epi32(reinterpret_cast<int*>(s.dst + i), active, out);
   }
 }
