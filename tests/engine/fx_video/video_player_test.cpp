@@ -101,16 +101,20 @@ TEST_F(VideoPlayerTest, PauseHoldsTheFrameAndStopRewinds) {
   EXPECT_EQ(player->Frame(), 1);
 }
 
-TEST_F(VideoPlayerTest, FramesAreCopiedScaledIntoTheTargetRenderTexture) {
-  VideoPlayer* player = MakePlayer();
-  Engine::RenderTexture target(32, 8);
-  target.Create();
-  player->SetTargetTexture(&target);
-  player->Play();
-  Frames(24);
-  EXPECT_EQ(ShownFrame(target), 4);
-  EXPECT_EQ(ShownFrame(*player->Texture()), 4);
-  EXPECT_NEAR(target.Row(7)[31].g, 128, 2);
+TEST_F(VideoPlayerTest, FramesAreCopiedScaledIntoTheTargetTexture) {
+  Engine::RenderTexture renderTarget(32, 8);  // created by the player on its first copy
+  Engine::Texture2D imageTarget(32, 8);        // what a UI image shows
+  for (Engine::Texture* target : {static_cast<Engine::Texture*>(&renderTarget), static_cast<Engine::Texture*>(&imageTarget)}) {
+    VideoPlayer* player = MakePlayer();
+    player->SetTargetTexture(target);
+    const uint64_t before = target->ContentVersion();
+    player->Play();
+    Frames(24);
+    EXPECT_EQ(ShownFrame(*target), 4);
+    EXPECT_EQ(ShownFrame(*player->Texture()), 4);
+    EXPECT_NEAR(target->Row(7)[31].g, 128, 2);
+    EXPECT_GT(target->ContentVersion(), before);
+  }
 }
 
 TEST_F(VideoPlayerTest, UnplayableSourcesLogOneLineAndStayStopped) {

@@ -1,0 +1,59 @@
+// The map's pieces inside the real scene, driven directly: bar buttons'
+// timing, the video panel's music switching and its single close.
+#include "tests/game/map/map_fixture.h"
+
+#include "audio/audio_manager.h"
+
+namespace MapTesting {
+namespace {
+
+TEST_F(MapSceneTest, ABarButtonTurnsInteractiveOnlyWhenItsPulseStarts) {
+  PrepareInteractiveVisit();
+  LoadMap();
+  auto* btn = manager->AlertBtns()[static_cast<size_t>(CH::Rumble)];
+  int taps = 0;
+  btn->Event_Tap.Subscribe([&](CH c) {
+    EXPECT_EQ(c, CH::Rumble);
+    ++taps;
+  });
+  Frames(60);
+  btn->ShowActive();
+  Frames(FramesFor(1.2f) - 3);
+  EXPECT_FALSE(btn->IsInteractive());
+  TapObject("BarBtn_Rumble");  // two frames: still before the pulse
+  EXPECT_EQ(taps, 0);
+  EXPECT_TRUE(btn->_btnOff->ActiveSelf());
+  Frames(2);
+  EXPECT_TRUE(btn->IsInteractive());
+  EXPECT_TRUE(btn->_btnOn->ActiveSelf());
+  EXPECT_FALSE(btn->_btnOff->ActiveSelf());
+  Frames(60);
+  TapObject("BarBtn_Rumble");
+  EXPECT_EQ(taps, 1);
+  EXPECT_TRUE(btn->_btnOn->ActiveSelf());
+  EXPECT_FALSE(btn->_btnPressed->ActiveSelf());
+}
+
+TEST_F(MapSceneTest, TheVideoSwitchesTheMusicOverWhilePlayingAndClosesOnce) {
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  for (bool musicBefore : {true, false}) {
+    if (audio->MusicOn() != musicBefore) audio->ToggleMusic();
+    MFN::Manager::Instance()->FirstPlayComplete();
+    MFN::Manager::Instance()->SaveArtwork(CH::Quibble, 0);
+    LoadMap();
+    auto* video = Engine::FindObjectOfType<MFN::Map::UIVideoPlayer>(true);
+    int finished = 0;
+    video->Event_VideoFinished.Subscribe([&] { ++finished; });
+    ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
+    EXPECT_EQ(audio->MusicOn(), !musicBefore) << "during the video";
+    video->UE_CloseVideo();  // the close button...
+    video->UE_CloseVideo();  // ...pressed twice
+    ASSERT_TRUE(Engine::App::RunUntil([&] { return finished > 0; }, 120));
+    Frames(60);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(audio->MusicOn(), musicBefore) << "after the video";
+  }
+}
+
+}  // namespace
+}  // namespace MapTesting
