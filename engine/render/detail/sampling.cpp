@@ -22,6 +22,7 @@ BoundTexture BindTexture(const Texture& texture) {
   t.filter = texture.GetFilterMode();
   t.wrap = texture.GetWrapMode();
   t.assigned = true;
+  t.source = &texture;
   return t;
 }
 
