@@ -117,6 +117,27 @@ TEST_F(MapSceneTest, TappingAnAlertOpensItsPopupAndStopsTheTimerUntilThePopupClo
   EXPECT_EQ(OpenAlerts().size(), whileOpen + 1);
 }
 
+TEST_F(MapSceneTest, APopupClosedDuringTheFirstDelayStartsASecondTimerThatEndsQuietly) {
+  PrepareInteractiveVisit();
+  Engine::LogCapture log;
+  LoadMap();
+  interactive->_rescueDelay = 1.0f;
+  Frames(50);  // the bar has grown in
+  manager->AlertBtns()[static_cast<size_t>(CH::Nib)]->ShowCompleted();
+  TapObject("BarBtn_Nib");
+  Frames(20);
+  TapObject("CloseButton");  // a timer starts beside the first-alert routine
+  Frames(FramesFor(MapScene::kFirstDelay) - 50 - 24 + 1);
+  EXPECT_EQ(OpenAlerts().size(), 1u) << "the first alert comes on time";
+  Frames(15);
+  EXPECT_EQ(OpenAlerts().size(), 2u) << "the closed popup's timer brings the next a second after closing";
+  Frames(60 * 8);
+  EXPECT_EQ(OpenAlerts().size(), 7u);
+  EXPECT_TRUE(manager->AvailableRescueAlerts().empty());
+  EXPECT_EQ(log.Count("No more rescue alerts."), 2);
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0);
+}
+
 TEST_F(MapSceneTest, HiddenAlertsIgnoreTapsAndBarButtonsOpenThePopupOnceLit) {
   PrepareInteractiveVisit();
   Engine::LogCapture log;
