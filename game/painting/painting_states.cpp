@@ -22,6 +22,9 @@ void PaintingStateIntro::OnEnable() {
 }
 
 void PaintingStateIntro::HandleInstructionsComplete() {
+  // The instructions may end after the child has already left the intro
+  // (chosen a tool, started a capture); that state must not be overridden.
+  if (!IsActiveAndEnabled()) return;
   if (auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true)) logic->GoToDrawState();
 }
 

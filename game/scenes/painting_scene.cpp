@@ -115,7 +115,8 @@ void Build(Engine::Scene&) {
   BuildBackdrop(*res);
 
   // The cameras come after the logic in the render callback, so stroke previews show.
-  const float half = float(Engine::Screen::Height()) / 2;
+  // The world is laid out for a 768-pixel-high screen and scales with the screen's height, like the UI.
+  const float half = 384;
   GameObject* cameraDefault = MakeCamera("Camera Default", half);
   GameObject* cameraZoomed = MakeCamera("Camera Zoomed", half * 0.8f);
   cameraZoomed->GetTransform()->SetPosition({kPageCentre.x + 100, kPageCentre.y - 40, -10});
@@ -142,6 +143,10 @@ void Build(Engine::Scene&) {
   auto* uiObject = GameObject::Create("UI");
   auto* ui = uiObject->AddComponent<Engine::Canvas>();
   ui->SetSortingOrder(10);
+  auto* scaler = uiObject->AddComponent<Engine::CanvasScaler>();
+  scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1024, 768};
+  scaler->matchWidthOrHeight = 1;
   uiObject->AddComponent<Engine::GraphicRaycaster>();
   logic->m_uiController = ui;
   BuildPaintingUI({res, logic, intro, draw, capture, sparkles}, ui->GetTransform());

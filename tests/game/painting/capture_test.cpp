@@ -1,0 +1,183 @@
+// The capture sequence on the virtual clock: rescue, permission, countdown,
+// gallery picture, overlay and the way back to the tool.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/image/image_decoder.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/gallery_service.h"
+#include "game/painting/painting.h"
+#include "game/shell/manager.h"
+#include "game/shell/profile_manager.h"
+#include "tests/game/painting/painting_scene_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using MFN::Globals;
+using namespace MFN::Painting;
+namespace fs = std::filesystem;
+
+class CaptureTest : public PaintingSceneTest {
+ protected:
+  void SetUp() override {
+    PaintingSceneTest::SetUp();
+    Engine::AnalyticsService::Recorded().Subscribe([this](const Engine::AnalyticsEvent& e) {
+      if (e.name == "PaintingPermissions" && e.parameters)
+        m_permissions.push_back(std::get<bool>(e.parameters->front().second));
+    });
+  }
+  void Open(Globals::CHARACTERS character = Globals::CHARACTERS::Nib) {
+    OpenScene(character);
+    m_logic->GoToDrawState();
+    Wait(2.5f);
+  }
+  std::vector<fs::path> GalleryFiles() const {
+    std::vector<fs::path> files;
+    const fs::path album = fs::path(Engine::GalleryService::PicturesPath()) / "Marrowfen";
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(album, ec)) files.push_back(e.path());
+    return files;
+  }
+  size_t Rescues() const { return MFN::Profiles::ProfileManager::Instance()->ActiveProfile().RescueData.size(); }
+
+  std::vector<bool> m_permissions;
+  Engine::LogCapture m_log;
+};
+
+TEST_F(CaptureTest, CountdownThenPictureRevealAndBackToTheTool) {
+  Open(Globals::CHARACTERS::Quibble);
+  std::vector<std::pair<std::string, double>> shown;
+  auto* countdown = FindComponent<Engine::SceneStateMachine>("Countdown");
+  const double start = Engine::Time::TimeAsDouble();
+  countdown->StateChanged.Subscribe([&](Engine::GameObject* s) {
+    shown.emplace_back(s ? s->Name() : "", Engine::Time::TimeAsDouble() - start);
+  });
+  Tap("Capture Button");
+  EXPECT_EQ(CurrentState(), "Capture");
+  EXPECT_EQ(MFN::Manager::Instance()->SavedCharacter(), Globals::CHARACTERS::Quibble);
+  EXPECT_EQ(Rescues(), 1u);
+
+  Wait(2.5f);
+  ASSERT_GE(shown.size(), 4u);
+  const char* names[] = {"three", "two", "one", "capture"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(shown[i].first, names[i]);
+    // The tap's down frame came one frame before the click.
+    EXPECT_NEAR(shown[i].second, 1.0 / 60 + 0.75 * i, 1.5 / 60) << names[i];
+  }
+  EXPECT_EQ(m_log.Count("[PaintingActivity] Permission: Granted"), 1);
+  EXPECT_EQ(m_log.Count("[PaintingStateCapture] Saving Image to Camera Roll"), 1);
+  EXPECT_EQ(m_permissions, std::vector<bool>{true});
+  EXPECT_TRUE(Find("Overlay")->ActiveInHierarchy());
+
+  Wait(0.5f);  // the gallery's callback has come
+  EXPECT_EQ(m_log.Count("[PaintingStateCapture] Saved image to gallery Successfully!"), 1);
+  auto files = GalleryFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(mfn_\d{17}_\.png)")))
+      << files[0].filename();
+  Engine::ImageData image;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(files[0].string()), image, error)) << error;
+  EXPECT_EQ(image.width, 512);
+  EXPECT_EQ(image.height, 512);
+  // The screen texture keeps the frame's size on screen: 480 layout pixels at a quarter scale.
+  EXPECT_EQ(m_capture->tempTexture()->Width(), 120);
+  EXPECT_EQ(m_capture->tempTexture()->Height(), 120);
+
+  Wait(3.0f);  // 3.5 s after the shutter the overlay is gone
+  EXPECT_FALSE(Find("Overlay")->ActiveInHierarchy());
+  EXPECT_EQ(CurrentState(), "Draw");
+  auto* button = FindComponent<GeneralUIButton>("Capture Button");
+  EXPECT_EQ(button->GetTransform()->LocalScale().x, 0);
+  Wait(2.5f);
+  EXPECT_NEAR(button->GetTransform()->LocalScale().x, 1, 1e-3f);
+}
+
+TEST_F(CaptureTest, WidePagesSaveAt512By384AndTheScreenTextureIsReused) {
+  Open(Globals::CHARACTERS::Dusk);
+  m_capture->m_skipCountdown = true;
+  Tap("Capture Button");
+  Wait(4);
+  Engine::Texture2D* first = m_capture->tempTexture();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 160);
+  m_capture->m_captureFrameRectangle->SetSizeDelta({600, 400});
+  m_logic->GoToCaptureState();
+  Wait(4);
+  EXPECT_EQ(m_capture->tempTexture(), first);
+  EXPECT_EQ(first->Width(), 150);
+  EXPECT_EQ(first->Height(), 100);
+  auto files = GalleryFiles();
+  ASSERT_EQ(files.size(), 2u);
+  for (const auto& f : files) {
+    Engine::ImageData image;
+    std::string error;
+    ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(f.string()), image, error));
+    EXPECT_EQ(image.width, 512);
+    EXPECT_EQ(image.height, 384);
+  }
+  EXPECT_EQ(Rescues(), 2u);
+}
+
+TEST_F(CaptureTest, DeniedPermissionSavesNothingButKeepsTheRescue) {
+  Engine::GalleryService::SetPermission(Engine::GalleryPermission::Denied);
+  Open();
+  Tap("Capture Button");
+  EXPECT_EQ(CurrentState(), "Draw");
+  Wait(4);
+  EXPECT_TRUE(GalleryFiles().empty());
+  EXPECT_EQ(m_log.Count("[PaintingActivity] Permission: Denied"), 1);
+  EXPECT_EQ(m_permissions, std::vector<bool>{false});
+  EXPECT_EQ(m_log.CountContaining("Saving Image"), 0);
+  EXPECT_EQ(Rescues(), 1u);
+  EXPECT_EQ(MFN::Manager::Instance()->SavedCharacter(), Globals::CHARACTERS::Nib);
+}
+
+TEST_F(CaptureTest, ShouldAskWaitsForTheGrownUpsAnswer) {
+  Engine::GalleryService::SetPermission(Engine::GalleryPermission::ShouldAsk);
+  Open();
+  Tap("Capture Button");
+  Wait(3);
+  EXPECT_TRUE(Find("Save Permission")->ActiveInHierarchy());
+  EXPECT_EQ(CurrentState(), "Capture");
+  EXPECT_EQ(m_log.CountContaining("Saving Image"), 0);
+  Tap("Yes");
+  EXPECT_FALSE(Find("Save Permission")->ActiveInHierarchy());
+  Wait(3);
+  EXPECT_EQ(m_log.Count("[PaintingActivity] Permission: Granted"), 1);
+  EXPECT_EQ(GalleryFiles().size(), 1u);
+}
+
+TEST_F(CaptureTest, WithoutGallerySavingTheRevealAndRescueStillHappen) {
+  Open();
+  m_capture->m_saveToCameraRoll = false;
+  m_capture->m_skipCountdown = true;
+  Tap("Capture Button");
+  Wait(0.5f);
+  EXPECT_TRUE(Find("Overlay")->ActiveInHierarchy());
+  Wait(4);
+  EXPECT_TRUE(GalleryFiles().empty());
+  EXPECT_EQ(m_log.CountContaining("Permission:"), 0);
+  EXPECT_EQ(Rescues(), 1u);
+  EXPECT_EQ(CurrentState(), "Draw");
+}
+
+TEST_F(CaptureTest, NoFrameReturnsToTheToolAndSaysSo) {
+  Open();
+  m_capture->m_captureFrameSquare = nullptr;
+  Tap("Capture Button");
+  EXPECT_EQ(CurrentState(), "Draw");
+  EXPECT_EQ(m_log.Count("[PaintingStateCapture] Capture Frame is null so we have nothing to capture"), 1);
+  EXPECT_EQ(Rescues(), 1u);
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing

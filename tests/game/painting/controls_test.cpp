@@ -1,0 +1,201 @@
+// The tool column, the palette, the region switch and the general button,
+// tapped through the event system in the real scene; the bucket state's
+// fills and the brush particles' tint.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/painting/painting.h"
+#include "painting/brush/fill/painting_fill_processor.h"
+#include "tests/game/painting/painting_scene_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using namespace MFN::Painting;
+
+class PaintingControlsTest : public PaintingSceneTest {
+ protected:
+  void SetUp() override {
+    PaintingSceneTest::SetUp();
+    OpenScene();
+    m_logic->EVENT_TOOL_SELECTED.Subscribe([this](PaintingToolType t) { m_tools.push_back(t); });
+    m_logic->EVENT_COLOR_SELECTED.Subscribe([this](const PaintingPointColor& c) { m_colours.push_back(c.Color()); });
+    Wait(2.5f);  // the controls have grown in
+  }
+  Engine::Object* BrushOf(const char* button) { return FindComponent<PaintingUIToolButton>(button)->brushConfig(); }
+
+  std::vector<PaintingToolType> m_tools;
+  std::vector<Engine::Color> m_colours;
+};
+
+TEST_F(PaintingControlsTest, ToolsSwitchStatesAndBrushes) {
+  Tap("Tool-Bucket");
+  EXPECT_EQ(CurrentState(), "Bucket");
+  EXPECT_EQ(m_logic->lineConfig().brush.Get(), BrushOf("Tool-Bucket"));
+  Tap("Tool-Crayon");
+  EXPECT_EQ(CurrentState(), "Draw");
+  EXPECT_EQ(m_logic->lineConfig().brush.Get(), BrushOf("Tool-Crayon"));
+  Tap("Tool-Sticker");
+  EXPECT_EQ(CurrentState(), "Stickers");
+  EXPECT_EQ(m_logic->currentSelectedTool(), PaintingToolType::Sticker);
+  EXPECT_EQ(m_tools, (std::vector{PaintingToolType::Bucket, PaintingToolType::Brush, PaintingToolType::Sticker}));
+  EXPECT_TRUE(Find("Tool-Sticker")->GetComponent<PaintingUIToolButton>()->selected());
+  EXPECT_FALSE(Find("Tool-Crayon")->GetComponent<PaintingUIToolButton>()->selected());
+}
+
+TEST_F(PaintingControlsTest, ReselectingTheBucketKeepsItsStateButTellsListeners) {
+  Tap("Tool-Bucket");
+  Engine::GameObject* bucket = m_logic->stateMachine()->CurrentState();
+  int changes = 0;
+  m_logic->stateMachine()->StateChanged.Subscribe([&](Engine::GameObject*) { ++changes; });
+  Tap("Tool-Bucket");
+  EXPECT_EQ(m_logic->stateMachine()->CurrentState(), bucket);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(m_tools.size(), 2u);
+}
+
+TEST_F(PaintingControlsTest, ColoursGoToTheLineAndTheirListeners) {
+  Tap("Paint-#FF3234");
+  const Engine::Color red{1.0f, 0x32 / 255.0f, 0x34 / 255.0f, 1};
+  ASSERT_EQ(m_colours.size(), 1u);
+  EXPECT_NEAR(m_colours[0].g, red.g, 1e-3f);
+  EXPECT_NEAR(m_logic->lineConfig().pointColor.Color().r, 1.0f, 1e-3f);
+  EXPECT_NEAR(m_logic->lineConfig().pointColor.Color().b, red.b, 1e-3f);
+  EXPECT_EQ(FindComponent<PaintingUIPaintController>("Palette")->selectedPaint(),
+            FindComponent<PaintingUIPaintButton>("Paint-#FF3234"));
+}
+
+TEST_F(PaintingControlsTest, ToolsAreIgnoredWhileCapturingButTheBrushStillChanges) {
+  Tap("Tool-Marker");
+  m_logic->GoToCaptureState();
+  ASSERT_EQ(CurrentState(), "Capture");
+  Tap("Tool-Bucket");
+  EXPECT_EQ(CurrentState(), "Capture");
+  EXPECT_EQ(m_logic->currentSelectedTool(), PaintingToolType::Brush);
+  EXPECT_EQ(m_logic->lineConfig().brush.Get(), BrushOf("Tool-Bucket"));
+}
+
+TEST_F(PaintingControlsTest, TheRegionSwitchFlipsRegionPainting) {
+  EXPECT_TRUE(m_logic->lineConfig().paintRegions);
+  EXPECT_TRUE(Find("Regions On")->ActiveSelf());
+  Tap("Region Switch");
+  EXPECT_FALSE(m_logic->lineConfig().paintRegions);
+  EXPECT_FALSE(Find("Regions On")->ActiveSelf());
+  EXPECT_TRUE(Find("Regions Off")->ActiveSelf());
+  Tap("Region Switch");
+  EXPECT_TRUE(m_logic->lineConfig().paintRegions);
+}
+
+TEST_F(PaintingControlsTest, BucketTapsStartFillsWithTheirOwnLineIds) {
+  Tap("Tool-Bucket");
+  auto* bucket = FindComponent<PaintingStateBucket>("Bucket");
+  const int first = bucket->lineID();
+  const Engine::Vector2 page = ScreenCentre("Capture Frame Square");
+  for (int i = 0; i < 3; ++i) TapAt(page);
+  auto fills = Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>();
+  ASSERT_EQ(fills.size(), 3u);
+  const int k = int(m_logic->inputRecievers().size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(fills[i]->LineID(), first + i * k);
+    EXPECT_EQ(fills[i]->GetGameObject()->Name(), "Fill Processor - " + std::to_string(first + i * k));
+  }
+  Wait(1);
+  EXPECT_TRUE(Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>().empty());
+}
+
+TEST_F(PaintingControlsTest, ATapOnAControlStartsNoFill) {
+  Tap("Tool-Bucket");
+  Tap("Paint-#6AD37B");
+  EXPECT_TRUE(Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>().empty());
+}
+
+TEST_F(PaintingControlsTest, SparklesFollowTheColourWhileTheirToolIsOn) {
+  auto* sparkles = FindComponent<PaintingParticleController>("Brush Sparkles");
+  Tap("Tool-Sparkle");
+  EXPECT_TRUE(sparkles->enabled());
+  Tap("Paint-#59AEDD");
+  const Engine::Color blue = m_logic->lineConfig().pointColor.Color();
+  const auto& start = Find("Brush Sparkles")->GetComponent<Engine::ParticleSystem>()->Settings().startColor;
+  EXPECT_NEAR(start.max.b, blue.b, 1e-4f);
+  EXPECT_GT(start.min.r, blue.r);  // the pale tint
+  Tap("Tool-Marker");
+  EXPECT_FALSE(sparkles->enabled());
+}
+
+TEST(PaintingParticles, PaleTintLowersSaturationWithoutClamping) {
+  // Hue 0, saturation 0.5, value 1: saturation -0.25 lifts green and blue above 1.
+  const Engine::Color pale = PaintingParticleController::PaleTint({1, 0.5f, 0.5f, 1});
+  EXPECT_NEAR(pale.r, 1, 1e-4f);
+  EXPECT_NEAR(pale.g, 1.25f, 1e-4f);
+  EXPECT_NEAR(pale.b, 1.25f, 1e-4f);
+}
+
+class GeneralButtonTest : public EngineTest {};
+
+TEST_F(GeneralButtonTest, DoubleTapsAreIgnoredForTwoSecondsAndPressShrinks) {
+  auto* canvas = Engine::GameObject::Create("UI");
+  canvas->AddComponent<Engine::Canvas>();
+  canvas->AddComponent<Engine::GraphicRaycaster>();
+  Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+  auto* go = Engine::GameObject::CreateInactive("Button", canvas->GetTransform());
+  auto* rt = Engine::EnsureRectTransform(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetAnchoredPosition({50, 50});
+  rt->SetSizeDelta({80, 80});
+  go->AddComponent<Engine::Image>();
+  auto* button = go->AddComponent<GeneralUIButton>();
+  go->SetActive(true);
+  int clicks = 0;
+  button->m_eventClick.Subscribe([&](GeneralUIButton*) { ++clicks; });
+  EXPECT_EQ(go->GetTransform()->LocalScale().x, 0);
+  Frames(60);  // shown after 0.5 s, grown by 0.75 s
+
+  Engine::Input::FeedPointerDown(0, {50, 50});
+  Frames(10);
+  EXPECT_NEAR(go->GetTransform()->LocalScale().x, 0.95f, 1e-3f);
+  Engine::Input::FeedPointerUp(0, {50, 50});
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  for (int i = 0; i < 2; ++i) {
+    Engine::Input::FeedPointerDown(0, {50, 50});
+    Frames(1);
+    Engine::Input::FeedPointerUp(0, {50, 50});
+    Frames(30);
+  }
+  EXPECT_EQ(clicks, 1);
+  Frames(70);  // past 2 s after the first click
+  Engine::Input::FeedPointerDown(0, {50, 50});
+  Frames(1);
+  Engine::Input::FeedPointerUp(0, {50, 50});
+  Frames(1);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(GeneralButtonTest, DistributeMakesAZigZagColumn) {
+  auto* go = Engine::GameObject::Create("Palette");
+  auto* rt = Engine::EnsureRectTransform(go);
+  rt->SetSizeDelta({300, 0});
+  for (int i = 0; i < 3; ++i) {
+    auto* child = Engine::EnsureRectTransform(Engine::GameObject::Create("C", go->GetTransform()));
+    child->SetPivot({0.5f, 0.5f});
+  }
+  auto* layout = go->AddComponent<PaintingUIPaintLayoutGroup>();
+  layout->m_spacing = 10;
+  layout->Distribute();
+  const Engine::Vector2 expected[] = {{60, -60}, {240, -190}, {60, -320}};
+  for (int i = 0; i < 3; ++i) {
+    auto* child = go->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(child->AnchoredPosition().x, expected[i].x) << i;
+    EXPECT_EQ(child->AnchoredPosition().y, expected[i].y) << i;
+    EXPECT_EQ(child->SizeDelta().x, 120);
+  }
+  EXPECT_EQ(rt->SizeDelta().y, 450);
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
