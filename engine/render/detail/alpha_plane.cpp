@@ -1,5 +1,7 @@
 #include "engine/render/detail/alpha_plane.h"
 
+#include "engine/render/detail/huge_pages.h"
+
 #include <array>
 #include <memory>
 
@@ -46,7 +48,10 @@ const uint8_t* AlphaPlane(const Texture& texture) {
     if (p.lastUse < slot->lastUse) slot = &p;
   }
   size_t n = size_t(texture.Width()) * size_t(texture.Height());
-  if (!slot->alpha || size_t(slot->width) * size_t(slot->height) != n) slot->alpha.reset(new uint8_t[n]);
+  if (!slot->alpha || size_t(slot->width) * size_t(slot->height) != n) {
+    slot->alpha.reset(new uint8_t[n]);
+    AdviseHugePages(slot->alpha.get(), n);
+  }
   ExtractAlpha(slot->alpha.get(), texture.PixelData(), n);
   slot->id = texture.InstanceId();
   slot->version = texture.ContentVersion();
