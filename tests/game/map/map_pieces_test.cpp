@@ -3,6 +3,7 @@
 #include "tests/game/map/map_fixture.h"
 
 #include "audio/audio_manager.h"
+#include "game/shell/profile_manager.h"
 
 namespace MapTesting {
 namespace {
@@ -53,6 +54,32 @@ TEST_F(MapSceneTest, TheVideoSwitchesTheMusicOverWhilePlayingAndClosesOnce) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(audio->MusicOn(), musicBefore) << "after the video";
   }
+}
+
+}  // namespace
+}  // namespace MapTesting
+
+namespace MapTesting {
+namespace {
+
+TEST_F(MapSceneTest, LeavingByTheHomeButtonDuringTheReturnSkipsTheCompletionCheck) {
+  auto* profiles = MFN::Profiles::ProfileManager::Instance();
+  for (CH c : {CH::Colonel_Wemby, CH::Dusk, CH::Nib, CH::Quibble, CH::Rumble, CH::Tansy}) profiles->SaveRescue(c);
+  MFN::Manager::Instance()->FirstPlayComplete();
+  MFN::Manager::Instance()->SaveArtwork(CH::Zephyr, 0);
+  Engine::LogCapture log;
+  LoadMap();
+  // The video's backdrop holds taps off the map; once it has gone, home is in reach.
+  auto* video = Engine::FindObjectOfType<MFN::Map::UIVideoPlayer>(true);
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
+  video->UE_CloseVideo();
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return !video->GetGameObject()->ActiveSelf(); }, 120));
+  TapObject("HomeButton");
+  ASSERT_TRUE(Engine::App::RunUntil(
+      [] { return Engine::SceneManager::GetActiveScene()->Name() == Globals::Name(Globals::SCENE_NAMES::s01_MainMenu); },
+      600));
+  EXPECT_EQ(log.CountContaining("hasCompleted="), 0);
+  EXPECT_FALSE(profiles->ActiveProfile().HasCompletedAllRescues);
 }
 
 }  // namespace
