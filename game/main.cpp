@@ -5,11 +5,13 @@
 #include "engine/app/program.h"
 #include "game/scenes/painting_scene.h"
 #include "game/scenes/map_scene.h"
+#include "game/scenes/menu_scenes.h"
 #include "game/scenes/shell_scenes.h"
 #include "painting/canvas/canvas_demo_scene.h"
 
 int main(int argc, char** argv) {
   FernHall::Games::Painting::CanvasDemo::Register();
+  MFN::Scenes::MenuScenes::Register();
   MFN::Scenes::MapScene::Register();
   MFN::Scenes::PaintingScene::Register();
   // Last: it fills in simple versions of any named scene not registered above.

@@ -88,10 +88,21 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
   if (!GetTransform()) return false;
-  Vector3 local = GetTransform()->InverseTransformPoint(world);
-  Rect r = GetRect();
-  // Closed on every side so that a point on a shared edge hits both neighbours' test.
-  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+  // Tested in the plane against the drawn quad rather than through the inverse
+  // matrix: UI scales are often flat in z (x, y, 0) or shrunk to nothing, and
+  // a singular matrix must not turn an invisible element into a hit everywhere.
+  const auto c = GetWorldCorners();
+  float sign = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 a = c[i], b = c[(i + 1) % 4];
+    const float cross = (b.x - a.x) * (world.y - a.y) - (b.y - a.y) * (world.x - a.x);
+    // Closed on every side so that a point on a shared edge hits both neighbours' test.
+    if (cross == 0) continue;
+    if (sign == 0) sign = cross;
+    else if ((cross > 0) != (sign > 0)) return false;
+  }
+  const float area = (c[2].x - c[0].x) * (c[3].y - c[1].y) - (c[2].y - c[0].y) * (c[3].x - c[1].x);
+  return area != 0;
 }
 
 RectTransform* EnsureRectTransform(GameObject* object) {

@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences_store.h"
 #include "engine/ui/window_panel.h"
 #include "game/shell/analytics_helper.h"
 #include "game/shell/manager.h"
@@ -24,6 +25,12 @@ void ChangeTo(Engine::SceneState* from, const Engine::Ref<Engine::GameObject>& t
   machine->ChangeState(state);
 }
 
+// The music and sound-effect switches are read from the preferences at
+// start-up; storing each flip keeps a grown-up's choice across restarts.
+void Remember(const char* key, bool on) {
+  Engine::PreferencesStore::SetInt(key, on ? AudioManager::AUDIO_ON : AudioManager::AUDIO_ON + 1);
+}
+
 AudioManager* Audio() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) Engine::Log::Warning("[StateGrownupsActive] No AudioManager: the switch stays as it is");
@@ -42,15 +49,16 @@ void StateGrownupsActive::UE_ClickClose() { ChangeTo(this, _stateOutro, "outro")
 void StateGrownupsActive::UE_ClickReset() { ChangeTo(this, _stateReset, "reset"); }
 
 void StateGrownupsActive::UE_ToggleMusicOn() {
-  if (AudioManager* a = Audio()) a->ToggleMusic();
+  if (AudioManager* a = Audio()) Remember(AudioManager::KEY_MUSIC_ON, a->ToggleMusic());
 }
 void StateGrownupsActive::UE_ToggleMusicOff() { UE_ToggleMusicOn(); }
 void StateGrownupsActive::UE_ToggleVOOn() {
+  // The voice-over switch has no start-up preference: it stays in memory.
   if (AudioManager* a = Audio()) a->ToggleVO();
 }
 void StateGrownupsActive::UE_ToggleVOOff() { UE_ToggleVOOn(); }
 void StateGrownupsActive::UE_ToggleSFXOn() {
-  if (AudioManager* a = Audio()) a->ToggleSFX();
+  if (AudioManager* a = Audio()) Remember(AudioManager::KEY_SFX_ON, a->ToggleSFX());
 }
 void StateGrownupsActive::UE_ToggleSFXOff() { UE_ToggleSFXOn(); }
 

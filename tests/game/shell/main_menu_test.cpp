@@ -1,0 +1,114 @@
+// The title screen through real taps: the machine's order, the entrance, the
+// outro's single map load, and the grown-ups button behind the age gate.
+#include <gtest/gtest.h>
+
+#include "audio/audio_manager.h"
+#include "game/shell/shell.h"
+#include "loading/loading_manager.h"
+#include "tests/game/shell/menu_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using MFN::Globals;
+using MFN::Manager;
+
+class MainMenuTest : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    Boot();
+  }
+  void OpenMenu() {
+    Engine::SceneManager::LoadSceneImmediate("s01_MainMenu");
+    screens.clear();
+  }
+  static float ScaleX(const std::string& name) { return Find(name)->GetTransform()->LocalScale().x; }
+  void TypeYear(int year) {
+    for (char c : std::to_string(year)) Tap(std::string("Key") + c);
+  }
+};
+
+TEST_F(MainMenuTest, IntroClearsTheSavedCharacterAnnouncesAndMovesOnAtOnceWhileTheEntranceRuns) {
+  Manager::Instance()->SaveArtwork(Globals::CHARACTERS::Nib, 0);
+  std::vector<std::string> seen;
+  Engine::AnalyticsService::Recorded().Subscribe([&](const Engine::AnalyticsEvent& e) {
+    if (e.name == "Screen") seen.push_back(CurrentState("MainMenuStates"));
+  });
+  Engine::SceneManager::LoadSceneImmediate("s01_MainMenu");
+  EXPECT_EQ(Manager::Instance()->SavedCharacter(), Globals::CHARACTERS::None);
+  EXPECT_EQ(seen, std::vector<std::string>{"Intro"});  // the screen event came from the intro
+  EXPECT_EQ(CurrentState("MainMenuStates"), "Active");
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  EXPECT_TRUE(audio->GetChannel(Engine::AssetKey::FromAddress("Audio/music_a")));
+
+  EXPECT_FLOAT_EQ(ScaleX("Background"), 1.2f);
+  EXPECT_FLOAT_EQ(ScaleX("PlayButton"), 0);
+  Seconds(0.9f);  // the first characters are in, the buttons still wait for their delays
+  EXPECT_GT(ScaleX("Character_Colonel_Wemby"), 0.9f);
+  EXPECT_FLOAT_EQ(ScaleX("PlayButton"), 0);
+  Seconds(1.0f);
+  EXPECT_NEAR(ScaleX("Background"), 1.4f, 1e-4);
+  EXPECT_NEAR(ScaleX("Logo"), 0.78f, 1e-4);
+  EXPECT_NEAR(ScaleX("PlayButton"), 1, 1e-4);
+  EXPECT_NEAR(ScaleX("GrownupsButton"), 1, 1e-4);
+  EXPECT_EQ(CurrentState("MainMenuStates"), "Active");
+}
+
+TEST_F(MainMenuTest, PlayPressedTwiceLocksTheButtonsAndLoadsTheMapOnce) {
+  OpenMenu();
+  Seconds(2);
+  Tap("PlayButton");
+  EXPECT_EQ(CurrentState("MainMenuStates"), "Outro");
+  EXPECT_FALSE(Get<Engine::Button>("PlayButton")->Interactable());
+  EXPECT_FALSE(Get<Engine::Button>("GrownupsButton")->Interactable());
+  Tap("PlayButton");
+  ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s03_ComputerMap"; }, 600));
+  Seconds(1);
+  EXPECT_EQ(screens, std::vector<std::string>{"s03_ComputerMap"});
+}
+
+TEST_F(MainMenuTest, GrownupsButtonOpensTheAgeGateAndOnlyTheRightYearOpensTheArea) {
+  OpenMenu();
+  Seconds(2);
+  Tap("GrownupsButton");
+  ASSERT_TRUE(Find("AgeGate"));
+  auto* gate = Get<ParentGate>("ParentGate");
+  std::vector<bool> results;
+  gate->Event_Complete.Subscribe([&](bool passed) { results.push_back(passed); });
+
+  const int year = ParentGate::CurrentYear();
+  TypeYear(year - 10);  // ten years old
+  EXPECT_TRUE(Get<Engine::ShakeEffect>("ParentGate")->IsShaking());
+  Seconds(0.6f);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Find("Box" + std::to_string(i))->GetComponentInChildren<Engine::Text>()->GetText(), "_");
+  EXPECT_EQ(gate->Index(), 0);
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(ActiveScene(), "s01_MainMenu");
+
+  TypeYear(year - 40);
+  EXPECT_EQ(results, std::vector<bool>{true});
+  ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s02_GrownUps"; }, 240));
+  EXPECT_EQ(screens, std::vector<std::string>{"s02_GrownUps"});
+}
+
+TEST_F(MainMenuTest, ClosingTheAgeGateReportsFalseAndRemovesItHalfASecondLater) {
+  OpenMenu();
+  Seconds(2);
+  Tap("GrownupsButton");
+  std::vector<bool> results;
+  Get<ParentGate>("ParentGate")->Event_Complete.Subscribe([&](bool passed) { results.push_back(passed); });
+  Tap("GateClose");
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_TRUE(Find("AgeGate"));
+  Seconds(0.5f);
+  EXPECT_FALSE(Find("AgeGate"));
+  Seconds(1);
+  EXPECT_EQ(ActiveScene(), "s01_MainMenu");
+  Tap("GrownupsButton");  // a new gate each time
+  EXPECT_TRUE(Find("AgeGate"));
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing

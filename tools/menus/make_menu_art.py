@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Writes the title screen's and the grown-ups area's art into content/menus/
+(PNG, RGBA):
+
+  background.png  1024 x 768  sky, sun, clouds and rolling hills
+  banner.png       800 x 220  the ribbon the game's title sits on
+  play.png         260 x 260  the big round play button with its triangle
+  grownups.png     140 x 140  the small grown-ups button (a padlock)
+  panel.png        720 x 560  rounded panel with a soft border
+  pill.png         240 x 96   rounded bar (switches, buttons, number keys; tinted)
+  knob.png          80 x 80   white disc with a rim (the switch's knob)
+  box.png           90 x 110  hollow rounded frame (a digit box; tinted)
+  close.png        100 x 100  round close button with a cross
+
+Shapes only, from fixed numbers, so the same script always writes the same
+bytes. Python standard library only.
+
+    tools/menus/make_menu_art.py
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+OUT = os.path.join(ROOT, "content", "menus")
+
+
+class Canvas:
+    """RGBA pixels, row 0 at the top (PNG order), with 'over' blending."""
+
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = bytearray(bytes(fill) * (w * h))
+
+    def blend(self, x, y, c, cov):
+        if cov <= 0:
+            return
+        a = (c[3] / 255.0 if len(c) > 3 else 1.0) * min(cov, 1.0)
+        i = (y * self.w + x) * 4
+        p = self.px
+        da = p[i + 3] / 255.0
+        oa = a + da * (1 - a)
+        if oa <= 0:
+            return
+        for k in range(3):
+            p[i + k] = int(round((c[k] * a + p[i + k] * da * (1 - a)) / oa))
+        p[i + 3] = int(round(oa * 255))
+
+    def shape(self, dist, box, c):
+        """Fills where the signed distance dist(x, y) < 0, anti-aliased over one pixel."""
+        x0, y0, x1, y1 = [int(v) for v in box]
+        for y in range(max(0, y0 - 1), min(self.h, y1 + 2)):
+            for x in range(max(0, x0 - 1), min(self.w, x1 + 2)):
+                d = dist(x + 0.5, y + 0.5)
+                if d < 0.5:
+                    self.blend(x, y, c, 0.5 - d)
+
+    def circle(self, cx, cy, r, c):
+        self.shape(lambda x, y: math.hypot(x - cx, y - cy) - r, (cx - r, cy - r, cx + r, cy + r), c)
+
+    def ring(self, cx, cy, r, width, c):
+        self.shape(lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2,
+                   (cx - r - width, cy - r - width, cx + r + width, cy + r + width), c)
+
+    def rrect(self, x0, y0, x1, y1, r, c, hollow=0):
+        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+        hx, hy = (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
+
+        def d(x, y):
+            qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+            out = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+            return abs(out + hollow / 2) - hollow / 2 if hollow else out
+        self.shape(d, (x0, y0, x1, y1), c)
+
+    def polygon(self, pts, c):
+        """Convex polygon, points in clockwise screen order."""
+        edges = []
+        for i in range(len(pts)):
+            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
+            ln = math.hypot(bx - ax, by - ay)
+            edges.append((ax, ay, (by - ay) / ln, -(bx - ax) / ln))
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        self.shape(lambda x, y: max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges),
+                   (min(xs), min(ys), max(xs), max(ys)), c)
+
+    def save(self, name):
+        raw = b"".join(b"\0" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
+
+        def chunk(tag, data):
+            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
+               chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png)
+
+
+def background():
+    w, h = 1024, 768
+    c = Canvas(w, h)
+    top, low = (110, 190, 245), (200, 235, 255)
+    for y in range(h):
+        t = min(1.0, y / (h * 0.7))
+        row = bytes(int(top[k] + (low[k] - top[k]) * t) for k in range(3)) + b"\xff"
+        c.px[y * w * 4:(y + 1) * w * 4] = row * w
+    c.circle(860, 130, 70, (255, 226, 90))
+    c.ring(860, 130, 92, 10, (255, 240, 150, 150))
+    for cx, cy, s in ((180, 120, 1.0), (520, 80, 0.8), (700, 230, 0.7)):
+        for dx, dy, r in ((-50, 10, 36), (0, -10, 50), (50, 8, 38), (0, 20, 40)):
+            c.circle(cx + dx * s, cy + dy * s, r * s, (255, 255, 255, 235))
+    # Three hills, far to near, as the tops of large discs.
+    for cx, cy, r, col in ((200, 1050, 520, (140, 205, 110)), (850, 1100, 560, (120, 190, 95)),
+                           (500, 1250, 640, (95, 170, 80))):
+        c.circle(cx, cy, r, col)
+    for x, y in ((120, 640), (300, 700), (610, 660), (820, 720), (930, 640)):
+        for a in range(5):
+            ang = a * 2 * math.pi / 5
+            c.circle(x + 9 * math.cos(ang), y + 9 * math.sin(ang), 7, (255, 250, 250))
+        c.circle(x, y, 6, (255, 200, 60))
+    c.save("background.png")
+
+
+def banner():
+    c = Canvas(800, 220)
+    c.polygon([(0, 60), (120, 60), (120, 200), (0, 200), (50, 130)], (200, 60, 90))
+    c.polygon([(680, 60), (800, 60), (750, 130), (800, 200), (680, 200)], (200, 60, 90))
+    c.rrect(60, 20, 740, 180, 40, (120, 40, 70))
+    c.rrect(60, 12, 740, 172, 40, (235, 85, 120))
+    c.rrect(76, 28, 724, 156, 30, (255, 255, 255, 90), hollow=6)
+    c.save("banner.png")
+
+
+def play():
+    c = Canvas(260, 260)
+    c.circle(130, 136, 120, (40, 130, 50))
+    c.circle(130, 128, 120, (90, 200, 80))
+    c.circle(130, 118, 100, (120, 220, 100))
+    c.polygon([(102, 70), (190, 128), (102, 186)], (255, 255, 255))
+    c.save("play.png")
+
+
+def grownups():
+    c = Canvas(140, 140)
+    c.circle(70, 74, 64, (60, 80, 120))
+    c.circle(70, 70, 64, (120, 150, 200))
+    c.ring(70, 56, 20, 10, (255, 255, 255))
+    c.rrect(40, 60, 100, 104, 10, (255, 255, 255))
+    c.circle(70, 80, 7, (120, 150, 200))
+    c.rrect(67, 82, 73, 95, 2, (120, 150, 200))
+    c.save("grownups.png")
+
+
+def panel():
+    c = Canvas(720, 560)
+    c.rrect(0, 10, 720, 560, 48, (60, 60, 110, 90))
+    c.rrect(0, 0, 720, 550, 48, (120, 110, 200))
+    c.rrect(14, 14, 706, 536, 38, (255, 252, 240))
+    c.save("panel.png")
+
+
+def pill():
+    c = Canvas(240, 96)
+    c.rrect(0, 6, 240, 96, 45, (0, 0, 0, 60))
+    c.rrect(0, 0, 240, 90, 45, (255, 255, 255))
+    c.save("pill.png")
+
+
+def knob():
+    c = Canvas(80, 80)
+    c.circle(40, 42, 36, (0, 0, 0, 70))
+    c.circle(40, 40, 36, (255, 255, 255))
+    c.ring(40, 40, 30, 3, (220, 220, 230))
+    c.save("knob.png")
+
+
+def box():
+    c = Canvas(90, 110)
+    c.rrect(3, 3, 87, 107, 16, (255, 255, 255), hollow=7)
+    c.save("box.png")
+
+
+def close():
+    c = Canvas(100, 100)
+    c.circle(50, 53, 46, (150, 40, 50))
+    c.circle(50, 50, 46, (235, 80, 90))
+    for s in (1, -1):
+        c.shape(lambda x, y, s=s: abs(((x - 50) - s * (y - 50)) / math.sqrt(2)) - 7
+                if abs(((x - 50) + s * (y - 50)) / math.sqrt(2)) < 24 else 99, (20, 20, 80, 80), (255, 255, 255))
+    c.save("close.png")
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    for make in (background, banner, play, grownups, panel, pill, knob, box, close):
+        make()
