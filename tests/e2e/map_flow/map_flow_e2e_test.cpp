@@ -52,11 +52,12 @@ TEST_F(MapEndToEnd, FirstVisitIntroThenAnAlertOpensItsPopupAndThePaintButtonLeav
   ASSERT_EQ(Run(R"({"steps": [
     {"waitFrames": 4},
     {"expect": {"scene": "s01_MainMenu"}},
+    {"wait": 3},
     {"tap": "PlayButton"},
-    {"wait": 1.5},
+    {"wait": 4},
     {"expect": {"scene": "s03_ComputerMap"}},
     {"expect": {"object": "NewsPopup"}},
-    {"wait": 14},
+    {"wait": 13},
     )" + bar + R"(
     {"wait": 0.5},
     {"expect": {"object": "PaintButton"}},
