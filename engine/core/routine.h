@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -114,21 +115,38 @@ struct WaitForSecondsRealtime {
 };
 
 // Resume in the first later frame in which the condition holds (polled after Update).
+//
+// The condition awaiters have constructors on purpose: GCC 12 destroys the
+// members of an aggregate temporary twice when it spans a co_await, which
+// freed a heap-held std::function twice for `co_await WaitUntil{[&] {...}}`.
+// A non-aggregate temporary is destroyed once. GCC 12 has a second fault no
+// awaiter can mend: a lambda written inside the co_await whose by-value
+// captures have destructors (shared_ptr, string) gets them destroyed twice.
+// Capture by reference or `this` inline; for value captures, name the lambda
+// first: `auto done = [job] {...}; co_await WaitUntil{done};`.
 struct WaitUntil {
+  WaitUntil() = default;  // no condition: resumes in the next frame
+  WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
+  // Copies the condition into the routine, so the awaiter may die (or be
+  // awaited again) without touching what the scheduler polls.
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     h.promise().wait = {detail::WaitKind::Condition, 0, condition, {}};
   }
   void await_resume() const noexcept {}
 };
 
+// Resume in the first later frame in which the condition no longer holds.
 struct WaitWhile {
+  WaitWhile() = default;  // no condition: resumes in the next frame
+  WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    auto c = condition;
-    h.promise().wait = {detail::WaitKind::Condition, 0, [c] { return !c(); }, {}};
+    std::function<bool()> wait;
+    if (condition) wait = [c = condition] { return !c(); };
+    h.promise().wait = {detail::WaitKind::Condition, 0, std::move(wait), {}};
   }
   void await_resume() const noexcept {}
 };
