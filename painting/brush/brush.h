@@ -24,3 +24,4 @@
 #include "painting/brush/painting_point_color.h"
 #include "painting/brush/point_list.h"
 #include "painting/brush/utils/math_util.h"
+#include "painting/brush/utils/quad_geometry.h"

@@ -1,8 +1,10 @@
 #pragma once
 // PaintingMeshUtil: builds the six-vertex quads shared by the drawing layer
 // and every brush stamp, and rewrites their size, colour and the extra
-// texture-coordinate sets the stamp shaders read. Static scratch arrays are
-// reused by every call (the mesh copies them), so main thread only.
+// texture-coordinate sets the stamp shaders read. A null mesh is ignored.
+// The quad maths lives with the brush engine (painting/brush/utils/
+// quad_geometry.h), which draws its stamps with the same quads; it fills
+// static scratch arrays, so main thread only.
 #include <memory>
 
 #include "engine/math/color.h"
@@ -32,9 +34,6 @@ class PaintingMeshUtil {
                             float canvasHeight, Engine::Vector2 canvasPosition);
   // Channel 3 (the fourth UV set): `uv` on all six vertices.
   static void UpdateMeshUV3(Engine::Mesh* mesh, Engine::Vector2 uv);
-
- private:
-  static void FillVertices(float width, float height);
 };
 
 }  // namespace FernHall::Games::Painting::Utils

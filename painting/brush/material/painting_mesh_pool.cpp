@@ -4,17 +4,18 @@
 
 #include "engine/core/time.h"
 #include "engine/render/mesh.h"
-#include "painting/brush/material/detail/swatch_quad.h"
 #include "painting/brush/painting_brush.h"
 #include "painting/brush/painting_brush_context.h"
+#include "painting/brush/utils/quad_geometry.h"
 
 namespace FernHall::Utils {
 
 using Games::Painting::Tools::PaintingBrushContext;
 using Games::Painting::Tools::PaintingPoint;
+namespace Quad = Games::Painting::Utils;
 
 Engine::Mesh* PaintingMeshPool::NewQuad(float width, float height) {
-  m_meshes.push_back(detail::CreateSwatchQuad(width, height));
+  m_meshes.push_back(Quad::CreateQuadMesh(width, height));
   return m_meshes.back().get();
 }
 
@@ -35,13 +36,16 @@ Engine::Mesh* PaintingMeshPool::GetMesh(PaintingBrushContext& context, const Pai
   } else {
     mesh = m_meshPool.front();
     m_meshPool.pop_front();
-    detail::ResizeSwatchQuad(*mesh, width, height);
+    Quad::SetQuadSize(*mesh, width, height);
   }
-  detail::ColorSwatchQuad(*mesh, point.PointColor.Color());
+  Quad::SetQuadColor(*mesh, point.PointColor.Color());
   auto* canvas = context.Canvas();
-  detail::SwatchCanvasUV(*mesh, width, height, point.Position + point.Offset, point.Rotation,
-                         float(canvas->renderWidth()), float(canvas->renderHeight()), canvas->position());
-  detail::SwatchConstantUV3(*mesh, firstPointUv);
+  Quad::SetQuadCanvasUV(*mesh, {{width, height},
+                               point.Position + point.Offset,
+                               point.Rotation,
+                               {float(canvas->renderWidth()), float(canvas->renderHeight())},
+                               canvas->position()});
+  Quad::SetQuadConstantUV3(*mesh, firstPointUv);
 
   auto& list = m_fetchedMeshesByFrameId[Engine::Time::FrameCount()];
   if (list.capacity() == 0) list.reserve(150);
