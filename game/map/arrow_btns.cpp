@@ -3,12 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 
-namespace {
-// The grown buttons' z scale. Flat UI needs no depth, but a zero would make
-// the element's matrix singular and the UI hit test could no longer place it.
-constexpr float kFlatZ = 1;
-}  // namespace
-
 void ArrowBtns::Awake() {
   for (auto& b : _btns)
     if (Engine::GameObject* go = b.Get()) go->GetTransform()->SetLocalScale({0, 0, 0});
@@ -16,7 +10,7 @@ void ArrowBtns::Awake() {
 
 void ArrowBtns::EnableBtns() {
   for (auto& b : _btns)
-    if (Engine::GameObject* go = b.Get()) Engine::Tween::Scale(go, {1, 1, kFlatZ}, 0.3f).SetEase(Engine::Ease::OutBack);
+    if (Engine::GameObject* go = b.Get()) Engine::Tween::Scale(go, {1, 1, 0}, 0.3f).SetEase(Engine::Ease::OutBack);
   _active = true;
 }
 

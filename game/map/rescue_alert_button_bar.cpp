@@ -7,9 +7,6 @@
 namespace MFN::Map {
 
 namespace {
-// The grown buttons' z scale. Flat UI needs no depth, but a zero would make
-// the element's matrix singular and the UI hit test could no longer place it.
-constexpr float kFlatZ = 1;
 void SetActive(const Engine::Ref<Engine::GameObject>& ref, bool active) {
   if (Engine::GameObject* go = ref.Get()) go->SetActive(active);
 }
@@ -19,7 +16,7 @@ void RescueAlertButtonBarBtn::OnEnable() { SetActive(_btnOff, true); }
 
 void RescueAlertButtonBarBtn::ShowActive() {
   Engine::Ref<RescueAlertButtonBarBtn> self(this);
-  Engine::Tween::Scale(GetGameObject(), {1.2f, 1.2f, kFlatZ}, 0.4f)
+  Engine::Tween::Scale(GetGameObject(), {1.2f, 1.2f, 0}, 0.4f)
       .SetDelay(1.2f)
       .SetEase(Engine::Ease::InOutQuad)
       .SetLoopPingPong(1)
@@ -61,7 +58,7 @@ void RescueAlertButtonBar::Awake() {
 void RescueAlertButtonBar::EnableBtns() {
   for (size_t i = 0; i < _characterAlertBtns.size(); ++i)
     if (auto* btn = _characterAlertBtns[i].Get())
-      Engine::Tween::Scale(btn->GetGameObject(), {1, 1, kFlatZ}, 0.3f)
+      Engine::Tween::Scale(btn->GetGameObject(), {1, 1, 0}, 0.3f)
           .SetEase(Engine::Ease::OutBack)
           .SetDelay(0.1f * static_cast<float>(i));
 }
