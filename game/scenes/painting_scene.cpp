@@ -23,7 +23,9 @@
 #include "engine/ui/ui.h"
 #include "game/painting/painting.h"
 #include "game/scenes/detail/painting_scene_parts.h"
+#include "game/scenes/shell_scenes.h"
 #include "game/shell/manager.h"
+#include "game/shell/profile_manager.h"
 #include "painting/brush/loader/painting_brush_loader.h"
 #include "painting/brush/material/brush_asset_resolver.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
@@ -74,6 +76,9 @@ void BuildBackdrop(PaintingSceneResources& res) {
 
 void Build(Engine::Scene&) {
   GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+  // A run started straight in this scene gets the managers and the profiles the start-up would give it.
+  AddLauncher(GameObject::Create("Launcher"));
+  MFN::Profiles::ProfileManager::Instance()->Init();
   FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
 
   auto* root = GameObject::CreateInactive("PaintingActivity");

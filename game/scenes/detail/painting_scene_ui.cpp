@@ -3,7 +3,9 @@
 // capture button under the page, and the capture's countdown, permission
 // panel and overlay. Laid out in screen pixels on an overlay canvas; the
 // buttons are at least 84 px, for small fingers.
+#include <cmath>
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -177,7 +179,7 @@ PaintingUICaptureOverlay* BuildOverlay(const PaintingSceneParts& p, Transform* u
     *target = sheen;
   }
   Label("Praise", card->GetTransform(), "Well done!", 44, {560, 60}, kInk, {0, -228});
-  RectTransform* ring = Element("Sparkle Ring", holder->GetTransform(), {0.5f, 0.5f}, {0, 10}, {0, 0});
+  RectTransform* ring = Element("Sparkle Ring", card->GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
   for (int i = 0; i < 8; ++i) {
     const float a = 6.2831853f * float(i) / 8;
     Picture("Star", ring->GetTransform(), p.resources->Sprite("spark"), {48, 48}, kSunflower,
@@ -192,7 +194,9 @@ PaintingUICaptureOverlay* BuildOverlay(const PaintingSceneParts& p, Transform* u
 }  // namespace
 
 void BuildPaintingUI(const PaintingSceneParts& p, Transform* ui) {
-  const std::string character = Globals::Name(Manager::Instance()->Character());
+  std::string character = Globals::Name(Manager::Instance()->Character());
+  for (char& c : character)
+    if (c == '_') c = ' ';
   Label("Title", ui, "Colour in " + character + "!", 44, {560, 70}, kInk, {kPageCentre.x, 352});
 
   PaintingUIToolController* tools = BuildTools(p, ui);
