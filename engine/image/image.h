@@ -4,3 +4,4 @@
 #include "engine/image/image_decoder.h"
 #include "engine/image/jpeg_codec.h"
 #include "engine/image/png_codec.h"
+#include "engine/image/rgba_pixels.h"

@@ -2,11 +2,10 @@
 // image as one sprite, pivot at its centre, 100 pixels per unit).
 #include "engine/assets/detail/builtin_types.h"
 
-#include <cstring>
-
 #include "engine/assets/asset_types.h"
 #include "engine/assets/resource_location.h"
 #include "engine/image/image_decoder.h"
+#include "engine/image/rgba_pixels.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 
@@ -20,14 +19,7 @@ std::shared_ptr<Texture2D> DecodeTexture(const AssetSource& src, std::string& er
   if (!ImageDecoder::Decode(src.Bytes(), image, error)) return nullptr;
   auto format = image.channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
   auto texture = std::make_shared<Texture2D>(image.width, image.height, format);
-  Color32* out = texture->PixelData();
-  const uint8_t* in = image.pixels.data();
-  const size_t count = size_t(image.width) * size_t(image.height);
-  if (image.channels == 4) {
-    std::memcpy(out, in, count * 4);
-  } else {
-    for (size_t i = 0; i < count; ++i, in += 3) out[i] = Color32(in[0], in[1], in[2], 255);
-  }
+  ExpandToRgba32(image, texture->PixelData());
   texture->MarkChanged();
   texture->SetName(StemOf(src.location ? src.location->file : src.path));
   return texture;

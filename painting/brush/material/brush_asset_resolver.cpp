@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
+#include "engine/image/rgba_pixels.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture2d.h"
@@ -167,15 +167,7 @@ Engine::Texture2D* PaintingBrushAssetResolver::FindTexture(const std::string& ad
   std::string error;
   if (!Engine::ImageDecoder::Decode(bytes, image, error)) return Fail(address, path + ": " + error), nullptr;
   auto texture = std::make_unique<Engine::Texture2D>(image.width, image.height);
-  Engine::Color32* out = texture->PixelData();
-  const uint8_t* in = image.pixels.data();
-  const size_t count = size_t(image.width) * size_t(image.height);
-  if (image.channels == 4) {
-    std::memcpy(out, in, count * 4);
-  } else {
-    for (size_t i = 0; i < count; ++i, in += image.channels)
-      out[i] = Engine::Color32(in[0], in[1], in[2], 255);
-  }
+  Engine::ExpandToRgba32(image, texture->PixelData());
   texture->MarkChanged();
   texture->SetName(address);
   return (s.textures[address] = std::move(texture)).get();
