@@ -209,24 +209,26 @@ void Input::FeedMouseMove(Vector2 position) {
   S().mousePending.push_back({Kind::Move, 0, position});
 }
 
-void Input::FeedMouseButtonDown(int button, Vector2 position) {
+namespace {
+// Queues a button press or release; a button other than 0..2 is logged
+// under the calling Feed function's name and dropped.
+void FeedMouseButton(const char* feed, Kind kind, int button, Vector2 position) {
   EnsureInstalled();
   S().mousePresent = true;
   if (button < 0 || button >= kButtons) {
-    Log::Warning("[Input] FeedMouseButtonDown: button " + std::to_string(button) + " is not 0, 1 or 2");
+    Log::Warning(std::string("[Input] ") + feed + ": button " + std::to_string(button) + " is not 0, 1 or 2");
     return;
   }
-  S().mousePending.push_back({Kind::Down, button, position});
+  S().mousePending.push_back({kind, button, position});
+}
+}  // namespace
+
+void Input::FeedMouseButtonDown(int button, Vector2 position) {
+  FeedMouseButton("FeedMouseButtonDown", Kind::Down, button, position);
 }
 
 void Input::FeedMouseButtonUp(int button, Vector2 position) {
-  EnsureInstalled();
-  S().mousePresent = true;
-  if (button < 0 || button >= kButtons) {
-    Log::Warning("[Input] FeedMouseButtonUp: button " + std::to_string(button) + " is not 0, 1 or 2");
-    return;
-  }
-  S().mousePending.push_back({Kind::Up, button, position});
+  FeedMouseButton("FeedMouseButtonUp", Kind::Up, button, position);
 }
 
 void Input::SetTouchSupported(bool supported) { S().touchSupported = supported; }

@@ -164,6 +164,8 @@ TEST_F(InputTest, BadReadsAndFeedsAreLoggedAndHarmless) {
   EXPECT_EQ(log.Count("[Input] GetTouch: index 0 is out of range (0 touches)"), 1);
   Input::FeedMouseButtonDown(7, {0, 0});
   EXPECT_EQ(log.Count("[Input] FeedMouseButtonDown: button 7 is not 0, 1 or 2"), 1);
+  Input::FeedMouseButtonUp(-1, {0, 0});
+  EXPECT_EQ(log.Count("[Input] FeedMouseButtonUp: button -1 is not 0, 1 or 2"), 1);
   Input::FeedPointerMove(4, {1, 1});  // a move with no down
   Input::FeedPointerUp(4, {1, 1});
   Frames(1);
