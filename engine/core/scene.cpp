@@ -72,6 +72,8 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) { S()
 
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 
+void SceneManager::UnregisterScene(const std::string& name) { S().builders.erase(name); }
+
 std::vector<std::string> SceneManager::RegisteredScenes() {
   std::vector<std::string> out;
   for (auto& [name, b] : S().builders) out.push_back(name);

@@ -65,6 +65,8 @@ class SceneManager {
   using Builder = std::function<void(Scene&)>;
   static void RegisterScene(const std::string& name, Builder builder);
   static bool HasScene(const std::string& name);
+  // Forgets a builder (tests that register their own versions of a name).
+  static void UnregisterScene(const std::string& name);
   static std::vector<std::string> RegisteredScenes();
 
   // Starts a load that finishes in a later frame's activation step. An

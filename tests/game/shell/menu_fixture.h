@@ -18,12 +18,19 @@ class MenuFixture : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Engine::Screen::SetResolution(320, 240);
+    Engine::Screen::SetResolution(160, 120);  // small: every frame is drawn
     MFN::Scenes::MenuScenes::Register();
     MFN::Scenes::ShellScenes::Register();
     Engine::AnalyticsService::Recorded().Subscribe([this](const Engine::AnalyticsEvent& e) {
       if (e.name == "Screen") screens.push_back(std::get<std::string>(e.parameters->front().second));
     });
+  }
+
+  // Scene registrations outlive a test: later tests of this program get the stand-ins again.
+  void TearDown() override {
+    Engine::SceneManager::UnregisterScene("s01_MainMenu");
+    Engine::SceneManager::UnregisterScene("s02_GrownUps");
+    EngineTest::TearDown();
   }
 
   // The first object of that name anywhere in the active scene (active or not).
