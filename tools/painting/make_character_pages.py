@@ -163,7 +163,9 @@ def main():
                 % CONFIG_FOLDER]
     for name, shape, draw in CHARACTERS:
         w, h = SIZES[shape]
-        canvas = {"name": name, "size": [w, h], "line": 4, "shapes": draw(w, h)}
+        # The page's own background comes first: it is a region to colour too,
+        # and it makes the silhouette one connected shape, the canvas's touch area.
+        canvas = {"name": name, "size": [w, h], "line": 4, "shapes": [rect(3, 3, w - 6, h - 6)] + draw(w, h)}
         entry = make_page.build_canvas("characters/" + name, canvas, False)
         page = {"characterName": name, "id": 0, "shape": shape, "canvases": [entry]}
         with open(os.path.join(OUT, "PaintingConfig-%s-0.json" % name), "w") as f:
