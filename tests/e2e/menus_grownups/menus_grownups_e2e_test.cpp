@@ -48,7 +48,7 @@ TEST(MenusEndToEnd, BootOpensGrownupsThroughTheGateSwitchesMusicOffAndReturns) {
     {"quit": true}
   ]})";
   std::ofstream(dir + "/script.json") << script;
-  const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 512x384 --data-dir " + dir +
+  const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 320x240 --data-dir " + dir +
                               "/data --script " + dir + "/script.json --log " + dir + "/run.log 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << Engine::Files::ReadText(dir + "/run.log").value_or("");
 
