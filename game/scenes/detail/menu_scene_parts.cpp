@@ -173,7 +173,7 @@ ParentGateOld::ParentGate* BuildCodeGate(const Ui& ui, Transform* parent) {
   Engine::RectTransform* panel = ui.Element("CodePanel", root->GetTransform(), {0, 0}, {620, 620});
   ui.Picture(panel, "menus/panel.png", Color::white(), true);
   Transform* p = panel->GetTransform();
-  ui.Label(p, "Grown-ups: type these numbers", 32, kInk, {0, 250}, {560, 50});
+  ui.Label(p, "Grown-ups: type these numbers", 28, kInk, {-20, 250}, {480, 50});
   Engine::Text* display = ui.Label(p, "", 38, Color{0.85f, 0.30f, 0.45f, 1}, {0, 195}, {580, 56});
 
   auto* gate = go->AddComponent<ParentGateOld::ParentGate>();
