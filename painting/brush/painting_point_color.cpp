@@ -1,6 +1,5 @@
 #include "painting/brush/painting_point_color.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace FernHall::Games::Painting::Tools {
@@ -50,28 +49,9 @@ void PaintingPointColor::SetV(float v) {
   UpdateRGB();
 }
 
-// Hexcone model: V = max, S = (max - min) / max, H = 0 for greys.
-void PaintingPointColor::UpdateHSV() {
-  float maxc = std::max({_r, _g, _b});
-  float minc = std::min({_r, _g, _b});
-  float delta = maxc - minc;
-  _v = maxc;
-  _s = maxc != 0 ? delta / maxc : 0;
-  if (delta == 0) {
-    _h = 0;
-    return;
-  }
-  float h;
-  if (maxc == _r)
-    h = (_g - _b) / delta;
-  else if (maxc == _g)
-    h = 2.0f + (_b - _r) / delta;
-  else
-    h = 4.0f + (_r - _g) / delta;
-  h /= 6.0f;
-  if (h < 0) h += 1.0f;
-  _h = h;
-}
+// Hexcone model (V = max, S = (max - min) / max, H = 0 for greys), the
+// engine's own conversion.
+void PaintingPointColor::UpdateHSV() { Engine::Color::RGBToHSV({_r, _g, _b, _alpha}, _h, _s, _v); }
 
 // Hue outside 0..1 wraps round the colour wheel; V and S are not clamped,
 // so a value above 1 yields channels above 1.
