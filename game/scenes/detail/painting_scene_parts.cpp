@@ -18,34 +18,34 @@ using Engine::Transform;
 using Engine::Vector2;
 
 Engine::Sprite* PaintingSceneResources::Sprite(const std::string& name) {
-    if (auto it = m_sprites.find(name); it != m_sprites.end()) return it->second.get();
-    const std::string path = Engine::Application::ContentPath() + "/painting/ui/" + name + ".png";
-    auto bytes = Engine::Files::ReadBytes(path);
-    auto texture = std::make_shared<Engine::Texture2D>(2, 2);
-    if (!bytes || !texture->LoadImage(*bytes)) {
-      Engine::Log::Warning("[PaintingScene] UI picture " + path + " cannot be read");
-      return m_sprites[name].get();
-    }
-    Engine::Rect whole{0, 0, float(texture->Width()), float(texture->Height())};
-    return (m_sprites[name] = Engine::Sprite::Create(texture, whole, {0.5f, 0.5f}, 1)).get();
+  if (auto it = m_sprites.find(name); it != m_sprites.end()) return it->second.get();
+  const std::string path = Engine::Application::ContentPath() + "/painting/ui/" + name + ".png";
+  auto bytes = Engine::Files::ReadBytes(path);
+  auto texture = std::make_shared<Engine::Texture2D>(2, 2);
+  if (!bytes || !texture->LoadImage(*bytes)) {
+    Engine::Log::Warning("[PaintingScene] UI picture " + path + " cannot be read");
+    return m_sprites[name].get();
   }
-  FernHall::Games::Painting::Tools::PaintingBrush* PaintingSceneResources::Brush(const std::string& name) {
-    auto& b = m_brushes[name];
-    if (!b) b = FernHall::Games::Painting::Tools::PaintingBrushLoader::LoadFile(
-                  Engine::Application::ContentPath() + "/brushes/" + name + ".json");
-    return b.get();
+  Engine::Rect whole{0, 0, float(texture->Width()), float(texture->Height())};
+  return (m_sprites[name] = Engine::Sprite::Create(texture, whole, {0.5f, 0.5f}, 1)).get();
+}
+FernHall::Games::Painting::Tools::PaintingBrush* PaintingSceneResources::Brush(const std::string& name) {
+  auto& b = m_brushes[name];
+  if (!b)
+    b = FernHall::Games::Painting::Tools::PaintingBrushLoader::LoadFile(Engine::Application::ContentPath() +
+                                                                        "/brushes/" + name + ".json");
+  return b.get();
+}
+Engine::Sprite* PaintingSceneResources::White() {
+  if (!m_white) {
+    auto texture = std::make_shared<Engine::Texture2D>(4, 4);
+    std::vector<Engine::Color32> pixels(16, Engine::Color32{255, 255, 255, 255});
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    m_white = Engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
   }
-  Engine::Sprite* PaintingSceneResources::White() {
-    if (!m_white) {
-      auto texture = std::make_shared<Engine::Texture2D>(4, 4);
-      std::vector<Engine::Color32> pixels(16, Engine::Color32{255, 255, 255, 255});
-      texture->SetPixels32(pixels);
-      texture->Apply();
-      m_white = Engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
-    }
-    return m_white.get();
-  }
-
+  return m_white.get();
+}
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
   auto* go = GameObject::Create(name, parent);
@@ -58,8 +58,8 @@ RectTransform* Element(const std::string& name, Transform* parent, Vector2 ancho
   return rt;
 }
 
-Engine::Image* Picture(const std::string& name, Transform* parent, Engine::Sprite* sprite, Vector2 size,
-                       Color colour, Vector2 position) {
+Engine::Image* Picture(const std::string& name, Transform* parent, Engine::Sprite* sprite, Vector2 size, Color colour,
+                       Vector2 position) {
   auto* image = Element(name, parent, {0.5f, 0.5f}, position, size)->GetGameObject()->AddComponent<Engine::Image>();
   image->SetSprite(sprite);
   image->SetColor(colour);
