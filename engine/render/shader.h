@@ -39,7 +39,6 @@ struct BoundTexture {
   Vector2 scale{1, 1};   // texture-coordinate scale of the material property
   Vector2 offset{0, 0};  // texture-coordinate offset of the material property
   bool assigned = false; // false: the property's default texture is bound
-  const Texture* source = nullptr;  // the assigned texture, for caches of data derived from it
 
   Color32 Sample(float u, float v) const;        // with this binding's filter and wrap
   Color32 SamplePoint(float u, float v) const;   // nearest texel

@@ -43,7 +43,6 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
   Color32 p(c);
   if (m_format == TextureFormat::RGB24) p.a = 255;
   m_pixels[size_t(y) * m_width + x] = p;
-  MarkChanged();  // caches of derived data (a mask's alpha plane) must not go stale before Apply
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -62,13 +61,11 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
   std::copy(pixels.begin(), pixels.end(), m_pixels.begin());
   if (m_format == TextureFormat::RGB24)
     for (auto& p : m_pixels) p.a = 255;
-  MarkChanged();
 }
 
 void Texture2D::Fill(Color32 c) {
   if (m_format == TextureFormat::RGB24) c.a = 255;
   detail::FillPixels(m_pixels.data(), m_pixels.size(), c);
-  MarkChanged();
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool) {
@@ -87,7 +84,6 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool) {
     if (m_format == TextureFormat::RGB24)
       for (int i = 0; i < x1 - x0; ++i) dst[i].a = 255;
   }
-  MarkChanged();
 }
 
 void Texture2D::Apply(bool, bool) { MarkChanged(); }

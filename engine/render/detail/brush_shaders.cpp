@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/detail/alpha_plane.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/builtin_shaders.h"
 #include "engine/render/detail/sampling.h"
@@ -201,25 +200,16 @@ class BrushShader final : public Shader {
         }
       }
       if (rowWise) {
-        // A mask is read through its alpha plane: one byte per texel.
-        const uint8_t* alphaRow = nullptr;
-        if (!kRegionTest && maskRow && region.source)
-          if (const uint8_t* plane = AlphaPlane(*region.source))
-            alphaRow = plane + (maskRow - r.pixels);
         // The rows above come next (the rasterizer walks up): start fetching
         // them now, since a stamp's rows are far apart in memory.
         for (int ahead = 1; ahead <= 2; ++ahead)
-          if (s.y + ahead < s.targetHeight) {
-            for (int k = 0; k < n; k += 16) __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
-            if (alphaRow) {
-              for (int k = 0; k < n; k += 64) __builtin_prefetch(alphaRow + ahead * r.width + k, 0);
-            } else if (maskRow) {
-              for (int k = 0; k < n; k += 16) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
+          if (s.y + ahead < s.targetHeight)
+            for (int k = 0; k < n; k += 16) {
+              __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
+              if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
             }
-          }
         StampRowArgs args{dst, n, kRegionTest ? nullptr : maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv,
                           vr, vg, vb, va};
-        args.maskAlpha = alphaRow;
         if (kRegionTest && maskRow) {
           args.region = maskRow;
           args.origin = origin;

@@ -22,7 +22,6 @@ BoundTexture BindTexture(const Texture& texture) {
   t.filter = texture.GetFilterMode();
   t.wrap = texture.GetWrapMode();
   t.assigned = true;
-  t.source = &texture;
   return t;
 }
 

@@ -32,7 +32,7 @@ inline void StampPixel(const StampRowArgs& s, int i) {
   const uint32_t* r0 = s.tex + size_t(y0) * s.texWidth;
   const uint32_t* r1 = s.tex + size_t(y1) * s.texWidth;
   uint32_t p = Lerp2x2(Lerp2x2(r0[x0], r0[x1], wx), Lerp2x2(r1[x0], r1[x1], wx), wy);
-  uint32_t coverage = s.maskAlpha ? s.maskAlpha[i] : (s.mask ? s.mask[i] >> 24 : 255);
+  uint32_t coverage = s.mask ? s.mask[i] >> 24 : 255;
   if (s.region && s.region[i] != s.origin) coverage = 0;
   uint32_t a = Mul8(Mul8(p >> 24, s.a), coverage);
   uint32_t cr = Mul8(p & 0xFF, s.r), cg = Mul8((p >> 8) & 0xFF, s.g), cb = Mul8((p >> 16) & 0xFF, s.b);
@@ -189,14 +189,8 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     GatherPairs(tex, _mm256_add_epi32(y1, x0), p10, p11);
     const Wide wx16 = Spread(wx), wy16 = Spread(wy);
     const Wide p16 = Lerp16(Lerp16(Unpack(p00), Unpack(p01), wx16), Lerp16(Unpack(p10), Unpack(p11), wx16), wy16);
-    __m256i coverage = byte;
-    if (s.maskAlpha) {
-      uint64_t bytes = 0;
-      std::memcpy(&bytes, s.maskAlpha + i, size_t(count));
-      coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(bytes)));
-    } else if (s.mask) {
-      coverage = _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24);
-    }
+    __m256i coverage =
+        s.mask ? _mm256_srli_epi32(_mm256_maskload_epi32(reinterpret_cast<const int*>(s.mask + i), active), 24) : byte;
     if (s.region) {
       __m256i here = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.region + i), active);
       coverage = _mm256_and_si256(coverage, _mm256_cmpeq_epi32(here, _mm256_set1_epi32(int(s.origin))));

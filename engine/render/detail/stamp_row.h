@@ -1,8 +1,7 @@
 #pragma once
 // The hot loop of brush stamping: one row of a stamp whose brush texture is
 // sampled bilinearly (clamped), optionally confined by a mask (its alpha) or
-// a region map (equal to the origin's colour) read one texel per pixel, tinted
-// by one colour and blended "over" the canvas. An AVX2
+// a region map (equal to the origin's colour) read one texel per pixel, tinted by one colour and blended "over" the canvas. An AVX2
 // version runs 8 pixels at a time where the CPU has it; the portable loop
 // gives the same bytes.
 #include <cstdint>
@@ -19,7 +18,6 @@ struct StampRowArgs {
   uint32_t r, g, b, a;   // tint (vertex colour x material colour), 0..255
   const uint32_t* region = nullptr;  // region map texel under dst[0], or nullptr: no region test
   uint32_t origin = 0;               // the region colour a pixel must have to be painted
-  const uint8_t* maskAlpha = nullptr;  // the mask's alpha alone under dst[0], read instead of mask
 };
 
 void StampRow(const StampRowArgs& args);

@@ -176,11 +176,9 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   // Region map: two colours in runs, the origin's colour being the first.
   std::vector<uint32_t> regionMap(64);
   for (size_t i = 0; i < regionMap.size(); ++i) regionMap[i] = (i / 3) % 2 ? 0xFF00FF00u : 0xFF0000FFu;
-  std::vector<uint8_t> maskAlpha(mask.size());
-  for (size_t i = 0; i < mask.size(); ++i) maskAlpha[i] = uint8_t(mask[i] >> 24);
   const struct { int w, h; } sizes[] = {{16, 16}, {2, 7}, {3, 2}, {5, 1}};
   for (auto size : sizes)
-  for (int confine = 0; confine < 3; ++confine)  // mask, region, the mask's alpha plane
+  for (int confine = 0; confine < 2; ++confine)
     for (int kind = 0; kind < 3; ++kind)
       for (int n = 1; n <= 40; ++n) {
         std::vector<uint32_t> a(64), b;
@@ -195,26 +193,18 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
         }
         b = a;
         const std::vector<uint32_t> before = a;
-        Engine::detail::StampRowArgs args{a.data(), n, confine == 0 ? mask.data() : nullptr, tex.data(), size.w, size.h,
+        Engine::detail::StampRowArgs args{a.data(), n, confine ? nullptr : mask.data(), tex.data(), size.w, size.h,
                                           -40000, 300000 * size.h / 16, 47000 * size.w / 16, -21000 * size.h / 16,
                                           200, 120, 60, 230};
-        if (confine == 2) args.maskAlpha = maskAlpha.data();
-        if (confine == 1) {
+        if (confine) {
           args.region = regionMap.data();
           args.origin = 0xFF0000FFu;
         }
         Engine::detail::StampRow(args);
         args.dst = b.data();
         Engine::detail::StampRowPortable(args, 0);
-        if (confine == 2) {  // the plane clips exactly as the whole texels do
-          std::vector<uint32_t> c = before;
-          Engine::detail::StampRowArgs whole = args;
-          whole.dst = c.data(), whole.maskAlpha = nullptr, whole.mask = mask.data();
-          Engine::detail::StampRow(whole);
-          ASSERT_EQ(a, c) << "alpha plane against mask, length " << n;
-        }
-        ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine == 1 ? "region" : confine ? "alpha plane" : "mask") << ", canvas kind " << kind << ", length " << n;
-        for (int i = 0; confine == 1 && i < n; ++i) {
+        ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine ? "region" : "mask") << ", canvas kind " << kind << ", length " << n;
+        for (int i = 0; confine && i < n; ++i) {
           if (regionMap[size_t(i)] != args.origin) {
             ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
           }
