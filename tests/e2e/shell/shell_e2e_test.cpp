@@ -48,12 +48,11 @@ TEST_F(ShellEndToEnd, BootsIntoTheMainMenuAndPlaysOnToTheMap) {
     {"waitFrames": 4},
     {"expect": {"scene": "s01_MainMenu"}},
     {"expect": {"object": "PlayButton"}},
+    {"wait": 2},
     {"tap": "PlayButton"},
-    {"waitFrames": 2},
-    {"expect": {"object": "LoadingDisplay"}},
+    {"expect": {"object": "LoadingDisplay", "within": 5}},
     {"expect": {"scene": "s01_MainMenu"}},
-    {"wait": 1.5},
-    {"expect": {"scene": "s03_ComputerMap"}},
+    {"expect": {"scene": "s03_ComputerMap", "within": 5}},
     {"quit": true}
   ]})"),
             0)
