@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "engine/image/png_codec.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -44,11 +46,14 @@ class OutlineTest : public Marrowfen::Testing::EngineTest {
     return outline;
   }
   Color32 At(int x, int y) { return Screen::Image().Row(y)[x]; }
+  // Written only for looking at: set MARROWFEN_RENDER_DUMP to a folder.
   void Save(const char* file) {
+    const char* dir = std::getenv("MARROWFEN_RENDER_DUMP");
+    if (!dir || !*dir) return;
     ImageData img{Screen::Width(), Screen::Height(), 4, {}};
     auto* px = reinterpret_cast<const uint8_t*>(Screen::Image().PixelData());
     img.pixels.assign(px, px + size_t(img.width) * img.height * 4);
-    Files::WriteAtomic(file, PngCodec::Encode(img));
+    Files::WriteAtomic(std::string(dir) + "/" + file, PngCodec::Encode(img));
   }
   Canvas* canvas = nullptr;
   std::shared_ptr<Texture2D> texture;

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "engine/image/png_codec.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -44,11 +46,13 @@ TEST_F(UiRenderTest, GraphicsReachTheScreenAsDrawn) {
     for (int x = 100; x < 400; ++x) lit += At(x, y).r > 200;
   EXPECT_GT(lit, 300);  // the label's white glyphs
 
-  // Kept for looking at: build/.../ui_render.png
+  // Kept for looking at when MARROWFEN_RENDER_DUMP names a folder.
+  const char* dir = std::getenv("MARROWFEN_RENDER_DUMP");
+  if (!dir || !*dir) return;
   ImageData img{Screen::Width(), Screen::Height(), 4, {}};
   auto* px = reinterpret_cast<const uint8_t*>(Screen::Image().PixelData());
   img.pixels.assign(px, px + size_t(img.width) * img.height * 4);
-  Files::WriteAtomic("ui_render.png", PngCodec::Encode(img));
+  Files::WriteAtomic(std::string(dir) + "/ui_render.png", PngCodec::Encode(img));
 }
 
 TEST_F(UiRenderTest, OverlayCanvasesStackBySortingOrder) {
