@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/map/map.h"
+#include "game/scenes/detail/scene_art.h"
 #include "game/scenes/shell_scenes.h"
 
 namespace MFN::Scenes {
@@ -44,23 +45,10 @@ constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{{
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
 
-// Owns the scene's textures and sprites (renderers and images hold them weakly).
-class MapArt : public Engine::Component {
+// The scene's art, plus the texture its video player writes into.
+class MapArt : public SceneArt {
  public:
-  Engine::Sprite* Get(const std::string& relativePath) {
-    if (auto it = m_sprites.find(relativePath); it != m_sprites.end()) return it->second.get();
-    auto texture = std::make_shared<Engine::Texture2D>(1, 1);
-    const std::string path = Engine::Application::ContentPath() + "/" + relativePath;
-    auto bytes = Engine::Files::ReadBytes(path);
-    if (!bytes || !texture->LoadImage(*bytes)) {
-      Engine::Log::Warning("[MapScene] Missing or unreadable art '" + path + "'");
-      texture->Fill({255, 255, 255, 255});
-    }
-    texture->SetFilterMode(Engine::FilterMode::Bilinear);
-    auto sprite = Engine::Sprite::Create(texture, {0, 0, float(texture->Width()), float(texture->Height())},
-                                         {0.5f, 0.5f}, kPixelsPerUnit);
-    return (m_sprites[relativePath] = std::move(sprite)).get();
-  }
+  MapArt() : SceneArt("[MapScene]") {}
   // A texture the video player writes into, shown by an image.
   Engine::Sprite* VideoScreen(int width, int height) {
     m_video = std::make_shared<Engine::Texture2D>(width, height);
@@ -71,7 +59,6 @@ class MapArt : public Engine::Component {
   Engine::Texture2D* VideoTexture() const { return m_video.get(); }
 
  private:
-  std::map<std::string, std::unique_ptr<Engine::Sprite>> m_sprites;
   std::shared_ptr<Engine::Texture2D> m_video;
   std::unique_ptr<Engine::Sprite> m_videoSprite;
 };

@@ -31,7 +31,7 @@ Engine::RectTransform* Element(const std::string& name, Engine::Transform* paren
 
 // The frame every simple scene shares: launcher (for runs booted straight
 // into this scene), camera, screen event, title and buttons.
-void Screen(SCENE screen, const std::string& title, std::vector<SimpleScenes::ButtonSpec> buttons,
+void Screen(SCENE screen, const std::string& title, std::vector<SimpleScenes::ButtonEntry> buttons,
             std::function<void()> onEnter = {}) {
   GameObject* root = GameObject::Create(Globals::Name(screen));
   AddLauncher(root);
@@ -93,7 +93,7 @@ Engine::Camera* SimpleScenes::AddCamera() {
   return camera;
 }
 
-void SimpleScenes::BuildScreen(const std::string& title, const std::vector<ButtonSpec>& buttons) {
+void SimpleScenes::BuildScreen(const std::string& title, const std::vector<ButtonEntry>& buttons) {
   GameObject* canvasObject = GameObject::Create("Canvas");
   auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
   auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
@@ -111,13 +111,13 @@ void SimpleScenes::BuildScreen(const std::string& title, const std::vector<Butto
   titleText->SetAlignment(Engine::TextAlignment::Center);
 
   float y = 0;
-  for (const ButtonSpec& spec : buttons) {
-    Engine::RectTransform* rt = Element(spec.name, ui, {0, y}, {340, 110});
+  for (const ButtonEntry& entry : buttons) {
+    Engine::RectTransform* rt = Element(entry.name, ui, {0, y}, {340, 110});
     rt->GetGameObject()->AddComponent<Engine::Image>()->SetColor(kButton);
     auto* button = rt->GetGameObject()->AddComponent<Engine::Button>();
-    button->onClick.Subscribe(spec.onClick);
+    button->onClick.Subscribe(entry.onClick);
     auto* label = Element("Label", rt->GetTransform(), {0, 0}, {320, 90})->GetGameObject()->AddComponent<Engine::Text>();
-    label->SetText(spec.label);
+    label->SetText(entry.label);
     label->SetFontSize(44);
     label->SetAlignment(Engine::TextAlignment::Center);
     label->SetRaycastTarget(false);

@@ -29,7 +29,7 @@ class ScreenAnnouncer : public Engine::Component {
 
 class SimpleScenes {
  public:
-  struct ButtonSpec {
+  struct ButtonEntry {
     std::string name;   // object name (scripts tap it by name)
     std::string label;  // text on the button
     std::function<void()> onClick;
@@ -38,7 +38,7 @@ class SimpleScenes {
   static void Go(Globals::SCENE_NAMES scene);
   // A camera that clears the screen, and an overlay canvas with a title and buttons.
   static Engine::Camera* AddCamera();
-  static void BuildScreen(const std::string& title, const std::vector<ButtonSpec>& buttons);
+  static void BuildScreen(const std::string& title, const std::vector<ButtonEntry>& buttons);
   static void RegisterMissing();
 };
 

@@ -48,21 +48,6 @@ void DigitBoxes(const Ui& ui, Transform* parent, const std::string& prefix, floa
 
 }  // namespace
 
-Engine::Sprite* MenuArt::Get(const std::string& relativePath) {
-  if (auto it = m_sprites.find(relativePath); it != m_sprites.end()) return it->second.get();
-  auto texture = std::make_shared<Engine::Texture2D>(1, 1);
-  const std::string path = Engine::Application::ContentPath() + "/" + relativePath;
-  auto bytes = Engine::Files::ReadBytes(path);
-  if (!bytes || !texture->LoadImage(*bytes)) {
-    Engine::Log::Warning("[MenuScenes] Missing or unreadable art '" + path + "'");
-    texture->Fill({255, 255, 255, 255});
-  }
-  texture->SetFilterMode(Engine::FilterMode::Bilinear);
-  auto sprite = Engine::Sprite::Create(texture, {0, 0, float(texture->Width()), float(texture->Height())},
-                                       {0.5f, 0.5f});
-  return (m_sprites[relativePath] = std::move(sprite)).get();
-}
-
 Engine::RectTransform* Ui::Element(const std::string& name, Transform* parent, Vector2 pos, Vector2 size,
                                    Vector2 anchor) const {
   Engine::RectTransform* rt = Engine::EnsureRectTransform(GameObject::Create(name, parent));

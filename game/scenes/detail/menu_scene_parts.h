@@ -11,6 +11,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/render/sprite.h"
+#include "game/scenes/detail/scene_art.h"
 
 namespace Engine {
 class Button;
@@ -32,14 +33,10 @@ namespace MFN::Scenes::MenuParts {
 constexpr Engine::Color kInk{0.22f, 0.18f, 0.40f, 1};
 constexpr Engine::Color kSky{0.43f, 0.75f, 0.96f, 1};
 
-// Owns the textures and sprites of one scene (images hold sprites weakly).
-class MenuArt : public Engine::Component {
+// The menu scenes' art (files under content/).
+class MenuArt : public SceneArt {
  public:
-  // A file under content/; a missing or unreadable file logs once and shows white.
-  Engine::Sprite* Get(const std::string& relativePath);
-
- private:
-  std::map<std::string, std::unique_ptr<Engine::Sprite>> m_sprites;
+  MenuArt() : SceneArt("[MenuScenes]") {}
 };
 
 struct Ui {
