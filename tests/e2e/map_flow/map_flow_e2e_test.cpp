@@ -12,36 +12,22 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/storage/save_data_store.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
 namespace {
 
-class MapEndToEnd : public ::testing::Test {
+class MapEndToEnd : public ProgramRun {
  protected:
-  void SetUp() override { m_dir = MakeTempDir("marrowfen-map-e2e"); }
-  void TearDown() override {
-    Engine::SaveDataStore::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  int Run(const std::string& script) {
-    const std::string path = m_dir + "/script.json";
-    std::ofstream(path) << script;
-    const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 256x192 --data-dir " + m_dir +
-                                "/data --script " + path + " --log " + m_dir + "/run.log 2>/dev/null";
-    return std::system(command.c_str());
-  }
+  int Run(const std::string& script) { return ProgramRun::Run(script, "256x192"); }
+  // The parameters of every event named `name`.
   std::vector<nlohmann::json> Events(const std::string& name) const {
     std::vector<nlohmann::json> out;
-    std::istringstream lines(Engine::Files::ReadText(m_dir + "/data/analytics.jsonl").value_or(""));
-    for (std::string line; std::getline(lines, line);) {
-      auto e = nlohmann::json::parse(line);
+    for (auto& e : ProgramRun::Events())
       if (e["name"] == name) out.push_back(e["parameters"]);
-    }
     return out;
   }
-  std::string m_dir;
 };
 
 TEST_F(MapEndToEnd, FirstVisitIntroThenAnAlertOpensItsPopupAndThePaintButtonLeavesForPainting) {

@@ -12,34 +12,16 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/storage/save_data_store.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
 namespace {
 
-class ShellEndToEnd : public ::testing::Test {
+class ShellEndToEnd : public ProgramRun {
  protected:
-  void SetUp() override { m_dir = MakeTempDir("marrowfen-shell-e2e"); }
-  void TearDown() override {
-    Engine::SaveDataStore::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
-  int Run(const std::string& script) {
-    const std::string path = m_dir + "/script.json";
-    std::ofstream(path) << script;
-    // No --scene: the program boots its default scene.
-    const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --size 320x240 --data-dir " + m_dir +
-                                "/data --script " + path + " --log " + m_dir + "/run.log 2>/dev/null";
-    return std::system(command.c_str());
-  }
-  std::vector<nlohmann::json> Events() const {
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(Engine::Files::ReadText(m_dir + "/data/analytics.jsonl").value_or(""));
-    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-  }
-  std::string m_dir;
+  // No --scene: the program boots its default scene.
+  int Run(const std::string& script) { return ProgramRun::Run(script, "320x240"); }
 };
 
 TEST_F(ShellEndToEnd, BootsIntoTheMainMenuAndPlaysOnToTheMap) {
