@@ -1,6 +1,7 @@
 // Property nodes and MathUtil.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/material.h"
@@ -138,42 +139,74 @@ TEST_F(PropertyFilterTest, OffsetsJitterReplacesAndRandomOffsetAdds) {
   }
 }
 
-TEST_F(PropertyFilterTest, RandomisersStayInTheirRanges) {
+// Every randomiser, through one table: each drawn field stays inside both of
+// its bounds and really varies (a filter that stopped writing its field, or
+// wrote a constant, fails the spread check).
+TEST_F(PropertyFilterTest, RandomisersDrawVaryingValuesInsideBothBounds) {
   config.scale = 3;
   PaintingFilterRandomScale scale;
   scale.ScaleMin = 0.5f;
   scale.ScaleMax = 1;
-  PaintingFilterJitterScale jitter;
-  jitter.ScaleMin = 0.8f;
   PaintingFilterRandomRotation rotation;
   rotation.MinAngle = 10;
   rotation.MaxAngle = 20;
   PaintingFilterRandomHue hue;
   PaintingFilterRandomSaturation saturation;
+  saturation.MinSaturation = 0.25f;
+  saturation.MaxSaturation = 0.75f;
   PaintingFilterRandomBrightness brightness;
+  brightness.MinBrightness = 0.4f;
+  brightness.MaxBrightness = 0.9f;
   PaintingFilterRandomColor colour;
-  PaintingPoint& p = AddPoint({0, 0});
-  for (int i = 0; i < 300; ++i) {
-    scale.Apply(context);
-    EXPECT_GE(p.Scale, 1.5f);
-    EXPECT_LE(p.Scale, 3);
-    float s = p.Scale;
-    jitter.Apply(context);
-    EXPECT_GE(p.Scale, s * 0.8f - 1e-5);
-    EXPECT_LE(p.Scale, s + 1e-5);
-    rotation.Apply(context);
-    EXPECT_GE(p.Rotation, 10);
-    EXPECT_LE(p.Rotation, 20);
-    colour.Apply(context);
-    EXPECT_EQ(p.PointColor.Alpha(), 1);
-    saturation.Apply(context);
-    EXPECT_GE(p.PointColor.S(), 0.5f);
-    brightness.Apply(context);
-    EXPECT_GE(p.PointColor.V(), 0.5f);
-    hue.Apply(context);
-    EXPECT_GE(p.PointColor.H(), 0);
-    EXPECT_LE(p.PointColor.H(), 1);
+
+  struct Case {
+    const char* field;
+    IPaintingFilter* filter;
+    float (*read)(const PaintingPoint&);
+    float min, max;
+  } cases[] = {
+      {"RandomScale.Scale", &scale, [](const PaintingPoint& p) { return p.Scale; }, 1.5f, 3},
+      {"RandomRotation.Rotation", &rotation, [](const PaintingPoint& p) { return p.Rotation; }, 10, 20},
+      {"RandomHue.H", &hue, [](const PaintingPoint& p) { return p.PointColor.H(); }, 0, 1},
+      {"RandomSaturation.S", &saturation, [](const PaintingPoint& p) { return p.PointColor.S(); }, 0.25f, 0.75f},
+      {"RandomBrightness.V", &brightness, [](const PaintingPoint& p) { return p.PointColor.V(); }, 0.4f, 0.9f},
+      {"RandomColor.R", &colour, [](const PaintingPoint& p) { return p.PointColor.R(); }, 0, 1},
+      {"RandomColor.G", &colour, [](const PaintingPoint& p) { return p.PointColor.G(); }, 0, 1},
+      {"RandomColor.B", &colour, [](const PaintingPoint& p) { return p.PointColor.B(); }, 0, 1},
+  };
+  constexpr int kDraws = 300;
+  for (const Case& k : cases) {
+    PaintingPoint& p = AddPoint({0, 0});
+    // A start colour with some saturation and brightness, so hue draws show.
+    p.PointColor.SetColor({0.9f, 0.3f, 0.2f, 1});
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int i = 0; i < kDraws; ++i) {
+      k.filter->Apply(context);
+      float v = k.read(p);
+      EXPECT_GE(v, k.min - 1e-5f) << k.field;
+      EXPECT_LE(v, k.max + 1e-5f) << k.field;
+      lowest = std::min(lowest, v);
+      highest = std::max(highest, v);
+    }
+    EXPECT_GT(highest - lowest, 0.8f * (k.max - k.min)) << k.field << " draws do not spread over their range";
+    EXPECT_EQ(p.PointColor.Alpha(), 1) << k.field;
+    context.RemoveLastNodePointAndReturnToPull();
   }
+}
+
+TEST_F(PropertyFilterTest, JitterScaleShrinksByAtMostItsFactor) {
+  PaintingFilterJitterScale jitter;
+  jitter.ScaleMin = 0.8f;
+  PaintingPoint& p = AddPoint({0, 0});
+  float smallest = 1;
+  for (int i = 0; i < 300; ++i) {
+    p.Scale = 2;
+    jitter.Apply(context);
+    EXPECT_GE(p.Scale, 2 * 0.8f - 1e-5);
+    EXPECT_LE(p.Scale, 2 + 1e-5);
+    smallest = std::min(smallest, p.Scale / 2);
+  }
+  EXPECT_LT(smallest, 0.85f) << "jitter never shrank the point";
 }
 
 TEST_F(PropertyFilterTest, ColourBindersCopyValuesNotObjects) {
