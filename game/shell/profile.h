@@ -4,6 +4,7 @@
 // data, owned by the ProfileManager, stored as JSON by field name.
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,10 @@ std::string NewGuid();
 
 void to_json(nlohmann::json& j, const RescueData& r);
 void to_json(nlohmann::json& j, const Profile& p);
+
+// Reads a stored profile list (the text to_json writes). On a value that is
+// not such a list (bad JSON, a missing or mistyped field, a character outside
+// 0 to 6, an empty list) returns none and names the problem in `problem`.
+std::optional<std::vector<Profile>> ParseProfiles(const std::string& text, std::string& problem);
 
 }  // namespace MFN::Profiles

@@ -14,11 +14,33 @@ Profile& ProfileManager::ActiveProfile() {
 
 void ProfileManager::Init() {
   if (_initialised) return;
+  if (!LoadStoredProfile()) StartNewProfile();
+  _initialised = true;
+}
+
+bool ProfileManager::LoadStoredProfile() {
+  std::optional<std::string> text = Engine::SaveDataStore::LoadJson(KEY_PROFILES);
+  if (!text) {
+    Engine::Log::Info("[ProfileManager] No stored profile under 'Profiles': starting a new one");
+    return false;
+  }
+  std::string problem;
+  std::optional<std::vector<Profile>> stored = ParseProfiles(*text, problem);
+  if (!stored) {
+    Engine::Log::Warning("[ProfileManager] Stored value under 'Profiles' is unreadable (" + problem +
+                         "): starting a new profile");
+    return false;
+  }
+  // The list only ever holds the active profile; keep that one.
+  _profiles = {std::move(stored->front())};
+  return true;
+}
+
+void ProfileManager::StartNewProfile() {
   Profile profile;
   profile.Init();
   _profiles = {std::move(profile)};
   SaveProfiles();
-  _initialised = true;
 }
 
 void ProfileManager::SaveRescue(Globals::CHARACTERS character) {
@@ -35,8 +57,9 @@ void ProfileManager::SaveRescue(Globals::CHARACTERS character) {
 void ProfileManager::Reset() {
   for (Profile& p : _profiles) p.Delete();
   Engine::SaveDataStore::Delete(KEY_PROFILES);
-  _initialised = false;
-  Init();
+  // Starting over never reads back what was just deleted.
+  StartNewProfile();
+  _initialised = true;
 }
 
 void ProfileManager::GameCompleted() {

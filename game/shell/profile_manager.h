@@ -1,7 +1,8 @@
 #pragma once
 // ProfileManager: keeps the active player profile in memory and writes the
 // whole profile list to the save-data store under "Profiles" on every change.
-// Nothing reads that key back: each start of the app begins a new profile.
+// The first Init of a run reads that key back, so progress survives a
+// restart; a missing or damaged value starts a new profile instead.
 // A process-wide singleton component created by the launcher.
 #include <vector>
 
@@ -16,7 +17,8 @@ class ProfileManager : public Engine::Singleton<ProfileManager> {
 
   // Runs Init first.
   Profile& ActiveProfile();
-  // Once per creation or Reset: a new profile becomes active and is stored.
+  // Once per creation or Reset: the stored profile becomes active, or, when
+  // there is none that can be read, a new profile becomes active and is stored.
   void Init();
   // Stores a rescue of `character` on the active profile (Init must have run).
   void SaveRescue(Globals::CHARACTERS character);
@@ -29,6 +31,9 @@ class ProfileManager : public Engine::Singleton<ProfileManager> {
 
  private:
   void SaveProfiles();
+  // The stored list, when "Profiles" holds one; otherwise logs why not.
+  bool LoadStoredProfile();
+  void StartNewProfile();
 
   // _profiles always holds exactly the active profile (index 0) once initialised.
   std::vector<Profile> _profiles;

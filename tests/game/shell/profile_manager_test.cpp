@@ -32,7 +32,9 @@ class ProfileManagerTest : public EngineTest {
 
 TEST_F(ProfileManagerTest, InitStoresOneNewProfileOnce) {
   EXPECT_FALSE(Engine::SaveDataStore::HasKey("Profiles"));
+  Engine::LogCapture log;
   Profiles()->Init();
+  EXPECT_EQ(log.Count(Engine::LogLevel::Info, "[ProfileManager] No stored profile under 'Profiles': starting a new one"), 1);
   nlohmann::json stored = StoredProfiles();
   ASSERT_EQ(stored.size(), 1u);
   const std::string id = stored[0]["Id"];
@@ -86,21 +88,69 @@ TEST_F(ProfileManagerTest, ResetStoresExactlyAFreshProfile) {
   EXPECT_EQ(stored[0]["RescueData"].size(), 0u);
 }
 
-TEST_F(ProfileManagerTest, StoredListOutlivesARestartButANewRunStartsAFreshProfile) {
+TEST_F(ProfileManagerTest, ARestartMakesTheStoredProfileActiveAgain) {
   Profiles()->Init();
   Profiles()->SaveRescue(C::Zephyr);
+  Profiles()->SaveRescue(C::Zephyr);
+  Profiles()->GameCompleted();
   const std::string oldId = Profiles()->ActiveProfile().Id;
+  const nlohmann::json before = StoredProfiles();
   Restart();
-  // The reopened store still holds what the last run wrote...
-  nlohmann::json stored = StoredProfiles();
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0]["Id"], oldId);
-  EXPECT_EQ(stored[0]["RescueData"][0]["Character"], 6);
-  // ...and the new run does not read it: its profile is new and empty.
   EXPECT_FALSE(ProfileManager::HasInstance());
   Profiles()->Init();
-  EXPECT_NE(Profiles()->ActiveProfile().Id, oldId);
+  const auto& p = Profiles()->ActiveProfile();
+  EXPECT_EQ(p.Id, oldId);
+  ASSERT_EQ(p.RescueData.size(), 2u);
+  EXPECT_EQ(p.RescueData[1].Character, C::Zephyr);
+  EXPECT_TRUE(p.HasCompletedAllRescues);
+  EXPECT_EQ(StoredProfiles(), before);  // same record, same key
+
+  // Reset still starts over, and the next run reads the fresh profile.
+  Profiles()->Reset();
+  const std::string freshId = Profiles()->ActiveProfile().Id;
+  Restart();
+  Profiles()->Init();
+  EXPECT_EQ(Profiles()->ActiveProfile().Id, freshId);
   EXPECT_TRUE(Profiles()->ActiveProfile().RescueData.empty());
+}
+
+TEST_F(ProfileManagerTest, ADamagedStoredValueStartsANewProfileWithOneLogLine) {
+  const std::string good = R"({"Id":"a","RescueData":[{"Character":1,"ImageUrl":null}],"HasCompletedAllRescues":false})";
+  struct Case {
+    const char* stored;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"[]", "not a list of profiles"},
+      {R"({"Id":"a"})", "not a list of profiles"},
+      {R"([{"RescueData":[],"HasCompletedAllRescues":false}])", "Id is missing or not text"},
+      {R"([{"Id":"a","RescueData":{},"HasCompletedAllRescues":false}])", "RescueData is not a list"},
+      {R"([{"Id":"a","RescueData":[{"Character":99}],"HasCompletedAllRescues":false}])",
+       "RescueData[0].Character 99 is not a character"},
+      {R"([{"Id":"a","RescueData":[{"Character":"Dusk"}],"HasCompletedAllRescues":false}])",
+       "RescueData[0].Character is not a number"},
+      {R"([{"Id":"a","RescueData":[],"HasCompletedAllRescues":1}])", "HasCompletedAllRescues is not true or false"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Restart();
+    ASSERT_TRUE(Engine::SaveDataStore::SaveJson("Profiles", c.stored));
+    Engine::LogCapture log;
+    Profiles()->Init();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, std::string("[ProfileManager] Stored value under 'Profiles' is "
+                                                               "unreadable (") + c.problem + "): starting a new profile"),
+              1);
+    EXPECT_EQ(log.CountContaining("[ProfileManager]"), 1);
+    EXPECT_NE(Profiles()->ActiveProfile().Id, "a");
+    EXPECT_TRUE(Profiles()->ActiveProfile().RescueData.empty());
+    EXPECT_EQ(StoredProfiles()[0]["Id"], Profiles()->ActiveProfile().Id);  // the new profile replaces the bad value
+  }
+  // A well-formed value beside them loads (the table's faults are each one change away from it).
+  Restart();
+  ASSERT_TRUE(Engine::SaveDataStore::SaveJson("Profiles", "[" + good + "]"));
+  Profiles()->Init();
+  EXPECT_EQ(Profiles()->ActiveProfile().Id, "a");
+  EXPECT_EQ(Profiles()->ActiveProfile().RescueData.at(0).Character, C::Dusk);
 }
 
 TEST_F(ProfileManagerTest, RescueBeforeInitIsRefusedWithALogLine) {
