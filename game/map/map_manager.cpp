@@ -1,5 +1,7 @@
 #include "game/map/map_manager.h"
 
+#include <algorithm>
+
 #include "audio/audio_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -97,7 +99,13 @@ bool MapManager::HasPlayerJustCompletedTheGame() {
   if (hasCompleted) return false;
   const size_t saved = profile.RescueData.size();
   Engine::Log::Info("profileSavedCount=" + std::to_string(saved));
-  if (saved != _rescueAlerts.size()) return false;
+  // Complete when every alert's character has been rescued at least once:
+  // repeated rescues of one friend neither complete the game nor block it.
+  for (RescueAlert* alert : AllRescueAlerts()) {
+    const auto rescued = [alert](const Profiles::RescueData& r) { return r.Character == alert->Character(); };
+    if (std::none_of(profile.RescueData.begin(), profile.RescueData.end(), rescued)) return false;
+  }
+  if (AllRescueAlerts().empty()) return false;
   profiles->GameCompleted();
   return true;
 }

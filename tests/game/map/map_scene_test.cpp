@@ -251,6 +251,35 @@ TEST_F(MapSceneTest, TheSeventhRescueCompletesTheGameOnceAndLaterVisitsShowItDon
   EXPECT_EQ(profiles->ActiveProfile().RescueData.size(), 8u);
 }
 
+TEST_F(MapSceneTest, TheGameIsCompleteWhenEveryCharacterHasARescueNotWhenEntriesReachSeven) {
+  const std::vector<CH> everyone{CH::Colonel_Wemby, CH::Dusk, CH::Nib, CH::Quibble, CH::Rumble, CH::Tansy, CH::Zephyr};
+  struct Case {
+    const char* what;
+    std::vector<CH> rescues;
+    bool completes;
+  };
+  std::vector<CH> allPlusDusk = everyone;
+  allPlusDusk.insert(allPlusDusk.begin() + 2, CH::Dusk);
+  const Case cases[] = {
+      {"seven of one character", std::vector<CH>(7, CH::Dusk), false},
+      {"six friends, one of them twice", {CH::Dusk, CH::Nib, CH::Quibble, CH::Rumble, CH::Tansy, CH::Zephyr, CH::Dusk},
+       false},
+      {"eight entries, one character twice", allPlusDusk, true},
+      {"each character once", everyone, true},
+  };
+  auto* profiles = MFN::Profiles::ProfileManager::Instance();
+  PrepareInteractiveVisit();
+  LoadMap();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profiles->Reset();
+    for (CH r : c.rescues) profiles->SaveRescue(r);
+    EXPECT_EQ(manager->HasPlayerJustCompletedTheGame(), c.completes);
+    EXPECT_EQ(profiles->ActiveProfile().HasCompletedAllRescues, c.completes);
+    EXPECT_FALSE(manager->HasPlayerJustCompletedTheGame());  // once per profile
+  }
+}
+
 TEST_F(MapSceneTest, TheFirstVisitPlaysTheIntroBroadcastThenTurnsInteractive) {
   MFN::Manager::Instance()->ResetSavedCharacter();
   LoadMap();
