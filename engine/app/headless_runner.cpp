@@ -24,7 +24,8 @@ constexpr int kHeadlessSeed = 5;
 int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
   Application::SetHeadless(true);
   Time::SetClock(std::make_shared<VirtualClock>(1.0 / 60.0));
-  Random::InitState(kHeadlessSeed);  // the same random draws every run, like the clock
+  // The same random draws every run, like the clock, unless --seed asks for others.
+  SeedRandom(options.seed.value_or(kHeadlessSeed));
   Screen::SetResolution(options.width, options.height);
   Input::Install();
   RenderSystem::Install();

@@ -48,6 +48,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       size_t at = i;
       if (!takeValue()) return fail(at, "needs a value");
       if (!ParseInt(value, o.frames) || o.frames < 0) return fail(at, "'" + value + "' is not a frame count");
+    } else if (name == "--seed") {
+      size_t at = i;
+      if (!takeValue()) return fail(at, "needs a value");
+      uint32_t seed = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (ec != std::errc() || end != value.data() + value.size())
+        return fail(at, "'" + value + "' is not a seed (a whole number from 0 to 4294967295)");
+      o.seed = seed;
     } else if (name == "--size") {
       size_t at = i;
       if (!takeValue()) return fail(at, "needs a value");
@@ -81,6 +89,7 @@ std::string OptionsHelp(const std::string& program) {
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
          "  --log FILE          also write the log to FILE\n"
          "  --scene NAME        scene to start with\n"
+         "  --seed N            seed of the random numbers (headless default: fixed; windowed: the clock)\n"
          "  --help              show this text\n";
 }
 

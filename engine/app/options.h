@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the marrowfen program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct AppOptions {
   std::string screenshot;  // PNG written after the last frame
   std::string log;         // log file, in addition to standard error
   std::string scene;       // scene to boot (empty: the program's default)
+  // Seed of the engine's random generator (none: headless runs use a fixed
+  // seed, windowed runs one taken from the clock).
+  std::optional<uint32_t> seed;
 };
 
 // Parses argv[1..]; on failure returns none and sets `error` to a line that

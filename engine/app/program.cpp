@@ -1,5 +1,8 @@
 #include "engine/app/program.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <iostream>
 
 #include "engine/app/demo_scene.h"
@@ -7,6 +10,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 
 namespace Engine {
@@ -17,6 +21,22 @@ std::string Program::ChooseScene(const AppOptions& options, const ProgramSetting
   for (const std::string& name : SceneManager::RegisteredScenes())
     if (name != DemoScene::kName) return name;
   return DemoScene::kName;
+}
+
+void Program::SeedRandom(uint32_t seed) {
+  Random::InitState(seed);
+  Log::Info("[Program] Random seed " + std::to_string(seed));
+}
+
+uint32_t Program::ClockSeed() {
+  // Nanoseconds of the wall clock mixed with the process id: two launches in
+  // the same tick still differ.
+  const uint64_t now = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  uint64_t x = now ^ (static_cast<uint64_t>(::getpid()) << 32);
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  return static_cast<uint32_t>(x);
 }
 
 int Program::Run(int argc, char** argv, const ProgramSettings& settings) {

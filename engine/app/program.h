@@ -2,6 +2,7 @@
 // The marrowfen program's runtime: parses the command line, prepares the
 // engine (folders, log file, clock, screen) and runs the chosen scene in a
 // window or headless. The game's main registers its scenes, then calls Run.
+#include <cstdint>
 #include <string>
 
 #include "engine/app/options.h"
@@ -24,6 +25,10 @@ class Program {
   static std::string ChooseScene(const AppOptions& options, const ProgramSettings& settings);
   static int RunHeadless(const AppOptions& options, const std::string& scene);
   static int RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title);
+  // Seeds the engine's random generator and logs "[Program] Random seed N".
+  static void SeedRandom(uint32_t seed);
+  // A seed from the wall clock and the process, different on every launch.
+  static uint32_t ClockSeed();
   // Frames a headless run without a script or --frames plays.
   static constexpr int kDefaultHeadlessFrames = 60;
 };

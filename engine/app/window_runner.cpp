@@ -23,6 +23,8 @@ namespace Engine {
 int Program::RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title) {
   Application::SetHeadless(false);
   Time::SetClock(std::make_shared<RealClock>());
+  // A new seed per launch, so alert orders and parent-gate codes differ run to run.
+  SeedRandom(options.seed.value_or(ClockSeed()));
   detail::SdlWindow window;
   if (!window.Open(title, options.width, options.height)) return 1;
   Vector2Int size = window.DrawableSize();

@@ -82,7 +82,7 @@ TEST(ScriptParse, MissingFileIsAnError) {
 TEST(Options, ParsesTheDocumentedOptions) {
   std::string error;
   auto o = ParseOptions({"--headless", "--script", "s.json", "--frames=12", "--size", "640x480", "--data-dir", "d",
-                         "--screenshot", "x.png", "--log", "l.txt", "--scene", "Demo"},
+                         "--screenshot", "x.png", "--log", "l.txt", "--scene", "Demo", "--seed", "4294967295"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -94,6 +94,8 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(o->screenshot, "x.png");
   EXPECT_EQ(o->log, "l.txt");
   EXPECT_EQ(o->scene, "Demo");
+  EXPECT_EQ(o->seed, 4294967295u);
+  EXPECT_FALSE(ParseOptions({}, error)->seed);  // no seed given: the run picks one
 }
 
 TEST(Options, BadArgumentsNameTheirPosition) {
@@ -107,6 +109,8 @@ TEST(Options, BadArgumentsNameTheirPosition) {
       {{"--size", "0x10"}, "argument 1 ('--size'): '0x10' is not a size like 1024x768"},
       {{"--headless", "--script"}, "argument 2 ('--script'): needs a value"},
       {{"--script", "s.json"}, "--script needs --headless"},
+      {{"--seed", "-1"}, "argument 1 ('--seed'): '-1' is not a seed (a whole number from 0 to 4294967295)"},
+      {{"--seed=4294967296"}, "argument 1 ('--seed=4294967296'): '4294967296' is not a seed (a whole number from 0 to 4294967295)"},
   };
   for (const Case& c : cases) {
     std::string error;
