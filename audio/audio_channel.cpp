@@ -267,6 +267,16 @@ void AudioChannel::HandleAudioConfigDestroyed(const Engine::AsyncOperationHandle
 
 // ---- Playback and end detection ----
 
+Engine::AudioBus AudioChannel::Bus() const {
+  // The group it was played in, else (a preloaded sound) its config's.
+  AudioGroup group = m_group != AudioGroup::NONE ? m_group : m_config ? m_config->Group() : AudioGroup::NONE;
+  switch (group) {
+    case AudioGroup::MUSIC: return Engine::AudioBus::Music;
+    case AudioGroup::VO: return Engine::AudioBus::Voice;
+    default: return Engine::AudioBus::Effects;
+  }
+}
+
 void AudioChannel::DoPlay() {
   Engine::AudioSource* s = m_audioSource.Get();
   if (!s || !s->Clip()) {
@@ -275,6 +285,7 @@ void AudioChannel::DoPlay() {
   }
   m_isPlaying = true;
   if (m_fadeInWhenLoaded) FadeIn(m_fadeInDuration);
+  s->SetBus(Bus());
   s->Play();
   EventPlaying.Raise();
   m_waitRoutine = StartCoroutine(WaitWhilePlaying());
@@ -288,7 +299,10 @@ Engine::Routine AudioChannel::DoPlayDelayed(float delay) {
   m_isPlaying = true;
   co_await Engine::WaitForSeconds{delay};
   if (m_fadeInWhenLoaded) FadeIn(m_fadeInDuration);
-  if (Engine::AudioSource* s = m_audioSource.Get()) s->Play();
+  if (Engine::AudioSource* s = m_audioSource.Get()) {
+    s->SetBus(Bus());
+    s->Play();
+  }
   m_waitRoutine = StartCoroutine(WaitWhilePlaying());
 }
 

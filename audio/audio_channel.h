@@ -39,6 +39,8 @@ class AudioChannel : public Engine::Component {
   bool IsFading() const { return m_fadingOut || m_fadingIn; }
   Engine::AudioSource* GetAudioSource() const { return m_audioSource.Get(); }
   AudioGroup Group() const { return m_group; }  // the group the caller played in
+  // The mixer bus its sound plays on: music, voice-over, or effects for the rest.
+  Engine::AudioBus Bus() const;
   bool IsAvailable() const { return m_isChannelAvailable; }
   // Sets the clip on the channel and its source: looping off, position 0.
   void SetAudioClip(std::shared_ptr<Engine::AudioClip> clip);

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "audio/audio_config_loader.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences_store.h"
@@ -29,6 +30,14 @@ void AudioManager::Init() {
   AudioConfigLoader::RegisterAssetTypes();
   m_musicOn = Engine::PreferencesStore::GetInt(KEY_MUSIC_ON, 0) == AUDIO_ON;
   m_sfxOn = Engine::PreferencesStore::GetInt(KEY_SFX_ON, 0) == AUDIO_ON;
+  m_voOn = Engine::PreferencesStore::GetInt(KEY_VO_ON, 0) == AUDIO_ON;
+}
+
+void AudioManager::HoldMusic(bool held) {
+  // On the mixer's music bus: music that starts or fades meanwhile stays
+  // silent too, and the channels' own volumes keep following the switch.
+  m_musicHeld = held;
+  Engine::AudioSystem::Mixer().SetBusGain(Engine::AudioBus::Music, held ? 0.0f : 1.0f);
 }
 
 float AudioManager::GetVolume(AudioGroup group) const {

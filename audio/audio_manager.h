@@ -26,6 +26,7 @@ class AudioManager : public Engine::Singleton<AudioManager> {
   // Preference keys read once at start-up.
   static constexpr const char* KEY_MUSIC_ON = "AudioMusicOn";
   static constexpr const char* KEY_SFX_ON = "AudioSfxOn";
+  static constexpr const char* KEY_VO_ON = "AudioVoOn";
 
   // Raised after every toggle of a switch.
   Engine::Event<> VolumeChangeEvent;
@@ -77,11 +78,21 @@ class AudioManager : public Engine::Singleton<AudioManager> {
   bool ToggleSFX();
   bool ToggleVO();
 
+  // Silences all music while held (a video with its own sound track plays)
+  // without touching the music switch; on release the music sounds again
+  // exactly as the switch says.
+  void HoldMusic(bool held);
+  bool MusicHeld() const { return m_musicHeld; }
+
   // The pool, in creation order (tests, diagnostics).
   std::vector<AudioChannel*> Channels() const;
 
  protected:
   void OnRegistration() override { Init(); }
+  // A hold never outlives the manager (the mixer is process-wide).
+  void OnDestroy() override {
+    if (m_musicHeld) HoldMusic(false);
+  }
 
  private:
   void Init();
@@ -102,6 +113,7 @@ class AudioManager : public Engine::Singleton<AudioManager> {
   bool m_sfxOn = true;
   bool m_musicOn = true;
   bool m_voOn = true;
+  bool m_musicHeld = false;
   int m_channelIndex = 0;                        // numbers the next channel
   std::vector<Engine::Ref<AudioChannel>> m_channels;  // never shrinks
 };

@@ -142,11 +142,84 @@ int AudioMixer::PlayingCount() const {
   return static_cast<int>(std::count_if(m_voices.begin(), m_voices.end(), [](const VoiceHandle& v) { return v->playing; }));
 }
 
-void AudioMixer::Mix(float* out, int frames) {
-  std::memset(out, 0, sizeof(float) * kChannels * std::max(0, frames));
+void AudioMixer::SetBus(const VoiceHandle& voice, AudioBus bus) {
   std::lock_guard lock(m_mutex);
-  for (auto& v : m_voices)
-    if (v->playing) MixVoice(*v, out, frames, m_sampleRate);
+  voice->bus = bus;
+}
+
+void AudioMixer::SetBusGain(AudioBus bus, float gain) {
+  std::lock_guard lock(m_mutex);
+  m_busTarget[static_cast<int>(bus)] = std::clamp(gain, 0.0f, 1.0f);
+}
+
+float AudioMixer::BusGain(AudioBus bus) const {
+  std::lock_guard lock(m_mutex);
+  return m_busTarget[static_cast<int>(bus)];
+}
+
+void AudioMixer::SetMasterSettings(const MasterSettings& settings) {
+  std::lock_guard lock(m_mutex);
+  m_master = settings;
+}
+
+AudioMixer::MasterSettings AudioMixer::Master() const {
+  std::lock_guard lock(m_mutex);
+  return m_master;
+}
+
+float AudioMixer::DuckGain() const {
+  std::lock_guard lock(m_mutex);
+  return m_duck;
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  frames = std::max(0, frames);
+  std::lock_guard lock(m_mutex);
+  bool voiceSounds = false;
+  for (auto& bus : m_busBuffers) bus.assign(static_cast<size_t>(kChannels) * frames, 0.0f);
+  for (auto& v : m_voices) {
+    if (!v->playing) continue;
+    if (v->bus == AudioBus::Voice && v->volume > 0) voiceSounds = true;
+    MixVoice(*v, m_busBuffers[static_cast<int>(v->bus)].data(), frames, m_sampleRate);
+  }
+  MixMaster(out, frames, voiceSounds);
+}
+
+void AudioMixer::MixMaster(float* out, int frames, bool voiceSounds) {
+  const float rate = static_cast<float>(m_sampleRate);
+  // Linear steps per frame for the duck and the bus gains; a one-pole
+  // release for the limiter, so its gain comes back smoothly after a peak.
+  const float duckTarget = voiceSounds ? m_master.duckGain : 1.0f;
+  const float duckStep = (1.0f - m_master.duckGain) /
+                         (rate * std::max(1e-3f, voiceSounds ? m_master.duckAttack : m_master.duckRelease));
+  const float busStep = 1.0f / (rate * 0.05f);  // a hold fades over 50 ms
+  const float release = std::exp(-1.0f / (rate * std::max(1e-3f, m_master.release)));
+  const float* fx = m_busBuffers[0].data();
+  const float* music = m_busBuffers[1].data();
+  const float* voice = m_busBuffers[2].data();
+  auto approach = [](float value, float target, float step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+  };
+  for (int i = 0; i < frames; ++i) {
+    m_duck = approach(m_duck, duckTarget, duckStep);
+    for (int b = 0; b < kBuses; ++b) m_busGain[b] = approach(m_busGain[b], m_busTarget[b], busStep);
+    const float musicGain = m_busGain[1] * m_duck;
+    float l = m_master.headroom *
+              (m_busGain[0] * fx[2 * i] + musicGain * music[2 * i] + m_busGain[2] * voice[2 * i]);
+    float r = m_master.headroom *
+              (m_busGain[0] * fx[2 * i + 1] + musicGain * music[2 * i + 1] + m_busGain[2] * voice[2 * i + 1]);
+    // The envelope jumps to any louder peak at once (no sample gets past the
+    // ceiling) and falls back with the release time.
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    m_limiterEnvelope = std::max(peak, m_limiterEnvelope * release);
+    if (m_limiterEnvelope > m_master.ceiling) {
+      const float g = m_master.ceiling / m_limiterEnvelope;
+      l *= g;
+      r *= g;
+    }
+    out[2 * i] = l;
+    out[2 * i + 1] = r;
+  }
 }
 
 void AudioMixer::MixVoice(detail::Voice& v, float* out, int frames, int outRate) {

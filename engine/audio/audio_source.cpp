@@ -35,6 +35,11 @@ void AudioSource::SetVolume(float volume) {
   AudioSystem::Mixer().SetVolume(m_voice, m_volume);
 }
 
+void AudioSource::SetBus(AudioBus bus) {
+  m_bus = bus;
+  AudioSystem::Mixer().SetBus(m_voice, bus);
+}
+
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
     Log::Warning("[AudioSource] Can not play a disabled audio source: " + (GetGameObject() ? GetGameObject()->Name() : Name()));

@@ -24,6 +24,9 @@ class AudioSource : public Component {
   void SetLoop(bool loop);
   float Volume() const { return m_volume; }  // 0..1
   void SetVolume(float volume);
+  // The mixer bus the clip is summed on (effects unless set).
+  AudioBus Bus() const { return m_bus; }
+  void SetBus(AudioBus bus);
   // Play on activation: starts the clip whenever the component becomes active.
   bool PlayOnAwake() const { return m_playOnAwake; }
   void SetPlayOnAwake(bool play) { m_playOnAwake = play; }
@@ -50,6 +53,7 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> m_clip;
   bool m_loop = false;
   float m_volume = 1;
+  AudioBus m_bus = AudioBus::Effects;
   bool m_playOnAwake = true;
   bool m_playing = false;
   float m_time = 0;

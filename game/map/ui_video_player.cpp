@@ -12,6 +12,16 @@ void UIVideoPlayer::OnEnable() {
   if (auto* panel = _panel.Get()) panel->SetAnchoredPosition({panel->AnchoredPosition().x, kStartPosition});
 }
 
+void UIVideoPlayer::OnDisable() { HoldMusic(false); }
+
+void UIVideoPlayer::HoldMusic(bool held) {
+  if (held == _holdsMusic) return;
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  if (!audio) return;
+  audio->HoldMusic(held);
+  _holdsMusic = held;
+}
+
 void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
   _isShowing = true;
   Engine::Ref<UIVideoPlayer> self(this);
@@ -21,7 +31,7 @@ void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
         .SetEase(Engine::Ease::OutBack)
         .OnComplete([self, character] {
           if (!self) return;
-          detail::ToggleMusic();
+          self->HoldMusic(true);
           self->PlayVideo(character);
         });
   if (auto* modal = _modal.Get()) Engine::Tween::Alpha(modal, 0.3f, 0.2f).SetDelay(delay);
@@ -73,7 +83,7 @@ void UIVideoPlayer::Hide() {
         .SetEase(Engine::Ease::InBack)
         .OnComplete([self] {
           if (!self) return;
-          detail::ToggleMusic();
+          self->HoldMusic(false);
           self->Event_VideoFinished.Raise();
         });
   if (auto* modal = _modal.Get()) Engine::Tween::Alpha(modal, 0.0f, 0.1f);

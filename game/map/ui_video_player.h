@@ -1,7 +1,9 @@
 #pragma once
 // UIVideoPlayer: the panel that slides in after a rescue and plays the
 // character's video, then slides out and raises Event_VideoFinished. The
-// music is switched over while the video plays. Lives as long as the map scene.
+// music is held silent while the video (with its own sound track) plays and
+// afterwards sounds as the music switch says; the switch itself is never
+// changed here. Lives as long as the map scene.
 #include <vector>
 
 #include "engine/assets/asset_key.h"
@@ -40,12 +42,16 @@ class UIVideoPlayer : public Engine::Component {
 
  protected:
   void OnEnable() override;
+  // Leaving the scene mid-video must not leave the music held.
+  void OnDisable() override;
 
  private:
   void OnVideoLoopPointReached(Engine::VideoPlayer* player);
   void Unsubscribe();
+  void HoldMusic(bool held);
 
   bool _isShowing = false;  // between Show and the start of the slide out
+  bool _holdsMusic = false;  // this panel has the music held
   Engine::Event<Engine::VideoPlayer*>::Id _endSubscription = 0;
   Engine::Event<Engine::VideoPlayer*, const std::string&>::Id _errorSubscription = 0;
 };

@@ -25,8 +25,8 @@ void ChangeTo(Engine::SceneState* from, const Engine::Ref<Engine::GameObject>& t
   machine->ChangeState(state);
 }
 
-// The music and sound-effect switches are read from the preferences at
-// start-up; storing each flip keeps a grown-up's choice across restarts.
+// The three switches are read from the preferences at start-up; storing
+// each flip keeps a grown-up's choice across restarts.
 void Remember(const char* key, bool on) {
   Engine::PreferencesStore::SetInt(key, on ? AudioManager::AUDIO_ON : AudioManager::AUDIO_ON + 1);
 }
@@ -53,8 +53,7 @@ void StateGrownupsActive::UE_ToggleMusicOn() {
 }
 void StateGrownupsActive::UE_ToggleMusicOff() { UE_ToggleMusicOn(); }
 void StateGrownupsActive::UE_ToggleVOOn() {
-  // The voice-over switch has no start-up preference: it stays in memory.
-  if (AudioManager* a = Audio()) a->ToggleVO();
+  if (AudioManager* a = Audio()) Remember(AudioManager::KEY_VO_ON, a->ToggleVO());
 }
 void StateGrownupsActive::UE_ToggleVOOff() { UE_ToggleVOOn(); }
 void StateGrownupsActive::UE_ToggleSFXOn() {

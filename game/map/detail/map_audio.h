@@ -17,8 +17,4 @@ inline void PlayVo(const Engine::AssetKey& key, float delay = 0) {
   if (audio && key.IsSet()) audio->PlayVO(key, delay);
 }
 
-inline void ToggleMusic() {
-  if (auto* audio = FernHall::Audio::AudioManager::Instance()) audio->ToggleMusic();
-}
-
 }  // namespace MFN::Map::detail

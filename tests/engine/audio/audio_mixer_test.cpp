@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio.h"
 
 namespace {
@@ -11,9 +14,11 @@ std::shared_ptr<AudioClip> Constant(float value, int frames, int channels = 1, i
   return AudioClip::Create("constant", channels, rate, std::vector<float>(static_cast<size_t>(frames) * channels, value));
 }
 
-// A private mixer so these tests do not depend on the engine's device.
+// A private mixer so these tests do not depend on the engine's device. The
+// voice-path tests read plain sums: the master bus is set to unity.
 class MixerTest : public ::testing::Test {
  protected:
+  MixerTest() { mixer.SetMasterSettings(AudioMixer::MasterSettings::Unity()); }
   AudioMixer mixer;
   std::vector<float> out;
   void Mix(int frames) {
@@ -97,6 +102,89 @@ TEST_F(MixerTest, RampsAVolumeChangeAcrossOneBlock) {
   for (float s : out) EXPECT_EQ(s, 0.0f);
   EXPECT_TRUE(mixer.State(v).playing);  // silent voices still advance
   EXPECT_NEAR(mixer.State(v).seconds, 30 / 48000.0, 1e-9);
+}
+
+// The master bus as the game runs it.
+class MasterBusTest : public MixerTest {
+ protected:
+  MasterBusTest() { mixer.SetMasterSettings({}); }
+  AudioMixer::MasterSettings master;
+  float Peak() const {
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    return peak;
+  }
+  // Mean level of the left channel over frames [from, to) of the last mix.
+  float Level(int from, int to) const {
+    double sum = 0;
+    for (int i = from; i < to; ++i) sum += std::fabs(out[2 * i]);
+    return static_cast<float>(sum / (to - from));
+  }
+};
+
+TEST_F(MasterBusTest, QuietSoundsPassWithHeadroomAndLoudOverlapsStayBelowTheCeiling) {
+  // One sound well below the ceiling: only the headroom gain, no limiting.
+  auto a = mixer.CreateVoice();
+  mixer.SetClip(a, Constant(0.5f, 48000));
+  mixer.Play(a, 0);
+  Mix(480);
+  EXPECT_NEAR(out[2 * 479], 0.5f * master.headroom, 1e-6);
+
+  // Three full-scale sounds with opposite-signed bursts on top: the raw sum
+  // reaches 3.6, the output never passes the ceiling, not even at the burst onsets.
+  auto b = mixer.CreateVoice(), c = mixer.CreateVoice();
+  std::vector<float> bursts(48000);
+  for (size_t i = 0; i < bursts.size(); ++i) bursts[i] = (i / 100) % 2 ? 1.0f : -1.0f;
+  mixer.SetClip(a, Constant(1.0f, 48000));
+  mixer.SetClip(b, Constant(1.0f, 48000));
+  mixer.SetClip(c, AudioClip::Create("bursts", 1, 48000, bursts));
+  for (auto& v : {a, b, c}) mixer.SetBus(v, Engine::AudioBus::Effects), mixer.Play(v, 0);
+  for (int block = 0; block < 20; ++block) {
+    Mix(1024);
+    ASSERT_LE(Peak(), master.ceiling) << block;
+  }
+  // When the overlap ends the limiter lets go within a few release times.
+  mixer.Stop(a);
+  mixer.Stop(c);
+  Mix(48000 / 2);
+  EXPECT_NEAR(out[2 * (48000 / 2 - 1)], 1.0f * master.headroom, 1e-3);
+}
+
+TEST_F(MasterBusTest, MusicDucksUnderAVoiceLineAndComesBackAfterIt) {
+  auto music = mixer.CreateVoice(), voice = mixer.CreateVoice(), effect = mixer.CreateVoice();
+  mixer.SetClip(music, Constant(0.2f, 480000));
+  mixer.SetLoop(music, true);
+  mixer.SetBus(music, Engine::AudioBus::Music);
+  mixer.SetClip(effect, Constant(0.2f, 480000));
+  mixer.Play(music, 0);
+  Mix(4800);
+  const float full = Level(4700, 4800);
+  EXPECT_NEAR(full, 0.2f * master.headroom, 1e-6);
+
+  // A line on the voice bus: music falls to the duck gain; an effect does not duck it.
+  mixer.SetClip(voice, Constant(0.0f, 48000));  // silent, so the output is the music alone
+  mixer.SetBus(voice, Engine::AudioBus::Voice);
+  mixer.Play(voice, 0);
+  Mix(48000 / 2);
+  EXPECT_NEAR(Level(48000 / 2 - 100, 48000 / 2), full * master.duckGain, 1e-4);
+  EXPECT_LT(mixer.DuckGain(), 1.0f);
+  mixer.Stop(voice);
+  Mix(48000);
+  EXPECT_NEAR(Level(47900, 48000), full, 1e-4);
+
+  mixer.Play(effect, 0);
+  Mix(4800);
+  EXPECT_FLOAT_EQ(mixer.DuckGain(), 1.0f);
+  mixer.Stop(effect);
+
+  // A hold on the music bus silences it smoothly, whatever the duck does.
+  mixer.SetBusGain(Engine::AudioBus::Music, 0.0f);
+  Mix(4800);
+  EXPECT_GT(std::fabs(out[0]), 0.0f);  // no click: it fades
+  EXPECT_EQ(Level(4700, 4800), 0.0f);
+  mixer.SetBusGain(Engine::AudioBus::Music, 1.0f);
+  Mix(4800);
+  EXPECT_NEAR(Level(4700, 4800), full, 1e-4);
 }
 
 }  // namespace

@@ -81,8 +81,9 @@ TEST_F(AudioSourceTest, SilentDeviceMixesWhatPlays) {
   Frames(12);  // 0.2 s: the clip, then silence
   const auto& pcm = device->Captured();
   ASSERT_EQ(pcm.size(), 2u * 9600);
-  EXPECT_FLOAT_EQ(pcm[0], 0.25f);
-  EXPECT_FLOAT_EQ(pcm[2 * 4799 + 1], 0.25f);
+  const float headroom = Engine::AudioSystem::Mixer().Master().headroom;  // the master bus's gain
+  EXPECT_FLOAT_EQ(pcm[0], 0.25f * headroom);
+  EXPECT_FLOAT_EQ(pcm[2 * 4799 + 1], 0.25f * headroom);
   EXPECT_FLOAT_EQ(pcm[2 * 4800], 0.0f);
   EXPECT_EQ(device->MixedFrames(), 9600);
 }

@@ -1,8 +1,9 @@
 // The map's pieces inside the real scene, driven directly: bar buttons'
-// timing, the video panel's music switching and its single close.
+// timing, the video panel's music hold and its single close.
 #include "tests/game/map/map_fixture.h"
 
 #include "audio/audio_manager.h"
+#include "engine/audio/audio_system.h"
 #include "game/shell/profile_manager.h"
 
 namespace MapTesting {
@@ -35,9 +36,11 @@ TEST_F(MapSceneTest, ABarButtonTurnsInteractiveOnlyWhenItsPulseStarts) {
   EXPECT_FALSE(btn->_btnPressed->ActiveSelf());
 }
 
-TEST_F(MapSceneTest, TheVideoSwitchesTheMusicOverWhilePlayingAndClosesOnce) {
+TEST_F(MapSceneTest, TheVideoHoldsTheMusicSilentAndLeavesTheSwitchAsTheGrownUpSetIt) {
   auto* audio = FernHall::Audio::AudioManager::Instance();
+  const auto musicBus = Engine::AudioBus::Music;
   for (bool musicBefore : {true, false}) {
+    SCOPED_TRACE(musicBefore ? "music on" : "music off");
     if (audio->MusicOn() != musicBefore) audio->ToggleMusic();
     MFN::Manager::Instance()->FirstPlayComplete();
     MFN::Manager::Instance()->SaveArtwork(CH::Quibble, 0);
@@ -46,14 +49,35 @@ TEST_F(MapSceneTest, TheVideoSwitchesTheMusicOverWhilePlayingAndClosesOnce) {
     int finished = 0;
     video->Event_VideoFinished.Subscribe([&] { ++finished; });
     ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
-    EXPECT_EQ(audio->MusicOn(), !musicBefore) << "during the video";
+    EXPECT_EQ(audio->MusicOn(), musicBefore) << "during the video";
+    EXPECT_EQ(Engine::AudioSystem::Mixer().BusGain(musicBus), 0.0f) << "during the video";
     video->UE_CloseVideo();  // the close button...
     video->UE_CloseVideo();  // ...pressed twice
     ASSERT_TRUE(Engine::App::RunUntil([&] { return finished > 0; }, 120));
     Frames(60);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(audio->MusicOn(), musicBefore) << "after the video";
+    EXPECT_FALSE(audio->MusicHeld());
+    EXPECT_EQ(Engine::AudioSystem::Mixer().BusGain(musicBus), 1.0f);
+    // The map's music sounds exactly as the switch says.
+    auto* music = audio->GetChannel(manager->_musicMap);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetAudioSource()->Volume() > 0, musicBefore);
   }
+}
+
+TEST_F(MapSceneTest, LeavingTheMapDuringTheVideoReleasesTheMusic) {
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  MFN::Manager::Instance()->FirstPlayComplete();
+  MFN::Manager::Instance()->SaveArtwork(CH::Nib, 0);
+  LoadMap();
+  auto* video = Engine::FindObjectOfType<MFN::Map::UIVideoPlayer>(true);
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
+  EXPECT_TRUE(audio->MusicHeld());
+  manager->UE_Home();
+  ASSERT_TRUE(Engine::App::RunUntil([] { auto* s = Engine::SceneManager::GetActiveScene(); return s && s->Name() == "s01_MainMenu"; }, 600));
+  EXPECT_FALSE(audio->MusicHeld());
+  EXPECT_TRUE(audio->MusicOn());
 }
 
 }  // namespace

@@ -42,15 +42,15 @@ TEST_F(GrownupsTest, IntroOpensThePanelAnnouncesAndMovesOnToActive) {
   EXPECT_FALSE(Find("ResetPanel")->ActiveSelf());
 }
 
-// Each switch flips its audio group both ways; music and sound effects are remembered.
+// Each switch flips its audio group both ways and is remembered the same way.
 TEST_F(GrownupsTest, SwitchesFlipTheirAudioGroupAndRememberTheChoice) {
   struct Case {
     const char* toggle;
     bool (AudioManager::*on)() const;
-    const char* key;  // none for the voice-over
+    const char* key;
   };
   const Case cases[] = {{"MusicToggle", &AudioManager::MusicOn, AudioManager::KEY_MUSIC_ON},
-                        {"VoiceToggle", &AudioManager::VoOn, nullptr},
+                        {"VoiceToggle", &AudioManager::VoOn, AudioManager::KEY_VO_ON},
                         {"SoundsToggle", &AudioManager::SfxOn, AudioManager::KEY_SFX_ON}};
   AudioManager* audio = AudioManager::Instance();
   for (const Case& c : cases) {
@@ -59,14 +59,10 @@ TEST_F(GrownupsTest, SwitchesFlipTheirAudioGroupAndRememberTheChoice) {
     Tap(c.toggle);
     EXPECT_FALSE((audio->*c.on)());
     EXPECT_FALSE(Get<Engine::Toggle>(c.toggle)->IsOn());
-    if (c.key) {
-      EXPECT_NE(Engine::PreferencesStore::GetInt(c.key, 0), AudioManager::AUDIO_ON);
-    }
+    EXPECT_NE(Engine::PreferencesStore::GetInt(c.key, 0), AudioManager::AUDIO_ON);
     Tap(c.toggle);
     EXPECT_TRUE((audio->*c.on)());
-    if (c.key) {
-      EXPECT_EQ(Engine::PreferencesStore::GetInt(c.key, 99), AudioManager::AUDIO_ON);
-    }
+    EXPECT_EQ(Engine::PreferencesStore::GetInt(c.key, 99), AudioManager::AUDIO_ON);
   }
   // Both halves of a pair flip the switch: "off" while already off turns it on.
   auto* active = Get<MFN::Grownups::StateGrownupsActive>("Active");
