@@ -2,6 +2,7 @@
 // with the engine (each game folder's library does so through the
 // registration list below as it lands) and hands control to the engine's
 // program runtime.
+#include "audio/audio_test_scene.h"
 #include "engine/app/program.h"
 #include "game/scenes/painting_scene.h"
 #include "game/scenes/map_scene.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   MFN::Scenes::MenuScenes::Register();
   MFN::Scenes::MapScene::Register();
   MFN::Scenes::PaintingScene::Register();
+  // A developer's scene for trying the sounds, reached with --scene AudioTest.
+  FernHall::Audio::RegisterAudioTestScene();
   // Last: it fills in simple versions of any named scene not registered above.
   MFN::Scenes::ShellScenes::Register();
   Engine::ProgramSettings settings;
