@@ -7,7 +7,7 @@
 
 White in colour: the stamp shader multiplies the point colour in, so only
 alpha carries the shape. The grain comes from a fixed-seed generator, so the
-same script always writes the same bytes. Python standard library only.
+same script always writes the same bytes. PNG writing: tools/common/art.py.
 
     tools/brushes/make_brush_textures.py            # write the textures
     tools/brushes/make_brush_textures.py --check    # exit 1 if they differ
@@ -15,30 +15,22 @@ same script always writes the same bytes. Python standard library only.
 import argparse
 import math
 import os
-import struct
 import sys
-import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "brushes", "textures")
 SIZE = 64
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+from art import Lcg, png_bytes  # noqa: E402
 
 
-def png_bytes(width, height, alpha):
+def texture_png(alpha):
     """alpha: list of rows (row 0 at the bottom) of 0..255; colour is white."""
-    raw = bytearray()
-    for y in range(height - 1, -1, -1):  # PNG rows run top to bottom
-        raw.append(0)
-        for a in alpha[y]:
-            raw += bytes((255, 255, 255, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-            chunk(b"IEND", b""))
+    pixels = bytearray()
+    for row in alpha:
+        for a in row:
+            pixels += bytes((255, 255, 255, a))
+    return png_bytes(SIZE, SIZE, pixels, bottom_up=True)
 
 
 def smoothstep(e0, e1, x):
@@ -54,17 +46,6 @@ def radius(x, y):
 
 def round_dab():
     return [[round(255 * (1 - smoothstep(0.55, 1.0, radius(x, y)))) for x in range(SIZE)] for y in range(SIZE)]
-
-
-class Lcg:
-    """Numerical Recipes' 32-bit LCG: a fixed sequence on every machine."""
-
-    def __init__(self, seed):
-        self.state = seed
-
-    def next(self):
-        self.state = (1664525 * self.state + 1013904223) & 0xFFFFFFFF
-        return self.state / 2 ** 32
 
 
 def crayon_grain():
@@ -123,7 +104,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     stale = []
     for name, make in TEXTURES.items():
-        data = png_bytes(SIZE, SIZE, make())
+        data = texture_png(make())
         path = os.path.join(OUT, name)
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old == data:

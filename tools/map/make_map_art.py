@@ -14,18 +14,19 @@
   tablet.png                600 x 440    the rescue tablet's frame
 
 Shapes only, from fixed numbers, so the same script always writes the same
-bytes. Python standard library only.
+bytes. Drawn with tools/common/art.py.
 
     tools/map/make_map_art.py
 """
 import math
 import os
 import random
-import struct
-import zlib
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "map")
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+from art import Canvas  # noqa: E402
 
 CHARACTERS = ["Colonel_Wemby", "Dusk", "Nib", "Quibble", "Rumble", "Tansy", "Zephyr"]
 # Face colour and ear style of each character.
@@ -40,112 +41,9 @@ LOOKS = {
 }
 
 
-class Canvas:
-    """RGBA pixels, row 0 at the top (PNG order), with 'over' blending."""
-
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = bytearray(bytes(fill) * (w * h))
-
-    def blend(self, x, y, c, cov):
-        if cov <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
-            return
-        a = c[3] / 255.0 * min(cov, 1.0) if len(c) > 3 else min(cov, 1.0)
-        i = (y * self.w + x) * 4
-        p = self.px
-        da = p[i + 3] / 255.0
-        oa = a + da * (1 - a)
-        if oa <= 0:
-            return
-        for k in range(3):
-            p[i + k] = int(round((c[k] * a + p[i + k] * da * (1 - a)) / oa))
-        p[i + 3] = int(round(oa * 255))
-
-    def rect(self, x0, y0, x1, y1, c):
-        x0, y0 = max(0, int(x0)), max(0, int(y0))
-        x1, y1 = min(self.w, int(x1)), min(self.h, int(y1))
-        if x1 <= x0 or y1 <= y0:
-            return
-        if len(c) == 3 or c[3] == 255:
-            row = bytes((c[0], c[1], c[2], 255)) * (x1 - x0)
-            for y in range(y0, y1):
-                i = (y * self.w + x0) * 4
-                self.px[i:i + len(row)] = row
-        else:
-            for y in range(y0, y1):
-                for x in range(x0, x1):
-                    self.blend(x, y, c, 1)
-
-    def round_rect(self, x0, y0, x1, y1, r, c):
-        self.rect(x0 + r, y0, x1 - r, y1, c)
-        self.rect(x0, y0 + r, x0 + r, y1 - r, c)
-        self.rect(x1 - r, y0 + r, x1, y1 - r, c)
-        for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
-            self.quarter(cx, cy, r, c, cx < (x0 + x1) / 2, cy < (y0 + y1) / 2)
-
-    def quarter(self, cx, cy, r, c, left, top):
-        xs = range(int(cx - r) - 1, int(cx) + 1) if left else range(int(cx), int(cx + r) + 1)
-        ys = range(int(cy - r) - 1, int(cy) + 1) if top else range(int(cy), int(cy + r) + 1)
-        for y in ys:
-            for x in xs:
-                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-                self.blend(x, y, c, r - d + 0.5)
-
-    def ellipse(self, cx, cy, rx, ry, c):
-        for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
-            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
-                dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
-                d = math.sqrt(dx * dx + dy * dy)
-                self.blend(x, y, c, (1 - d) * min(rx, ry) + 0.5)
-
-    def circle(self, cx, cy, r, c):
-        self.ellipse(cx, cy, r, r, c)
-
-    def line(self, ax, ay, bx, by, width, c):
-        minx, maxx = int(min(ax, bx) - width), int(max(ax, bx) + width) + 1
-        miny, maxy = int(min(ay, by) - width), int(max(ay, by) + width) + 1
-        vx, vy = bx - ax, by - ay
-        ll = vx * vx + vy * vy or 1
-        for y in range(miny, maxy):
-            for x in range(minx, maxx):
-                px, py = x + 0.5 - ax, y + 0.5 - ay
-                t = max(0, min(1, (px * vx + py * vy) / ll))
-                d = math.hypot(px - t * vx, py - t * vy)
-                self.blend(x, y, c, width / 2 - d + 0.5)
-
-    def polygon(self, pts, c):
-        miny, maxy = int(min(p[1] for p in pts)), int(max(p[1] for p in pts)) + 1
-        for y in range(max(0, miny), min(self.h, maxy)):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[::2], xs[1::2]):
-                self.rect(int(round(a)), y, int(round(b)), y + 1, c)
-
-    def save(self, name):
-        raw = bytearray()
-        stride = self.w * 4
-        for y in range(self.h):
-            raw.append(0)
-            raw += self.px[y * stride:(y + 1) * stride]
-
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
 def house(cv, x, y, w, h, wall, roof):
     cv.rect(x, y, x + w, y + h, wall)
-    cv.polygon([(x - 8, y), (x + w / 2, y - h * 0.6), (x + w + 8, y)], roof)
+    cv.scan_polygon([(x - 8, y), (x + w / 2, y - h * 0.6), (x + w + 8, y)], roof)
     cv.rect(x + w * 0.4, y + h * 0.45, x + w * 0.6, y + h, (120, 80, 60))
     cv.rect(x + w * 0.12, y + h * 0.2, x + w * 0.32, y + h * 0.42, (200, 235, 255))
     cv.rect(x + w * 0.68, y + h * 0.2, x + w * 0.88, y + h * 0.42, (200, 235, 255))
@@ -203,7 +101,7 @@ def make_map():
         tree(cv, 100 + i * 150 + rnd.randint(-20, 20), 1400 + rnd.randint(0, 120), 38)
     for i in range(6):
         tree(cv, 1300 + i * 110, 470 + (i % 2) * 250, 30)
-    cv.save("map.png")
+    cv.save(os.path.join(OUT, "map.png"))
 
 
 def face(cv, cx, cy, r, colour, ears):
@@ -212,8 +110,8 @@ def face(cv, cx, cy, r, colour, ears):
         cv.circle(cx - r * 0.75, cy - r * 0.7, r * 0.35, dark)
         cv.circle(cx + r * 0.75, cy - r * 0.7, r * 0.35, dark)
     elif ears == "tufts":
-        cv.polygon([(cx - r * 0.9, cy - r * 0.2), (cx - r * 0.75, cy - r * 1.25), (cx - r * 0.25, cy - r * 0.8)], dark)
-        cv.polygon([(cx + r * 0.9, cy - r * 0.2), (cx + r * 0.75, cy - r * 1.25), (cx + r * 0.25, cy - r * 0.8)], dark)
+        cv.scan_polygon([(cx - r * 0.9, cy - r * 0.2), (cx - r * 0.75, cy - r * 1.25), (cx - r * 0.25, cy - r * 0.8)], dark)
+        cv.scan_polygon([(cx + r * 0.9, cy - r * 0.2), (cx + r * 0.75, cy - r * 1.25), (cx + r * 0.25, cy - r * 0.8)], dark)
     elif ears == "long":
         cv.ellipse(cx - r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
         cv.ellipse(cx + r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
@@ -236,7 +134,7 @@ def make_characters():
         p.circle(80, 84, 76, (255, 255, 255))
         p.circle(80, 84, 70, (255, 240, 210))
         face(p, 80, 92, 48, colour, ears)
-        p.save("portrait_%s.png" % name)
+        p.save(os.path.join(OUT, "portrait_%s.png" % name))
 
         a = Canvas(128, 128)
         a.circle(64, 64, 62, (200, 40, 40, 90))
@@ -246,7 +144,7 @@ def make_characters():
         a.circle(104, 24, 20, (255, 200, 40))
         a.rect(100, 10, 108, 30, (120, 40, 20))
         a.rect(100, 33, 108, 40, (120, 40, 20))
-        a.save("alert_%s.png" % name)
+        a.save(os.path.join(OUT, "alert_%s.png" % name))
 
         c = Canvas(128, 128)
         c.circle(64, 64, 56, (60, 170, 90))
@@ -255,7 +153,7 @@ def make_characters():
         c.circle(102, 26, 22, (60, 170, 90))
         c.line(92, 26, 100, 35, 6, (255, 255, 255))
         c.line(100, 35, 113, 17, 6, (255, 255, 255))
-        c.save("complete_%s.png" % name)
+        c.save(os.path.join(OUT, "complete_%s.png" % name))
 
 
 def make_panels():
@@ -263,7 +161,7 @@ def make_panels():
     n.round_rect(0, 0, 760, 150, 30, (40, 70, 150, 255))
     n.round_rect(8, 8, 752, 142, 24, (70, 120, 210, 255))
     n.round_rect(20, 20, 200, 130, 18, (235, 60, 50, 255))
-    n.save("news_panel.png")
+    n.save(os.path.join(OUT, "news_panel.png"))
 
     t = Canvas(256, 256)
     pts = []
@@ -271,44 +169,44 @@ def make_panels():
         ang = -math.pi / 2 + i * math.pi / 5
         rr = 120 if i % 2 == 0 else 55
         pts.append((128 + rr * math.cos(ang), 132 + rr * math.sin(ang)))
-    t.polygon(pts, (250, 190, 40))
+    t.scan_polygon(pts, (250, 190, 40))
     t.circle(128, 132, 40, (255, 225, 90))
-    t.save("map_done.png")
+    t.save(os.path.join(OUT, "map_done.png"))
 
     a = Canvas(128, 128)
     a.circle(64, 66, 58, (180, 90, 20, 120))
     a.circle(64, 62, 56, (250, 150, 40))
-    a.polygon([(40, 44), (72, 44), (72, 28), (100, 62), (72, 96), (72, 80), (40, 80)], (255, 255, 255))
-    a.save("arrow.png")
+    a.scan_polygon([(40, 44), (72, 44), (72, 28), (100, 62), (72, 96), (72, 80), (40, 80)], (255, 255, 255))
+    a.save(os.path.join(OUT, "arrow.png"))
 
     h = Canvas(128, 128)
     h.circle(64, 66, 58, (30, 100, 160, 120))
     h.circle(64, 62, 56, (70, 160, 230))
-    h.polygon([(30, 64), (64, 32), (98, 64)], (255, 255, 255))
+    h.scan_polygon([(30, 64), (64, 32), (98, 64)], (255, 255, 255))
     h.rect(42, 62, 86, 94, (255, 255, 255))
     h.rect(58, 74, 70, 94, (70, 160, 230))
-    h.save("home.png")
+    h.save(os.path.join(OUT, "home.png"))
 
     x = Canvas(128, 128)
     x.circle(64, 64, 58, (230, 70, 60))
     x.line(42, 42, 86, 86, 14, (255, 255, 255))
     x.line(86, 42, 42, 86, 14, (255, 255, 255))
-    x.save("close.png")
+    x.save(os.path.join(OUT, "close.png"))
 
     r = Canvas(128, 128)
     r.circle(64, 64, 62, (255, 255, 255))
-    r.save("round.png")
+    r.save(os.path.join(OUT, "round.png"))
 
     b = Canvas(320, 110)
     b.round_rect(0, 8, 320, 110, 40, (40, 140, 60, 255))
     b.round_rect(0, 0, 320, 100, 40, (80, 200, 100, 255))
-    b.save("button.png")
+    b.save(os.path.join(OUT, "button.png"))
 
     tb = Canvas(600, 440)
     tb.round_rect(0, 0, 600, 440, 48, (60, 60, 80, 255))
     tb.round_rect(24, 24, 576, 416, 28, (255, 253, 245, 255))
     tb.circle(300, 428, 6, (120, 120, 140))
-    tb.save("tablet.png")
+    tb.save(os.path.join(OUT, "tablet.png"))
 
 
 def main():

@@ -13,86 +13,18 @@
   close.png        100 x 100  round close button with a cross
 
 Shapes only, from fixed numbers, so the same script always writes the same
-bytes. Python standard library only.
+bytes. Drawn with tools/common/art.py.
 
     tools/menus/make_menu_art.py
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "menus")
-
-
-class Canvas:
-    """RGBA pixels, row 0 at the top (PNG order), with 'over' blending."""
-
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = bytearray(bytes(fill) * (w * h))
-
-    def blend(self, x, y, c, cov):
-        if cov <= 0:
-            return
-        a = (c[3] / 255.0 if len(c) > 3 else 1.0) * min(cov, 1.0)
-        i = (y * self.w + x) * 4
-        p = self.px
-        da = p[i + 3] / 255.0
-        oa = a + da * (1 - a)
-        if oa <= 0:
-            return
-        for k in range(3):
-            p[i + k] = int(round((c[k] * a + p[i + k] * da * (1 - a)) / oa))
-        p[i + 3] = int(round(oa * 255))
-
-    def shape(self, dist, box, c):
-        """Fills where the signed distance dist(x, y) < 0, anti-aliased over one pixel."""
-        x0, y0, x1, y1 = [int(v) for v in box]
-        for y in range(max(0, y0 - 1), min(self.h, y1 + 2)):
-            for x in range(max(0, x0 - 1), min(self.w, x1 + 2)):
-                d = dist(x + 0.5, y + 0.5)
-                if d < 0.5:
-                    self.blend(x, y, c, 0.5 - d)
-
-    def circle(self, cx, cy, r, c):
-        self.shape(lambda x, y: math.hypot(x - cx, y - cy) - r, (cx - r, cy - r, cx + r, cy + r), c)
-
-    def ring(self, cx, cy, r, width, c):
-        self.shape(lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2,
-                   (cx - r - width, cy - r - width, cx + r + width, cy + r + width), c)
-
-    def rrect(self, x0, y0, x1, y1, r, c, hollow=0):
-        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-        hx, hy = (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
-
-        def d(x, y):
-            qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-            out = math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-            return abs(out + hollow / 2) - hollow / 2 if hollow else out
-        self.shape(d, (x0, y0, x1, y1), c)
-
-    def polygon(self, pts, c):
-        """Convex polygon, points in clockwise screen order."""
-        edges = []
-        for i in range(len(pts)):
-            (ax, ay), (bx, by) = pts[i], pts[(i + 1) % len(pts)]
-            ln = math.hypot(bx - ax, by - ay)
-            edges.append((ax, ay, (by - ay) / ln, -(bx - ax) / ln))
-        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-        self.shape(lambda x, y: max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges),
-                   (min(xs), min(ys), max(xs), max(ys)), c)
-
-    def save(self, name):
-        raw = b"".join(b"\0" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
-
-        def chunk(tag, data):
-            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
-               chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(png)
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+from art import Canvas  # noqa: E402
 
 
 def background():
@@ -117,7 +49,7 @@ def background():
             ang = a * 2 * math.pi / 5
             c.circle(x + 9 * math.cos(ang), y + 9 * math.sin(ang), 7, (255, 250, 250))
         c.circle(x, y, 6, (255, 200, 60))
-    c.save("background.png")
+    c.save(os.path.join(OUT, "background.png"))
 
 
 def banner():
@@ -127,7 +59,7 @@ def banner():
     c.rrect(60, 20, 740, 180, 40, (120, 40, 70))
     c.rrect(60, 12, 740, 172, 40, (235, 85, 120))
     c.rrect(76, 28, 724, 156, 30, (255, 255, 255, 90), hollow=6)
-    c.save("banner.png")
+    c.save(os.path.join(OUT, "banner.png"))
 
 
 def play():
@@ -136,7 +68,7 @@ def play():
     c.circle(130, 128, 120, (90, 200, 80))
     c.circle(130, 118, 100, (120, 220, 100))
     c.polygon([(102, 70), (190, 128), (102, 186)], (255, 255, 255))
-    c.save("play.png")
+    c.save(os.path.join(OUT, "play.png"))
 
 
 def grownups():
@@ -147,7 +79,7 @@ def grownups():
     c.rrect(40, 60, 100, 104, 10, (255, 255, 255))
     c.circle(70, 80, 7, (120, 150, 200))
     c.rrect(67, 82, 73, 95, 2, (120, 150, 200))
-    c.save("grownups.png")
+    c.save(os.path.join(OUT, "grownups.png"))
 
 
 def panel():
@@ -155,14 +87,14 @@ def panel():
     c.rrect(0, 10, 720, 560, 48, (60, 60, 110, 90))
     c.rrect(0, 0, 720, 550, 48, (120, 110, 200))
     c.rrect(14, 14, 706, 536, 38, (255, 252, 240))
-    c.save("panel.png")
+    c.save(os.path.join(OUT, "panel.png"))
 
 
 def pill():
     c = Canvas(240, 96)
     c.rrect(0, 6, 240, 96, 45, (0, 0, 0, 60))
     c.rrect(0, 0, 240, 90, 45, (255, 255, 255))
-    c.save("pill.png")
+    c.save(os.path.join(OUT, "pill.png"))
 
 
 def knob():
@@ -170,13 +102,13 @@ def knob():
     c.circle(40, 42, 36, (0, 0, 0, 70))
     c.circle(40, 40, 36, (255, 255, 255))
     c.ring(40, 40, 30, 3, (220, 220, 230))
-    c.save("knob.png")
+    c.save(os.path.join(OUT, "knob.png"))
 
 
 def box():
     c = Canvas(90, 110)
     c.rrect(3, 3, 87, 107, 16, (255, 255, 255), hollow=7)
-    c.save("box.png")
+    c.save(os.path.join(OUT, "box.png"))
 
 
 def close():
@@ -186,7 +118,7 @@ def close():
     for s in (1, -1):
         c.shape(lambda x, y, s=s: abs(((x - 50) - s * (y - 50)) / math.sqrt(2)) - 7
                 if abs(((x - 50) + s * (y - 50)) / math.sqrt(2)) < 24 else 99, (20, 20, 80, 80), (255, 255, 255))
-    c.save("close.png")
+    c.save(os.path.join(OUT, "close.png"))
 
 
 if __name__ == "__main__":

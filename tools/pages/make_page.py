@@ -1,206 +1,261 @@
-#!/usr/bin/env python3
-"""Regenerates the test page's pictures and its page configuration.
+#!/usr/bin/python3
+"""The page maker: turns line art into a complete colouring page.
 
-The source is tools/pages/test_page.json: per canvas a size, a line width and
-a list of closed shapes (rectangles, circles, polygons) painted in order. From
-one painted map of shape ids the tool derives all three pictures, so they
-always agree:
+Input: an SVG drawing, or a scan (PNG, JPEG, ...) of dark lines on white.
+Output, for a page NAME in folder OUT below content/pages/:
 
-  <Canvas>-Outline.png  dark anti-aliased lines on every border between areas
-  <Canvas>-Mask.png     the silhouette: opaque white inside the shapes, clear outside
-  <Canvas>-Regions.png  one flat opaque colour per enclosed area (4-connected),
-                        black for the area outside every shape
+  NAME-Outline.png  the line art at the canvas size, anti-aliased, line colour
+                    with the ink as alpha (tiny areas inked in, see below)
+  NAME-Mask.png     the silhouette: opaque white on the page, clear outside
+  NAME-Regions.png  the region map: one flat colour per area a bucket fills,
+                    black outside the page
+  NAME.json         the page configuration (or the file given by --config)
+  NAME.manifest     the catalog entries of the four files
 
-and content/pages/<Page>.json, the page configuration that refers to the
-pictures by address. Python standard library only.
+The regions are found in the line art itself (tools/pages/regions.py): the
+closed areas between the lines, with gaps of up to twice --gap pixels closed
+so the bucket cannot leak, areas narrower than --min-across pixels (a
+finger's width at 1024 x 768, where a canvas pixel is a screen pixel)
+merged into a neighbour, and slivers narrower than --ink-across inked into
+the line. By default a frame is drawn around the page, so the page's own
+background is a region too and the page is one connected shape (the
+canvas's touch area is the mask's first outline).
 
-    tools/pages/make_page.py            # writes content/pages
-    tools/pages/make_page.py --check    # also prints the areas of every canvas
+It prints what it did and refuses, with the reason and exit status 1, line
+art it cannot make a sound page from: an unreadable file, no lines, no
+closed areas, too many regions, a page in several pieces.
+
+    tools/pages/make_page.py art.svg --out book/Cat --name Cat
+    tools/pages/make_page.py scan.png --out book/Owl --name Owl --size 640x480 --page-name Book-Owl
+
+Needs Debian's python3-numpy, python3-pil and librsvg2-bin (rsvg-convert).
+The same input always gives the same bytes.
 """
 import argparse
 import json
-import math
 import os
-import struct
+import subprocess
 import sys
-import zlib
+import tempfile
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SOURCE = os.path.join(ROOT, "tools", "pages", "test_page.json")
-OUT = os.path.join(ROOT, "content", "pages")
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+sys.path.insert(0, HERE)
+from art import compact_png_bytes, read_image, write_file  # noqa: E402
+from regions import PageRefused, analyse  # noqa: E402
+
+CONTENT = os.path.join(ROOT, "content")
 LINE_COLOUR = (43, 30, 24)
+SVG_SUFFIXES = (".svg", ".svgz")
 
 
-def write_png(path, width, height, rgba):
-    """rgba: bytearray of width*height*4, row 0 at the bottom (flipped here for PNG)."""
-    stride = width * 4
-    raw = bytearray()
-    for y in range(height - 1, -1, -1):
-        raw.append(0)
-        raw += rgba[y * stride:(y + 1) * stride]
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+class Options:
+    """How a page is made; the defaults suit a page shown 1:1 at 1024 x 768."""
+
+    def __init__(self, **kw):
+        self.size = (640, 480)      # canvas pixels
+        self.frame = True           # draw a frame: the page's background becomes a region
+        self.margin = 3             # pixels between the canvas edge and the frame
+        self.line = 4.0             # frame line width, pixels
+        self.pad = 16               # pixels kept free inside the frame when the art is fitted
+        self.fit = "contain"        # "contain": fit inside the frame, keeping its shape; "exact": canvas size
+        self.threshold = 0.5        # ink at or above this is line
+        self.gap = 3                # gaps up to twice this are closed
+        self.min_across = 40        # narrower regions merge into a neighbour
+        self.ink_across = 10        # narrower ones become line
+        self.max_regions = 80
+        for key, value in kw.items():
+            if not hasattr(self, key):
+                raise TypeError("unknown option " + key)
+            setattr(self, key, value)
 
 
-def spans(shape, width, height):
-    """Yields (y, x0, x1): pixels x0..x1-1 of row y whose centres lie inside the shape."""
-    kind = shape["kind"]
-    if kind == "rect":
-        (ax, ay), (sw, sh) = shape["at"], shape["size"]
-        for y in range(max(0, ay), min(height, ay + sh)):
-            yield y, max(0, ax), min(width, ax + sw)
-    elif kind == "circle":
-        (cx, cy), r = shape["centre"], shape["radius"]
-        for y in range(max(0, int(cy - r)), min(height, int(cy + r) + 1)):
-            dy = y + 0.5 - cy
-            if abs(dy) > r:
-                continue
-            half = math.sqrt(r * r - dy * dy)
-            x0, x1 = math.ceil(cx - half - 0.5), math.floor(cx + half - 0.5) + 1
-            if x1 > x0:
-                yield y, max(0, x0), min(width, x1)
-    elif kind == "polygon":
-        pts = shape["points"]
-        ys = [p[1] for p in pts]
-        for y in range(max(0, int(min(ys))), min(height, int(max(ys)) + 1)):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[0::2], xs[1::2]):
-                xa, xb = math.ceil(a - 0.5), math.floor(b - 0.5) + 1
-                if xb > xa:
-                    yield y, max(0, xa), min(width, xb)
-    else:
-        raise ValueError("unknown shape kind %r" % kind)
+class Report:
+    def __init__(self, name, analysis):
+        self.name = name
+        self.regions = analysis.regions
+        self.gaps_closed = analysis.gaps_closed
+        self.merged = analysis.merged
+        self.inked = analysis.inked
+
+    def __str__(self):
+        return ("[make_page] %s: %d regions, %d gaps closed, %d tiny regions merged into a neighbour, "
+                "%d inked into the line" % (self.name, self.regions, self.gaps_closed, self.merged, self.inked))
 
 
-def paint_ids(canvas):
-    width, height = canvas["size"]
-    ids = [0] * (width * height)
-    for index, shape in enumerate(canvas["shapes"], start=1):
-        for y, x0, x1 in spans(shape, width, height):
-            row = y * width
-            ids[row + x0:row + x1] = [index] * (x1 - x0)
-    return ids
+def ink_of(rgba):
+    """Ink coverage 0..1 of RGBA pixels laid over white paper."""
+    rgb = rgba[:, :, :3].astype(np.float64)
+    alpha = rgba[:, :, 3].astype(np.float64) / 255.0
+    lum = (rgb[:, :, 0] * 0.299 + rgb[:, :, 1] * 0.587 + rgb[:, :, 2] * 0.114) / 255.0
+    return (1.0 - lum) * alpha
 
 
-def label_areas(ids, width, height):
-    """4-connected areas of equal shape id; returns (labels, count, the id of each area)."""
-    labels = [-1] * (width * height)
-    area_ids = []
-    for start in range(width * height):
-        if labels[start] >= 0:
-            continue
-        label, sid = len(area_ids), ids[start]
-        area_ids.append(sid)
-        labels[start] = label
-        stack = [start]
-        while stack:
-            p = stack.pop()
-            x, y = p % width, p // width
-            for q, ok in ((p - 1, x > 0), (p + 1, x < width - 1), (p - width, y > 0), (p + width, y < height - 1)):
-                if ok and labels[q] < 0 and ids[q] == sid:
-                    labels[q] = label
-                    stack.append(q)
-    return labels, len(area_ids), area_ids
+def render_svg(path, width, height, keep_shape):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "art.png")
+        command = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", out]
+        if keep_shape:
+            command.append("-a")
+        try:
+            done = subprocess.run(command + [path], capture_output=True, text=True)
+        except OSError as e:
+            raise PageRefused("cannot run rsvg-convert (Debian's librsvg2-bin): %s" % e)
+        if done.returncode != 0 or not os.path.exists(out):
+            reason = (done.stderr.strip().splitlines() or ["rsvg-convert failed"])[-1]
+            raise PageRefused("unreadable SVG file: %s" % reason)
+        return ink_of(read_image(out))
 
 
-def outline_alpha(labels, width, height, line):
-    """Coverage of lines of width `line` centred on every border between two areas."""
-    half = line / 2.0
-    reach = int(math.ceil(half + 1))
-    alpha = [0.0] * (width * height)
-    edges = []
-    for y in range(height):
-        for x in range(width):
-            p = y * width + x
-            if x + 1 < width and labels[p] != labels[p + 1]:
-                edges.append((x + 1.0, y + 0.5))
-            if y + 1 < height and labels[p] != labels[p + width]:
-                edges.append((x + 0.5, y + 1.0))
-    for ex, ey in edges:
-        for y in range(max(0, int(ey) - reach), min(height, int(ey) + reach + 1)):
-            for x in range(max(0, int(ex) - reach), min(width, int(ex) + reach + 1)):
-                d = math.hypot(x + 0.5 - ex, y + 0.5 - ey)
-                a = half + 0.5 - d
-                if a > 0:
-                    p = y * width + x
-                    alpha[p] = max(alpha[p], min(1.0, a))
-    return alpha
+def read_scan(path, width, height, keep_shape):
+    from PIL import Image
+    try:
+        ink = ink_of(read_image(path))
+    except (OSError, ValueError, SyntaxError) as e:
+        raise PageRefused("unreadable picture file: %s" % e)
+    # Scans have grey paper and soft lines: stretch the levels before scaling.
+    ink = np.clip((ink - 0.12) / 0.76, 0.0, 1.0)
+    h, w = ink.shape
+    if keep_shape:
+        scale = min(width / w, height / h)
+        width, height = max(1, int(round(w * scale))), max(1, int(round(h * scale)))
+    image = Image.fromarray(ink.astype(np.float32), mode="F").resize((width, height), Image.LANCZOS)
+    return np.clip(np.asarray(image, dtype=np.float64), 0.0, 1.0)
 
 
-def area_colour(label, sid):
-    if sid == 0:
-        return (0, 0, 0)
-    # Spread hues over the colour wheel; value and saturation stay high so
-    # neighbouring areas never come out alike.
-    h = (label * 0.618034) % 1.0
-    i, f = int(h * 6), h * 6 - int(h * 6)
-    v, s = 230, 0.75
-    pv, qv, tv = int(v * (1 - s)), int(v * (1 - s * f)), int(v * (1 - s * (1 - f)))
-    return [(v, tv, pv), (qv, v, pv), (pv, v, tv), (pv, qv, v), (tv, pv, v), (v, pv, qv)][i % 6]
+def rounded_box_distance(width, height, inset, radius):
+    """Signed distance of every pixel centre to a rounded rectangle inset from the edges."""
+    ys, xs = np.mgrid[0:height, 0:width].astype(np.float64) + 0.5
+    hx, hy = width / 2.0 - inset - radius, height / 2.0 - inset - radius
+    qx, qy = np.abs(xs - width / 2.0) - hx, np.abs(ys - height / 2.0) - hy
+    return np.hypot(np.maximum(qx, 0), np.maximum(qy, 0)) + np.minimum(np.maximum(qx, qy), 0) - radius
 
 
-def build_canvas(page, canvas, check):
-    width, height = canvas["size"]
-    ids = paint_ids(canvas)
-    labels, count, area_ids = label_areas(ids, width, height)
-    alpha = outline_alpha(labels, width, height, canvas.get("line", 3))
+def load_ink(path, o):
+    """The line art as ink coverage at the canvas size, framed when asked."""
+    width, height = o.size
+    if not os.path.isfile(path):
+        raise PageRefused("unreadable file: it does not exist")
+    room = (width, height) if o.fit == "exact" or not o.frame else \
+        (width - 2 * (o.margin + o.pad), height - 2 * (o.margin + o.pad))
+    keep = o.fit != "exact"
+    reader = render_svg if path.lower().endswith(SVG_SUFFIXES) else read_scan
+    art = reader(path, room[0], room[1], keep)
+    ink = np.zeros((height, width))
+    y0, x0 = (height - art.shape[0]) // 2, (width - art.shape[1]) // 2
+    ink[y0:y0 + art.shape[0], x0:x0 + art.shape[1]] = art[:height, :width]
+    if o.frame:
+        centre = o.margin + o.line / 2.0
+        d = rounded_box_distance(width, height, centre, 14.0)
+        ink = np.where(d > o.line / 2.0, 0.0, ink)  # nothing shows outside the frame
+        ink = np.maximum(ink, np.clip(o.line / 2.0 + 0.5 - np.abs(d), 0.0, 1.0))
+    return ink
 
-    colours = [area_colour(k, sid) for k, sid in enumerate(area_ids)]
-    inside = [c for k, c in enumerate(colours) if area_ids[k] != 0]
-    if len(set(inside)) != len(inside) or (0, 0, 0) in inside:
-        sys.exit("[make_page] %s: two areas got the same colour" % canvas["name"])
 
-    outline, mask, regions = bytearray(width * height * 4), bytearray(width * height * 4), bytearray(width * height * 4)
-    for p in range(width * height):
-        o = p * 4
-        a = int(round(alpha[p] * 255))
-        if a:
-            outline[o:o + 4] = bytes((*LINE_COLOUR, a))
-        if ids[p]:
-            mask[o:o + 4] = b"\xff\xff\xff\xff"
-        regions[o:o + 4] = bytes((*colours[labels[p]], 255))
+def region_colour(k):
+    """A distinct opaque colour per region index (never black, which is the outside)."""
+    j = (k * 37) % 256
+    return (40 + (j % 8) * 30, 40 + ((j // 8) % 8) * 30, 60 + (j // 64) * 60)
 
-    base = os.path.join(OUT, page)
-    for suffix, data in (("Outline", outline), ("Mask", mask), ("Regions", regions)):
-        write_png(os.path.join(base, "%s-%s.png" % (canvas["name"], suffix)), width, height, data)
-    if check:
-        print("%s/%s: %dx%d, %d areas" % (page, canvas["name"], width, height, count))
-    return {
+
+def pictures(analysis):
+    """Outline, mask and region pictures (h x w x 4 RGBA arrays, top row first)."""
+    labels, ink = analysis.labels, analysis.ink
+    h, w = labels.shape
+    outline = np.zeros((h, w, 4), dtype=np.uint8)
+    alpha = np.round(np.clip(ink, 0, 1) * 255).astype(np.uint8)
+    outline[:, :, :3] = np.where(alpha[:, :, None] > 0, np.array(LINE_COLOUR, dtype=np.uint8), 0)
+    outline[:, :, 3] = alpha
+    on_page = ~np.isin(labels, list(analysis.outside))
+    mask = np.zeros((h, w, 4), dtype=np.uint8)
+    mask[on_page] = 255
+    table = np.zeros((int(labels.max()) + 1, 4), dtype=np.uint8)
+    table[:, 3] = 255
+    inside = [k for k in range(len(table)) if k not in analysis.outside]
+    for n, k in enumerate(inside):
+        table[k, :3] = region_colour(n)
+    regions = table[labels]
+    return {"Outline": outline, "Mask": mask, "Regions": regions}
+
+
+def make_page(source, name, o=None):
+    """Analyses one piece of line art: (pictures, report). Raises PageRefused."""
+    o = o or Options()
+    ink = load_ink(source, o)
+    analysis = analyse(ink, o.threshold, o.gap, o.min_across, o.ink_across, o.max_regions)
+    if o.frame and analysis.regions < 2:
+        raise PageRefused("no closed areas: the lines enclose nothing but the page's background")
+    return pictures(analysis), Report(name, analysis)
+
+
+def write_page(images, folder, name, config_fields=None, config_file=None, config_address=None, labels=("pages",),
+               content=CONTENT):
+    """Writes the pictures, the page configuration and the page's manifest
+    below content/<folder>; returns the manifest's path. The pictures' addresses
+    are "Pages/<folder below pages/>/<NAME>-<Kind>"."""
+    base = os.path.join(content, folder)
+    prefix = "Pages/" + folder.split("/", 1)[1] if folder.startswith("pages/") else "Pages/" + folder
+    for kind, image in images.items():
+        write_file(os.path.join(base, "%s-%s.png" % (name, kind)), compact_png_bytes(image))
+    entry = {
         "saveAndLoad": True,
         "isTransparrent": True,
-        "outlineSprite": "Pages/%s/%s-Outline" % (page, canvas["name"]),
-        "maskSprite": "Pages/%s/%s-Mask" % (page, canvas["name"]),
-        "regionTexture": "Pages/%s/%s-Regions" % (page, canvas["name"]),
+        "outlineSprite": "%s/%s-Outline" % (prefix, name),
+        "maskSprite": "%s/%s-Mask" % (prefix, name),
+        "regionTexture": "%s/%s-Regions" % (prefix, name),
         "scaleOutline": False,
         "outlineScale": [1, 1],
     }
+    config = dict(config_fields or {})
+    config["canvases"] = [entry]
+    config_file = config_file or "%s/%s.json" % (folder, name)
+    config_address = config_address or "%s/%s" % (prefix, name)
+    write_file(os.path.join(content, config_file), (json.dumps(config, indent=2) + "\n").encode())
+    label_text = ", ".join(labels)
+    lines = ["# Page %s (made by tools/pages/make_page.py)." % name,
+             "%s | PaintingPageConfig | %s | %s" % (config_address, config_file, label_text)]
+    for kind, type_name in (("Outline", "Sprite"), ("Mask", "Sprite"), ("Regions", "Texture")):
+        lines.append("%s/%s-%s | %s | %s/%s-%s.png | pages" % (prefix, name, kind, type_name, folder, name, kind))
+    manifest = os.path.join(base, name + ".manifest")
+    write_file(manifest, ("\n".join(lines) + "\n").encode())
+    return manifest
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="print the areas of every canvas")
-    args = parser.parse_args()
-    with open(SOURCE) as f:
-        source = json.load(f)
-    page = source["name"]
-    entries = [build_canvas(page, c, args.check) for c in source["canvases"]]
-    with open(os.path.join(OUT, page + ".json"), "w") as f:
-        json.dump({"canvases": entries}, f, indent=2)
-        f.write("\n")
+    parser.add_argument("source", help="line art: an SVG file or a picture of dark lines on white")
+    parser.add_argument("--out", required=True, help="folder below content/pages/ for the page's files")
+    parser.add_argument("--name", required=True, help="page name: the files' prefix")
+    parser.add_argument("--size", default="640x480", help="canvas size WxH (640x480 or 480x480)")
+    parser.add_argument("--no-frame", action="store_true", help="no frame: the page is the art's own silhouette")
+    parser.add_argument("--exact", action="store_true", help="draw the art over the whole canvas, unfitted")
+    parser.add_argument("--gap", type=int, default=3)
+    parser.add_argument("--min-across", type=int, default=40)
+    parser.add_argument("--max-regions", type=int, default=80)
+    parser.add_argument("--shape", choices=("Square", "Rectangular"), help="page shape (default from the size)")
+    parser.add_argument("--page-name", help="the page's own name (its canvases' and saved files' prefix)")
+    args = parser.parse_args(argv)
+    try:
+        width, height = (int(v) for v in args.size.lower().split("x"))
+    except ValueError:
+        parser.error("--size must be WxH")
+    o = Options(size=(width, height), frame=not args.no_frame, fit="exact" if args.exact else "contain",
+                gap=args.gap, min_across=args.min_across, max_regions=args.max_regions)
+    try:
+        images, report = make_page(args.source, args.name, o)
+    except PageRefused as e:
+        print("[make_page] %s: refused: %s" % (args.source, e), file=sys.stderr)
+        return 1
+    fields = {"shape": args.shape or ("Square" if width == height else "Rectangular")}
+    if args.page_name:
+        fields["name"] = args.page_name
+    write_page(images, "pages/" + args.out.strip("/"), args.name, fields)
+    print(report)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -15,8 +15,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools", "pages"))
-from make_page import write_png  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+from art import write_png  # noqa: E402
 
 OUT = os.path.join(ROOT, "content", "painting", "ui")
 SS = 4
@@ -144,7 +144,7 @@ def sprites():
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, size, layers in sprites():
-        write_png(os.path.join(OUT, name + ".png"), size, size, paint(size, layers))
+        write_png(os.path.join(OUT, name + ".png"), size, size, paint(size, layers), bottom_up=True)
         print("sprite", name)
     with open(os.path.join(ROOT, "content", "painting", "painting.manifest"), "w") as f:
         f.write("# The painting activity's UI sprites (made by tools/painting/make_ui_sprites.py).\n")

@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Tests of the page maker (tools/pages/make_page.py) on small line-art fixtures."""
+import io
+import os
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image, ImageDraw
+
+ROOT = os.environ.get("MARROWFEN_SOURCE_DIR") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "pages"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+import art  # noqa: E402
+import make_page  # noqa: E402
+from regions import PageRefused, label  # noqa: E402
+
+SIZE = (320, 240)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def svg(body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="320" height="240" viewBox="0 0 320 240">'
+            '<g fill="none" stroke="black" stroke-width="4">%s</g></svg>' % body)
+
+
+# A square whose bottom side has a 6-pixel gap (x 156..162).
+SQUARE_WITH_GAP = svg('<path d="M156 190 H80 V50 H240 V190 H162"/>')
+# A big circle holding a small ring (about 24 px inside) and a dot ring (about 6 px inside).
+CIRCLE_WITH_TINY = svg('<circle cx="160" cy="120" r="90"/><circle cx="130" cy="110" r="14"/>'
+                       '<circle cx="200" cy="120" r="5" stroke-width="2"/>')
+
+
+class PageMakerTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def file(self, name, data):
+        path = os.path.join(self.tmp.name, name)
+        with open(path, "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+        return path
+
+    def scan(self, name, draw):
+        """A black-on-white PNG scan at twice the canvas size, grey paper."""
+        image = Image.new("L", (SIZE[0] * 2, SIZE[1] * 2), 235)
+        draw(ImageDraw.Draw(image))
+        out = io.BytesIO()
+        image.save(out, "PNG")
+        return self.file(name, out.getvalue())
+
+    def make(self, path, **options):
+        options.setdefault("size", SIZE)
+        options.setdefault("fit", "exact")
+        return make_page.make_page(path, "Fixture", make_page.Options(**options))
+
+    def assertSoundPage(self, images):
+        """Every region one connected area; the page one connected shape; the
+        mask is exactly the pixels with a region."""
+        regions = images["Regions"].reshape(-1, 4).view(np.uint32).reshape(SIZE[1], SIZE[0])
+        page = images["Mask"][:, :, 3] == 255
+        self.assertEqual(label(page)[1], 1)
+        black = np.array([0, 0, 0, 255], dtype=np.uint8).view(np.uint32)[0]
+        np.testing.assert_array_equal(page, regions != black)
+        for colour in np.unique(regions[page]):
+            self.assertEqual(label(regions == colour)[1], 1, "region %08x is in pieces" % colour)
+
+    def test_shape_with_a_gap_gets_one_region_of_its_own(self):
+        def draw(d):
+            d.line([(312, 380), (160, 380), (160, 100), (480, 100), (480, 380), (324, 380)], fill=0, width=8)
+        for path in (self.file("gap.svg", SQUARE_WITH_GAP), self.scan("gap.png", draw)):
+            with self.subTest(path=os.path.basename(path)):
+                images, report = self.make(path)
+                self.assertEqual((report.regions, report.gaps_closed), (2, 1), str(report))
+                regions = images["Regions"]
+                inside, background = tuple(regions[120, 160]), tuple(regions[220, 160])
+                self.assertNotEqual(inside, background)
+                self.assertEqual(tuple(regions[60, 90]), inside)  # a corner of the square, same region
+                self.assertSoundPage(images)
+        # Without gap closing the bucket would leak: the square is the background.
+        with self.assertRaisesRegex(PageRefused, "no closed areas"):
+            self.make(self.file("leaky.svg", SQUARE_WITH_GAP), gap=0)
+
+    def test_tiny_regions_are_merged_or_inked(self):
+        images, report = self.make(self.file("tiny.svg", CIRCLE_WITH_TINY))
+        self.assertEqual((report.regions, report.merged, report.inked), (2, 1, 1), str(report))
+        regions, outline = images["Regions"], images["Outline"]
+        # The small ring's inside fills with the big circle; the dot is solid line.
+        self.assertEqual(tuple(regions[110, 130]), tuple(regions[120, 100]))
+        self.assertEqual(outline[120, 200, 3], 255)
+        self.assertEqual(outline[120, 100, 3], 0)
+        self.assertSoundPage(images)
+        # A smaller finger size keeps the small ring as a region.
+        _, report = self.make(self.file("tiny.svg", CIRCLE_WITH_TINY), min_across=16)
+        self.assertEqual((report.regions, report.merged, report.inked), (3, 0, 1), str(report))
+
+    def test_unsound_line_art_is_refused_with_its_reason(self):
+        grid = "".join('<rect x="%d" y="%d" width="44" height="44"/>' % (20 + 50 * i, 20 + 50 * j)
+                       for i in range(6) for j in range(4))
+        cases = [
+            ("missing.svg", None, {}, "does not exist"),
+            ("garbage.png", b"\x89PNG not really", {}, "unreadable picture file"),
+            ("broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g>", {}, "unreadable SVG file"),
+            ("blank.svg", svg(""), {"frame": False}, "no lines"),
+            ("scribble.svg", svg('<path d="M40 40 L200 90 L100 200"/>'), {}, "no closed areas"),
+            ("grid.svg", svg(grid), {"max_regions": 20, "min_across": 10}, "too many regions: 25"),
+            ("apart.svg", svg('<circle cx="80" cy="120" r="50"/><circle cx="240" cy="120" r="50"/>'),
+             {"frame": False}, "2 separate pieces"),
+        ]
+        for name, data, options, reason in cases:
+            with self.subTest(name=name):
+                path = os.path.join(self.tmp.name, name) if data is None else self.file(name, data)
+                with self.assertRaisesRegex(PageRefused, reason):
+                    self.make(path, **options)
+
+    def test_page_files_are_reproducible_and_listed(self):
+        path = self.file("tiny.svg", CIRCLE_WITH_TINY)
+        written = []
+        for run in ("a", "b"):
+            content = os.path.join(self.tmp.name, run)
+            images, _ = self.make(path)
+            manifest = make_page.write_page(images, "pages/book/Fixture", "Fixture", {"name": "Book-Fixture"},
+                                            content=content)
+            files = sorted(os.listdir(os.path.dirname(manifest)))
+            written.append({f: read(os.path.join(os.path.dirname(manifest), f)) for f in files})
+        self.assertEqual(written[0], written[1])
+        self.assertEqual(sorted(written[0]), ["Fixture-Mask.png", "Fixture-Outline.png", "Fixture-Regions.png",
+                                              "Fixture.json", "Fixture.manifest"])
+        manifest = written[0]["Fixture.manifest"].decode()
+        self.assertIn("Pages/book/Fixture/Fixture | PaintingPageConfig | pages/book/Fixture/Fixture.json", manifest)
+        self.assertIn("Pages/book/Fixture/Fixture-Regions | Texture", manifest)
+
+    def test_compact_png_keeps_every_pixel(self):
+        rng = np.random.default_rng(5)
+        few = rng.integers(0, 4, (30, 20)).astype(np.uint8) * 60
+        cases = {
+            "palette": np.dstack([few, few, 255 - few, np.where(few > 0, 255, 0).astype(np.uint8)]),
+            "rgb": np.dstack([rng.integers(0, 256, (30, 20, 3)), np.full((30, 20), 255)]).astype(np.uint8),
+            "rgba": rng.integers(0, 256, (30, 20, 4)).astype(np.uint8),
+        }
+        for name, rgba in cases.items():
+            with self.subTest(kind=name):
+                with Image.open(io.BytesIO(art.compact_png_bytes(rgba))) as im:
+                    np.testing.assert_array_equal(np.asarray(im.convert("RGBA")), rgba)
+
+
+if __name__ == "__main__":
+    unittest.main()
