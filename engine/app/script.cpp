@@ -78,14 +78,24 @@ class StepReader {
       bool drag = name == "drag";
       s.kind = drag ? K::Drag : K::Hold;
       if (!Expect(arg, Type::Object, name)) return false;
-      if (!Known(arg, drag ? std::initializer_list<const char*>{"from", "to", "seconds"}
+      if (!Known(arg, drag ? std::initializer_list<const char*>{"from", "via", "to", "seconds", "samplesPerFrame"}
                            : std::initializer_list<const char*>{"at", "seconds"}))
         return false;
       const JsonValue* p = nullptr;
       if (!Required(arg, drag ? "from" : "at", p) || !Target(*p, name, s.at)) return false;
       if (drag && (!Required(arg, "to", p) || !Target(*p, "drag", s.to))) return false;
+      if (const JsonValue* via = drag ? arg.Find("via") : nullptr) {
+        if (!Expect(*via, Type::Array, "via")) return false;
+        for (const JsonValue& corner : via->items)
+          if (!Target(corner, "via", s.via.emplace_back())) return false;
+      }
       s.seconds = drag ? 0.25f : 0.5f;
       if (const JsonValue* sec = arg.Find("seconds"); sec && !Number(*sec, "seconds", s.seconds)) return false;
+      if (const JsonValue* n = arg.Find("samplesPerFrame")) {
+        if (!Count(*n, "samplesPerFrame", s.samplesPerFrame)) return false;
+        if (s.samplesPerFrame < 1 || s.samplesPerFrame > 1000)
+          return Fail(*n, "samplesPerFrame must be from 1 to 1000");
+      }
       return true;
     }
     if (name == "wait") {

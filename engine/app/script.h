@@ -8,6 +8,8 @@
 //     {"wait": 0.5},
 //     {"tap": "PlayButton"},
 //     {"drag": {"from": [100, 200], "to": [300, 200], "seconds": 0.5}},
+//     {"drag": {"from": [0, 0], "via": [[50, 80], [100, 0]], "to": [150, 80],
+//               "seconds": 0.2, "samplesPerFrame": 8}},
 //     {"hold": {"at": [40, 40], "seconds": 1}},
 //     {"waitFrames": 3},
 //     {"screenshot": "after.png"},
@@ -38,6 +40,8 @@ struct ScriptStep {
   int line = 1, column = 1;  // where the step starts in the script
   ScriptTarget at;           // Tap, Hold, Drag (from)
   ScriptTarget to;           // Drag
+  std::vector<ScriptTarget> via;  // Drag: corners passed between `at` and `to`, at an even speed
+  int samplesPerFrame = 1;   // Drag: pointer moves delivered before each frame, spread over its time
   float seconds = 0;         // WaitSeconds, Hold, Drag duration
   int frames = 0;            // WaitFrames
   std::string text;          // screenshot file, object, scene or log text

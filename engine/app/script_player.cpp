@@ -48,6 +48,18 @@ bool ScriptPlayer::ResolveTarget(const ScriptTarget& t, Vector2& out, const Scri
   return true;
 }
 
+Vector2 ScriptPlayer::PointAlongPath(float fraction) const {
+  float total = 0;
+  for (size_t i = 1; i < m_path.size(); ++i) total += Vector2::Distance(m_path[i - 1], m_path[i]);
+  float left = fraction * total;
+  for (size_t i = 1; i < m_path.size(); ++i) {
+    float length = Vector2::Distance(m_path[i - 1], m_path[i]);
+    if (left <= length && length > 0) return Vector2::LerpUnclamped(m_path[i - 1], m_path[i], left / length);
+    left -= length;
+  }
+  return m_path.back();
+}
+
 bool ScriptPlayer::RunStep(const ScriptStep& s) {
   using K = ScriptStep::Kind;
   double elapsed = m_host.Now() - m_stepStart;
@@ -56,29 +68,38 @@ bool ScriptPlayer::RunStep(const ScriptStep& s) {
       // Down before one frame, up before the next: a click within two frames.
       if (m_stepFrame == 0) {
         if (!ResolveTarget(s.at, m_from, s)) return false;
-        m_host.PointerDown(m_from);
+        m_host.PointerDown(m_from, m_host.Now());
         return false;
       }
-      m_host.PointerUp(m_from);
+      m_host.PointerUp(m_from, m_host.Now());
       return true;
     case K::Hold:
     case K::Drag: {
       if (m_stepFrame == 0) {
+        m_path.clear();
         if (!ResolveTarget(s.at, m_from, s)) return false;
-        m_to = m_from;
-        if (s.kind == K::Drag && !ResolveTarget(s.to, m_to, s)) return false;
-        m_host.PointerDown(m_from);
+        m_path.push_back(m_from);
+        for (const ScriptTarget& corner : s.via)
+          if (!ResolveTarget(corner, m_path.emplace_back(), s)) return false;
+        if (s.kind == K::Drag && !ResolveTarget(s.to, m_path.emplace_back(), s)) return false;
+        m_host.PointerDown(m_from, m_stepStart);
+        m_lastElapsed = 0;
         return false;
       }
-      float t = s.seconds > 0 ? static_cast<float>(std::min(1.0, elapsed / s.seconds)) : 1.0f;
-      Vector2 p = Vector2::LerpUnclamped(m_from, m_to, t);
-      if (t < 1) {
-        m_host.PointerMove(p);
-        return false;
+      // The moves since the last frame, evenly spread over its time.
+      const int n = s.kind == K::Drag ? s.samplesPerFrame : 1;
+      for (int i = 1; i <= n; ++i) {
+        double at = m_lastElapsed + (elapsed - m_lastElapsed) * i / n;
+        float t = s.seconds > 0 ? static_cast<float>(std::min(1.0, at / s.seconds)) : 1.0f;
+        Vector2 p = PointAlongPath(t);
+        m_host.PointerMove(p, m_stepStart + at);
+        if (t >= 1) {
+          m_host.PointerUp(p, m_stepStart + at);
+          return true;
+        }
       }
-      m_host.PointerMove(p);
-      m_host.PointerUp(p);
-      return true;
+      m_lastElapsed = elapsed;
+      return false;
     }
     case K::WaitSeconds:
       // A small slack so that 0.5 s on a 1/60 s clock is 30 frames, not 31.

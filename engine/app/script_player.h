@@ -5,6 +5,7 @@
 // expectation stops the script with the reason.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/script.h"
 #include "engine/math/color.h"
@@ -15,9 +16,10 @@ namespace Engine {
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
-  virtual void PointerDown(Vector2 position) = 0;
-  virtual void PointerMove(Vector2 position) = 0;
-  virtual void PointerUp(Vector2 position) = 0;
+  // Pointer events at a position, happening at `time` (seconds of Now()'s clock).
+  virtual void PointerDown(Vector2 position, double time) = 0;
+  virtual void PointerMove(Vector2 position, double time) = 0;
+  virtual void PointerUp(Vector2 position, double time) = 0;
   // Centre of the named object on screen (pixels); none when it is not found or not visible.
   virtual std::optional<Vector2> ScreenPositionOf(const std::string& objectName) = 0;
   virtual bool ObjectExists(const std::string& objectName) = 0;
@@ -49,6 +51,8 @@ class ScriptPlayer {
   bool Check(const ScriptStep& s, std::string& reason);
   bool ResolveTarget(const ScriptTarget& t, Vector2& out, const ScriptStep& s);
   void Fail(const ScriptStep& s, const std::string& reason);
+  // The point at `fraction` (0..1) of the current drag's length.
+  Vector2 PointAlongPath(float fraction) const;
 
   Script m_script;
   ScriptHost& m_host;
@@ -59,7 +63,9 @@ class ScriptPlayer {
   // Progress of the current step.
   int m_stepFrame = 0;
   double m_stepStart = 0;
-  Vector2 m_from, m_to;
+  Vector2 m_from;
+  std::vector<Vector2> m_path;  // a drag's from, corners and to
+  double m_lastElapsed = 0;     // a drag's seconds at its previous frame
 };
 
 }  // namespace Engine

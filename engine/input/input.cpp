@@ -18,6 +18,7 @@ enum class Kind { Down, Move, Up, Cancel };
 struct PointerEvent {
   Kind kind;
   Vector2 position;
+  double time;  // frame-clock seconds
 };
 
 // A finger's touch and the events not yet applied to it.
@@ -37,12 +38,15 @@ struct MouseEvent {
   Kind kind;  // Move, Down or Up
   int button;
   Vector2 position;
+  double time;  // frame-clock seconds
 };
 
 struct State {
   std::map<int, Finger> fingers;  // real touches by finger id
   Finger mouseFinger;             // the left button as a touch
   std::vector<Touch> touches;     // this frame's, as read by the game
+  std::vector<TouchSample> samples;  // the events applied this frame, in delivery order
+  double clockToRealtime = 0;     // add to a frame-clock time to get Time::RealtimeSinceStartup's
   Button buttons[kButtons];
   std::deque<MouseEvent> mousePending;
   Vector2 mousePosition;
@@ -61,9 +65,17 @@ void EnsureInstalled() {
   if (!App::HasHook(kHookName)) Input::Install();
 }
 
+double EventTime(double time) { return time < 0 ? Time::GetClock().Now() : time; }
+
+void KeepSample(int fingerId, const PointerEvent& e, TouchPhase phase) {
+  S().samples.push_back({fingerId, e.position, phase, static_cast<float>(e.time + S().clockToRealtime)});
+}
+
 // Applies queued events to one finger. A frame shows at most one edge per
 // finger: an event that would be a second edge waits for the next frame.
-void AdvanceFinger(Finger& f, float now) {
+// A touch that begins shows its down position: what follows the down waits
+// for the next frame, so a quick stroke keeps its start.
+void AdvanceFinger(Finger& f, int fingerId, float now) {
   if (f.live && (f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled)) f.live = false;
   Vector2 before = f.touch.position;
   bool began = false, moved = false, ended = false;
@@ -77,20 +89,20 @@ void AdvanceFinger(Finger& f, float now) {
       f.touch.position = before = e.position;
       f.touch.tapCount = 1;
       f.order = S().nextOrder++;
+      KeepSample(fingerId, e, TouchPhase::Began);
       continue;
     }
-    if (e.kind == Kind::Down) {
-      f.pending.pop_front();  // already down: a repeated down is only a move
-      e.kind = Kind::Move;
-    } else if (began && (e.kind == Kind::Up || e.kind == Kind::Cancel)) {
-      break;  // began this frame: the release shows next frame
-    } else {
-      f.pending.pop_front();
-    }
+    if (began) break;  // began this frame: moves and the release show next frame
+    f.pending.pop_front();
+    if (e.kind == Kind::Down) e.kind = Kind::Move;  // already down: a repeated down is only a move
     f.touch.position = e.position;
-    if (e.kind == Kind::Move) moved = true;
+    if (e.kind == Kind::Move) {
+      moved = true;
+      KeepSample(fingerId, e, TouchPhase::Moved);
+    }
     if (e.kind == Kind::Up || e.kind == Kind::Cancel) {
       f.touch.phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+      KeepSample(fingerId, e, f.touch.phase);
       ended = true;
       break;
     }
@@ -125,7 +137,7 @@ void AdvanceMouse(State& s) {
     if (e.kind == Kind::Up && isEdge) b.held = false, b.up = true;
     edge = edge || isEdge;
     bool leftMatters = e.kind == Kind::Move || (e.button == 0 && isEdge);
-    if (s.mouseAsTouch && leftMatters) s.mouseFinger.pending.push_back({e.kind, e.position});
+    if (s.mouseAsTouch && leftMatters) s.mouseFinger.pending.push_back({e.kind, e.position, e.time});
   }
 }
 }  // namespace
@@ -146,12 +158,14 @@ void Input::Reset() {
 void Input::BeginFrame() {
   State& s = S();
   float now = Time::RealtimeSinceStartup();
+  s.clockToRealtime = static_cast<double>(now) - Time::GetClock().Now();
   AdvanceMouse(s);
   s.touches.clear();
+  s.samples.clear();
   std::vector<const Finger*> live;
-  AdvanceFinger(s.mouseFinger, now);
+  AdvanceFinger(s.mouseFinger, kMouseFingerId, now);
   for (auto& [id, f] : s.fingers) {
-    AdvanceFinger(f, now);
+    AdvanceFinger(f, id, now);
     f.touch.fingerId = id;
     if (f.live) live.push_back(&f);
   }
@@ -176,6 +190,14 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::Touches() { return S().touches; }
+const std::vector<TouchSample>& Input::TouchSamples() { return S().samples; }
+
+std::vector<TouchSample> Input::TouchSamples(int fingerId) {
+  std::vector<TouchSample> out;
+  for (const TouchSample& sample : S().samples)
+    if (sample.fingerId == fingerId) out.push_back(sample);
+  return out;
+}
 bool Input::TouchSupported() { return S().touchSupported; }
 bool Input::MousePresent() { return S().mousePresent; }
 
@@ -184,51 +206,51 @@ bool Input::GetMouseButton(int button) { return button >= 0 && button < kButtons
 bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < kButtons && S().buttons[button].up; }
 Vector3 Input::MousePosition() { return {S().mousePosition.x, S().mousePosition.y, 0}; }
 
-void Input::FeedPointerDown(int fingerId, Vector2 position) {
+void Input::FeedPointerDown(int fingerId, Vector2 position, double time) {
   EnsureInstalled();
-  S().fingers[fingerId].pending.push_back({Kind::Down, position});
+  S().fingers[fingerId].pending.push_back({Kind::Down, position, EventTime(time)});
 }
-void Input::FeedPointerMove(int fingerId, Vector2 position) {
+void Input::FeedPointerMove(int fingerId, Vector2 position, double time) {
   EnsureInstalled();
-  S().fingers[fingerId].pending.push_back({Kind::Move, position});
+  S().fingers[fingerId].pending.push_back({Kind::Move, position, EventTime(time)});
 }
-void Input::FeedPointerUp(int fingerId, Vector2 position) {
+void Input::FeedPointerUp(int fingerId, Vector2 position, double time) {
   EnsureInstalled();
-  S().fingers[fingerId].pending.push_back({Kind::Up, position});
+  S().fingers[fingerId].pending.push_back({Kind::Up, position, EventTime(time)});
 }
-void Input::FeedPointerCancel(int fingerId) {
+void Input::FeedPointerCancel(int fingerId, double time) {
   EnsureInstalled();
   Finger& f = S().fingers[fingerId];
   Vector2 at = f.pending.empty() ? f.touch.position : f.pending.back().position;
-  f.pending.push_back({Kind::Cancel, at});
+  f.pending.push_back({Kind::Cancel, at, EventTime(time)});
 }
 
-void Input::FeedMouseMove(Vector2 position) {
+void Input::FeedMouseMove(Vector2 position, double time) {
   EnsureInstalled();
   S().mousePresent = true;
-  S().mousePending.push_back({Kind::Move, 0, position});
+  S().mousePending.push_back({Kind::Move, 0, position, EventTime(time)});
 }
 
 namespace {
 // Queues a button press or release; a button other than 0..2 is logged
 // under the calling Feed function's name and dropped.
-void FeedMouseButton(const char* feed, Kind kind, int button, Vector2 position) {
+void FeedMouseButton(const char* feed, Kind kind, int button, Vector2 position, double time) {
   EnsureInstalled();
   S().mousePresent = true;
   if (button < 0 || button >= kButtons) {
     Log::Warning(std::string("[Input] ") + feed + ": button " + std::to_string(button) + " is not 0, 1 or 2");
     return;
   }
-  S().mousePending.push_back({kind, button, position});
+  S().mousePending.push_back({kind, button, position, EventTime(time)});
 }
 }  // namespace
 
-void Input::FeedMouseButtonDown(int button, Vector2 position) {
-  FeedMouseButton("FeedMouseButtonDown", Kind::Down, button, position);
+void Input::FeedMouseButtonDown(int button, Vector2 position, double time) {
+  FeedMouseButton("FeedMouseButtonDown", Kind::Down, button, position, time);
 }
 
-void Input::FeedMouseButtonUp(int button, Vector2 position) {
-  FeedMouseButton("FeedMouseButtonUp", Kind::Up, button, position);
+void Input::FeedMouseButtonUp(int button, Vector2 position, double time) {
+  FeedMouseButton("FeedMouseButtonUp", Kind::Up, button, position, time);
 }
 
 void Input::SetTouchSupported(bool supported) { S().touchSupported = supported; }

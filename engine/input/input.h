@@ -4,7 +4,10 @@
 // input phase turns the queued events into this frame's state. Edge states
 // (a touch's Began / Ended, a button's down / up) last exactly one frame, and
 // a press and release between two frames still shows the press in one frame
-// and the release in the next. Process-wide, main thread only.
+// and the release in the next. Beside that per-frame state, every pointer
+// sample applied in the frame is kept in order with its time
+// (TouchSamples), so code that draws can follow every corner of a fast
+// movement. Process-wide, main thread only.
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -22,6 +25,15 @@ struct Touch {
   int tapCount = 1;
 };
 
+// One pointer event as the window delivered it: a down (Began), a move
+// (Moved) or a release (Ended / Canceled).
+struct TouchSample {
+  int fingerId = 0;
+  Vector2 position;  // pixels from the bottom left
+  TouchPhase phase = TouchPhase::Moved;
+  float time = 0;  // when it was delivered, on the Time::RealtimeSinceStartup clock
+};
+
 class Input {
  public:
   // This frame's touches, oldest first (the mouse's touch, when reported as one, is always first).
@@ -29,6 +41,11 @@ class Input {
   // The touch at `index`; a default touch (and a warning) when out of range.
   static Touch GetTouch(int index);
   static const std::vector<Touch>& Touches();
+  // The samples this frame's touch state was formed from, in delivery
+  // order. A frame whose touch began shows only the down: moves and a
+  // release queued after it belong to the next frame. A still finger has none.
+  static const std::vector<TouchSample>& TouchSamples();
+  static std::vector<TouchSample> TouchSamples(int fingerId);
   static bool TouchSupported();
   static bool MousePresent();
 
@@ -39,14 +56,17 @@ class Input {
   // Pixels from the bottom left; z is 0.
   static Vector3 MousePosition();
 
-  // Feed API for the front end and scripts. Events queue until the next input phase.
-  static void FeedPointerDown(int fingerId, Vector2 position);
-  static void FeedPointerMove(int fingerId, Vector2 position);
-  static void FeedPointerUp(int fingerId, Vector2 position);
-  static void FeedPointerCancel(int fingerId);
-  static void FeedMouseMove(Vector2 position);
-  static void FeedMouseButtonDown(int button, Vector2 position);
-  static void FeedMouseButtonUp(int button, Vector2 position);
+  // Feed API for the front end and scripts. Events queue until the next
+  // input phase. `time` is when the event happened in seconds of the frame
+  // clock (Time::GetClock()); kNow means the moment of the call.
+  static constexpr double kNow = -1;
+  static void FeedPointerDown(int fingerId, Vector2 position, double time = kNow);
+  static void FeedPointerMove(int fingerId, Vector2 position, double time = kNow);
+  static void FeedPointerUp(int fingerId, Vector2 position, double time = kNow);
+  static void FeedPointerCancel(int fingerId, double time = kNow);
+  static void FeedMouseMove(Vector2 position, double time = kNow);
+  static void FeedMouseButtonDown(int button, Vector2 position, double time = kNow);
+  static void FeedMouseButtonUp(int button, Vector2 position, double time = kNow);
   // The window sets these: whether the device has a touch screen, and whether
   // the left mouse button also shows as a touch (finger id kMouseFingerId).
   static void SetTouchSupported(bool supported);

@@ -1,5 +1,6 @@
 #include "painting/canvas/painting_canvas_controller.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/application.h"
@@ -8,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
@@ -241,11 +243,20 @@ Tools::PaintingBrushContext* PaintingCanvasController::LineContext(int lineId) c
 }
 
 void PaintingCanvasController::BeginLine(int lineId, Engine::Vector2 inputPosition) {
-  if (Tools::PaintingLineConfig* config = lineConfig()) BeginLine(*config, lineId, inputPosition);
+  BeginLineAt(lineId, inputPosition, Engine::Time::RealtimeSinceStartup());
+}
+
+void PaintingCanvasController::BeginLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) {
+  if (Tools::PaintingLineConfig* config = lineConfig()) OpenLine(*config, lineId, inputPosition, inputTime);
 }
 
 void PaintingCanvasController::BeginLine(Tools::PaintingLineConfig& config, int lineId,
                                          Engine::Vector2 inputPosition) {
+  OpenLine(config, lineId, inputPosition, Engine::Time::RealtimeSinceStartup());
+}
+
+void PaintingCanvasController::OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition,
+                                        float inputTime) {
   if (!Engine::EventSystem::Current()) {
     Engine::Log::Error(
         "[PaintingCanvasController] You have to add event system to the scene. e.g. from Kestrel UI");
@@ -253,26 +264,58 @@ void PaintingCanvasController::BeginLine(Tools::PaintingLineConfig& config, int 
   }
   if (m_finalSnapshotInProgress) return;
   if (LineContext(lineId)) {
-    EndLine(lineId, inputPosition);
+    EndLineAt(lineId, inputPosition, inputTime);
     return;
   }
   auto context = std::make_unique<Tools::PaintingBrushContext>(this, &config);
-  context->ResetBrushContext();
-  context->AddPoint(inputPosition, false);
+  context->ResetBrushContext(inputTime);
+  context->AddPoint(inputPosition, false, inputTime);
   m_contextByLineId.emplace_back(lineId, std::move(context));
+  m_linesWithNewInput.push_back(lineId);
 }
 
 void PaintingCanvasController::ContinueLine(int lineId, Engine::Vector2 inputPosition, bool) {
+  ContinueLineAt(lineId, inputPosition, Engine::Time::RealtimeSinceStartup());
+}
+
+void PaintingCanvasController::ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) {
   if (m_finalSnapshotInProgress) return;
-  if (auto* context = LineContext(lineId)) context->AddPoint(inputPosition, false);
+  AddInput(lineId, inputPosition, false, inputTime);
 }
 
 void PaintingCanvasController::EndLine(int lineId, Engine::Vector2 inputPosition) {
-  if (m_finalSnapshotInProgress) return;
-  auto* context = LineContext(lineId);
-  if (!context) return;
-  context->AddPoint(inputPosition, true);
+  EndLineAt(lineId, inputPosition, Engine::Time::RealtimeSinceStartup());
+}
+
+void PaintingCanvasController::EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) {
+  if (m_finalSnapshotInProgress || !LineContext(lineId)) return;
+  AddInput(lineId, inputPosition, true, inputTime);
   m_createSnapshot = m_config && m_config->saveAndLoad();
+}
+
+// A brush graph takes one new input point per pass: the first input of a
+// line since its last pass goes to its context at once, later ones wait for
+// the render pass, which runs the graph once for each of them in order.
+void PaintingCanvasController::AddInput(int lineId, Engine::Vector2 inputPosition, bool last, float inputTime) {
+  Tools::PaintingBrushContext* context = LineContext(lineId);
+  if (!context) return;
+  if (std::find(m_linesWithNewInput.begin(), m_linesWithNewInput.end(), lineId) != m_linesWithNewInput.end()) {
+    m_waitingInputs.push_back({lineId, inputPosition, inputTime, last});
+    return;
+  }
+  context->AddPoint(inputPosition, last, inputTime);
+  m_linesWithNewInput.push_back(lineId);
+}
+
+void PaintingCanvasController::RunLinePasses(int lineId, Tools::PaintingBrushContext& context) {
+  context.ApplyFilters();
+  std::erase(m_linesWithNewInput, lineId);
+  for (const WaitingInput& input : m_waitingInputs) {
+    if (input.lineId != lineId) continue;
+    context.AddPoint(input.position, input.last, input.time);
+    context.ApplyFilters();
+  }
+  std::erase_if(m_waitingInputs, [lineId](const WaitingInput& input) { return input.lineId == lineId; });
 }
 
 void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
@@ -286,7 +329,7 @@ void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
     Tools::PaintingBrushContext* context = LineContext(*it);
     if (!context) continue;
-    context->ApplyFilters();
+    RunLinePasses(*it, *context);
     if (context->IsLastPointInLine)
       std::erase_if(m_contextByLineId, [id = *it](const auto& entry) { return entry.first == id; });
   }

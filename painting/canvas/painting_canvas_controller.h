@@ -70,9 +70,13 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void BeginLine(Tools::PaintingLineConfig& lineConfig, int lineId, Engine::Vector2 inputPosition) override;
   void ContinueLine(int lineId, Engine::Vector2 inputPosition, bool checkCoordInRect) override;
   void EndLine(int lineId, Engine::Vector2 inputPosition) override;
+  void BeginLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
+  void ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
+  void EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
 
-  // Records this canvas's target and view into `commandBuffer` and runs one
-  // brush pass on every open line, newest line first.
+  // Records this canvas's target and view into `commandBuffer` and runs the
+  // brush passes of every open line, newest line first: one pass, or one
+  // per input point when several arrived since the line's last pass.
   void Render(Engine::CommandBuffer& commandBuffer);
   // Starts a save when one is due and no line is open.
   void CheckSnapshot();
@@ -125,6 +129,15 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void OnDestroy() override;
 
  private:
+  struct WaitingInput {
+    int lineId;
+    Engine::Vector2 position;
+    float time;
+    bool last;
+  };
+  void OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition, float inputTime);
+  void AddInput(int lineId, Engine::Vector2 inputPosition, bool last, float inputTime);
+  void RunLinePasses(int lineId, Tools::PaintingBrushContext& context);
   void SetupCanvas();
   void ComputeSize();
   void SetupTouchArea();
@@ -146,6 +159,8 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   int m_index = 0;
   // Open lines in the order they were opened.
   std::vector<std::pair<int, std::unique_ptr<Tools::PaintingBrushContext>>> m_contextByLineId;
+  std::vector<int> m_linesWithNewInput;       // lines given an input point since their last pass
+  std::vector<WaitingInput> m_waitingInputs;  // further input points for the next pass, in order
   std::unique_ptr<Engine::Texture2D> m_tempTexture;
   std::unique_ptr<Engine::Texture2D> m_tempIconTexture;
   float m_brushOffset = 50;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
@@ -27,17 +28,17 @@ std::vector<PaintingInputReciever*> PaintingInputController::allInputRecievers()
 
 void PaintingInputController::Begin(Engine::Vector2 position) {
   for (const auto& target : m_targetRecievers)
-    if (auto* r = target.Get()) r->BeginLine(m_lineID, position);
+    if (auto* r = target.Get()) r->BeginLineAt(m_lineID, position, m_inputTime);
 }
 
 void PaintingInputController::Continue(Engine::Vector2 position) {
   for (const auto& target : m_targetRecievers)
-    if (auto* r = target.Get()) r->ContinueLine(m_lineID, position, true);
+    if (auto* r = target.Get()) r->ContinueLineAt(m_lineID, position, m_inputTime);
 }
 
 void PaintingInputController::End(Engine::Vector2 position) {
   for (const auto& target : m_targetRecievers)
-    if (auto* r = target.Get()) r->EndLine(m_lineID, position);
+    if (auto* r = target.Get()) r->EndLineAt(m_lineID, position, m_inputTime);
 }
 
 Engine::Vector2 PaintingInputController::ScreenToWorld(Engine::Vector2 screenPosition) const {
@@ -51,10 +52,24 @@ Engine::Vector2 PaintingInputController::ScreenToWorld(Engine::Vector2 screenPos
 void PaintingInputController::HandleTouch() {
   if (Engine::Input::TouchCount() == 0) return;
   const Engine::Touch touch = Engine::Input::GetTouch(0);  // further fingers are ignored
-  const Engine::Vector2 world = ScreenToWorld(touch.position);
-  switch (touch.phase) {
+  // Every sample the window delivered since the last frame, in order, so a
+  // fast stroke keeps its corners; a still finger has none and adds its
+  // position once, as a touch read once per frame would.
+  const std::vector<Engine::TouchSample> samples = Engine::Input::TouchSamples(touch.fingerId);
+  if (samples.empty()) {
+    HandleTouchPhase(touch.phase, touch.position, Engine::Time::RealtimeSinceStartup());
+    return;
+  }
+  for (const Engine::TouchSample& sample : samples) HandleTouchPhase(sample.phase, sample.position, sample.time);
+}
+
+void PaintingInputController::HandleTouchPhase(Engine::TouchPhase phase, Engine::Vector2 screenPosition,
+                                               float time) {
+  m_inputTime = time;
+  const Engine::Vector2 world = ScreenToWorld(screenPosition);
+  switch (phase) {
     case Engine::TouchPhase::Began:
-      BeginTouch(touch.position, world);
+      BeginTouch(screenPosition, world);
       break;
     case Engine::TouchPhase::Moved:
     case Engine::TouchPhase::Stationary:
@@ -68,6 +83,7 @@ void PaintingInputController::HandleTouch() {
 }
 
 void PaintingInputController::HandleMouse() {
+  m_inputTime = Engine::Time::RealtimeSinceStartup();
   const Engine::Vector3 mouse = Engine::Input::MousePosition();
   const Engine::Vector2 screen{mouse.x, mouse.y};
   const Engine::Vector2 world = ScreenToWorld(screen);

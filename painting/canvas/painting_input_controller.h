@@ -5,10 +5,15 @@
 // element; all receivers; or, when the line configuration paints regions,
 // only the front-most receiver under the finger. Begin, Continue and End
 // are virtual so painting states can change what a touch does.
+//
+// Unlike a reader of one touch position per frame, it plays every pointer
+// sample the window delivered since the last frame, in order and with its
+// time, so the brush engine sees every corner of a fast scribble.
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/input/input.h"
 #include "engine/math/vector.h"
 #include "engine/ui/event_data.h"
 #include "painting/brush/painting_line_config.h"
@@ -54,9 +59,12 @@ class PaintingInputController : public Engine::Component {
   std::unique_ptr<Engine::PointerEventData> m_pointerEventData;
   std::vector<Engine::RaycastResult> m_raycastResults;
   std::vector<Engine::Ref<PaintingInputReciever>> m_targetRecievers;
+  // When the input being handled was sampled (Time::RealtimeSinceStartup seconds).
+  float m_inputTime = 0;
 
  private:
   void BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition);
+  void HandleTouchPhase(Engine::TouchPhase phase, Engine::Vector2 screenPosition, float time);
 };
 
 }  // namespace FernHall::Games::Painting

@@ -17,6 +17,12 @@ class PaintingInputReciever : public Engine::Component {
   // checkCoordInRect is passed as true by every caller and has no effect.
   virtual void ContinueLine(int lineId, Engine::Vector2 inputPosition, bool checkCoordInRect) = 0;
   virtual void EndLine(int lineId, Engine::Vector2 inputPosition) = 0;
+  // The same for an input sampled at `inputTime` (seconds of
+  // Time::RealtimeSinceStartup) rather than in this frame; the forms above
+  // use the frame's time. Several inputs of one line may arrive in a frame.
+  virtual void BeginLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) = 0;
+  virtual void ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) = 0;
+  virtual void EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) = 0;
 
   // The painting logic's current line configuration; none without a logic.
   Tools::PaintingLineConfig* lineConfig() const;

@@ -67,9 +67,18 @@ EngineScriptHost::EngineScriptHost() {
 
 EngineScriptHost::~EngineScriptHost() { Log::RemoveSink(m_sinkId); }
 
-void EngineScriptHost::PointerDown(Vector2 p) { Input::FeedPointerDown(kScriptFinger, p); }
-void EngineScriptHost::PointerMove(Vector2 p) { Input::FeedPointerMove(kScriptFinger, p); }
-void EngineScriptHost::PointerUp(Vector2 p) { Input::FeedPointerUp(kScriptFinger, p); }
+namespace {
+// A time of Now()'s clock (game seconds) on the frame clock that input reads.
+double OnFrameClock(double time) { return Time::GetClock().Now() - (Time::TimeAsDouble() - time); }
+}  // namespace
+
+void EngineScriptHost::PointerDown(Vector2 p, double time) {
+  Input::FeedPointerDown(kScriptFinger, p, OnFrameClock(time));
+}
+void EngineScriptHost::PointerMove(Vector2 p, double time) {
+  Input::FeedPointerMove(kScriptFinger, p, OnFrameClock(time));
+}
+void EngineScriptHost::PointerUp(Vector2 p, double time) { Input::FeedPointerUp(kScriptFinger, p, OnFrameClock(time)); }
 
 std::optional<Vector2> EngineScriptHost::ScreenPositionOf(const std::string& name) {
   GameObject* go = FindActiveObject(name);

@@ -19,9 +19,9 @@ class EngineScriptHost : public ScriptHost {
   EngineScriptHost();
   ~EngineScriptHost() override;
 
-  void PointerDown(Vector2 position) override;
-  void PointerMove(Vector2 position) override;
-  void PointerUp(Vector2 position) override;
+  void PointerDown(Vector2 position, double time) override;
+  void PointerMove(Vector2 position, double time) override;
+  void PointerUp(Vector2 position, double time) override;
   std::optional<Vector2> ScreenPositionOf(const std::string& objectName) override;
   bool ObjectExists(const std::string& objectName) override;
   bool SceneActive(const std::string& sceneName) override;

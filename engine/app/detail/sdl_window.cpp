@@ -6,6 +6,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 
 namespace Engine::detail {
@@ -57,6 +58,15 @@ Vector2 SdlWindow::ToScreen(float x, float y) const {
   return {x * sx, (wh - y) * sy};
 }
 
+namespace {
+// When an event happened on the frame clock: SDL stamps events in
+// milliseconds since its start, so the age of the event is taken off now.
+double EventTime(const SDL_Event& e) {
+  const Uint32 age = SDL_GetTicks() - e.common.timestamp;
+  return Time::GetClock().Now() - age / 1000.0;
+}
+}  // namespace
+
 bool SdlWindow::PumpEvents() {
   SDL_Event e;
   bool open = true;
@@ -69,7 +79,7 @@ bool SdlWindow::PumpEvents() {
         if (e.key.keysym.sym == SDLK_F12) m_screenshotRequested = true;
         if (e.key.keysym.sym == SDLK_ESCAPE && m_fullscreen) ToggleFullscreen();
         break;
-      case SDL_MOUSEMOTION: Input::FeedMouseMove(ToScreen(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEMOTION: Input::FeedMouseMove(ToScreen(e.motion.x, e.motion.y), EventTime(e)); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         // SDL numbers buttons 1 left, 2 middle, 3 right; the engine 0 left, 1 right, 2 middle.
@@ -78,9 +88,9 @@ bool SdlWindow::PumpEvents() {
         if (b < 0) break;
         Vector2 p = ToScreen(e.button.x, e.button.y);
         if (e.type == SDL_MOUSEBUTTONDOWN)
-          Input::FeedMouseButtonDown(b, p);
+          Input::FeedMouseButtonDown(b, p, EventTime(e));
         else
-          Input::FeedMouseButtonUp(b, p);
+          Input::FeedMouseButtonUp(b, p, EventTime(e));
         break;
       }
       case SDL_FINGERDOWN:
@@ -91,9 +101,9 @@ bool SdlWindow::PumpEvents() {
         // start after the mouse's touch so the two never collide.
         Vector2 p{e.tfinger.x * d.x, (1 - e.tfinger.y) * d.y};
         int id = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
-        if (e.type == SDL_FINGERDOWN) Input::FeedPointerDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) Input::FeedPointerMove(id, p);
-        else Input::FeedPointerUp(id, p);
+        if (e.type == SDL_FINGERDOWN) Input::FeedPointerDown(id, p, EventTime(e));
+        else if (e.type == SDL_FINGERMOTION) Input::FeedPointerMove(id, p, EventTime(e));
+        else Input::FeedPointerUp(id, p, EventTime(e));
         break;
       }
       default: break;

@@ -14,9 +14,14 @@ class RecordingHost : public ScriptHost {
   std::vector<std::string> logLines;
   bool objectThere = false;
 
-  void PointerDown(Vector2 p) override { Add("down", p); }
-  void PointerMove(Vector2 p) override { Add("move", p); }
-  void PointerUp(Vector2 p) override { Add("up", p); }
+  std::vector<std::pair<Vector2, double>> moves;  // position and time of every move
+
+  void PointerDown(Vector2 p, double) override { Add("down", p); }
+  void PointerMove(Vector2 p, double time) override {
+    Add("move", p);
+    moves.emplace_back(p, time);
+  }
+  void PointerUp(Vector2 p, double) override { Add("up", p); }
   std::optional<Vector2> ScreenPositionOf(const std::string& n) override {
     if (n == "Play") return Vector2{10, 20};
     return std::nullopt;
@@ -65,6 +70,29 @@ TEST(ScriptPlayer, TapsDragsAndWaitsLandOnTheirFrames) {
                              "0 down 10,20", "1 up 10,20",               // a tap spans two frames
                              "31 down 0,0", "32 move 20,0", "33 move 40,0",  // 0.5 s later: 30 frames
                              "34 move 60,0", "34 up 60,0", "36 down 1,2", "37 up 1,2"}));
+}
+
+TEST(ScriptPlayer, DragFollowsItsCornersWithSeveralTimedSamplesPerFrame) {
+  RecordingHost host;
+  // 60 px in four frames, three samples a frame: one every 5 px, the corner among them.
+  ScriptPlayer p(Parse(R"([{"drag": {"from": [0, 0], "via": [[30, 0]], "to": [30, 30],
+                                     "seconds": 0.0666666, "samplesPerFrame": 3}}])"), host);
+  EXPECT_EQ(Play(p, host), ScriptPlayer::Status::Finished);
+  ASSERT_EQ(host.moves.size(), 12u);
+  for (size_t i = 0; i < host.moves.size(); ++i) {
+    float along = 5.0f * (i + 1);
+    Vector2 want = along <= 30 ? Vector2{along, 0} : Vector2{30, along - 30};
+    EXPECT_NEAR(host.moves[i].first.x, want.x, 0.01) << i;
+    EXPECT_NEAR(host.moves[i].first.y, want.y, 0.01) << i;
+    EXPECT_NEAR(host.moves[i].second, (i + 1) / 180.0, 1e-6) << i;  // spread over each frame's 1/60 s
+  }
+  EXPECT_EQ(host.events.back(), "4 up 30,30");
+
+  std::string error;
+  EXPECT_FALSE(ParseScript(R"([{"drag": {"from": [0, 0], "to": [1, 1], "samplesPerFrame": 0}}])", "t.json", error));
+  EXPECT_EQ(error, "t.json:1:61: samplesPerFrame must be from 1 to 1000");
+  EXPECT_FALSE(ParseScript(R"([{"drag": {"from": [0, 0], "to": [1, 1], "via": [[1]]}}])", "t.json", error));
+  EXPECT_EQ(error, "t.json:1:50: via must be an object name or a position [x, y]");
 }
 
 TEST(ScriptPlayer, ExpectationsPassFailOrWaitWithin) {

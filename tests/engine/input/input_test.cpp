@@ -73,6 +73,47 @@ TEST_F(InputTest, TapBetweenTwoFramesShowsBeganThenEnded) {
                                            TouchPhase::Ended}));
 }
 
+TEST_F(InputTest, QuickStrokeBeginsAtItsDownAndKeepsEverySampleWithItsTime) {
+  // A whole quick stroke delivered between two frames, with a second finger's move mixed in.
+  const double t0 = Time::GetClock().Now();
+  Input::FeedPointerDown(2, {10, 10}, t0 + 0.001);
+  Input::FeedPointerMove(2, {60, 10}, t0 + 0.004);
+  Input::FeedPointerDown(9, {500, 500}, t0 + 0.005);
+  Input::FeedPointerMove(2, {60, 70}, t0 + 0.008);
+  Input::FeedPointerUp(2, {90, 70}, t0 + 0.012);
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Phase(), TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(10, 10));  // the down, not where the finger went next
+  auto samples = Input::TouchSamples(2);
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(samples[0].phase, TouchPhase::Began);
+  EXPECT_EQ(samples[0].position, Vector2(10, 10));
+  EXPECT_EQ(Input::TouchSamples().size(), 2u);  // both fingers' downs
+  const float downTime = samples[0].time;
+
+  Frames(1);
+  EXPECT_EQ(Phase(), TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(90, 70));
+  samples = Input::TouchSamples(2);
+  ASSERT_EQ(samples.size(), 3u);
+  const struct {
+    TouchPhase phase;
+    Vector2 position;
+    double after;  // seconds after the down
+  } want[] = {{TouchPhase::Moved, {60, 10}, 0.003}, {TouchPhase::Moved, {60, 70}, 0.007},
+              {TouchPhase::Ended, {90, 70}, 0.011}};
+  for (size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(samples[i].phase, want[i].phase) << i;
+    EXPECT_EQ(samples[i].position, want[i].position) << i;
+    EXPECT_NEAR(samples[i].time - downTime, want[i].after, 1e-4) << i;
+  }
+
+  Frames(1);  // a still finger delivers nothing
+  EXPECT_TRUE(Input::TouchSamples().empty());
+  EXPECT_EQ(Phase(), TouchPhase::Stationary);
+}
+
 TEST_F(InputTest, TouchesAreOrderedOldestFirstAndCancelEndsThem) {
   Input::FeedPointerDown(7, {1, 1});
   Frames(1);

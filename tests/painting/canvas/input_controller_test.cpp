@@ -91,6 +91,38 @@ TEST_F(InputControllerTest, RegionPaintingKeepsTheStrokeOnTheCanvasItBeganOn) {
   Up(0, 90, 70);
 }
 
+TEST_F(InputControllerTest, EverySampleOfAFastStrokeReachesTheCanvasInOrder) {
+  m_logic->lineConfig().paintRegions = true;  // one canvas, so each stamp is seen once
+  // A zig-zag with its down, four corners and its release delivered between two frames.
+  const std::vector<Engine::Vector2> corners{{-55, -20}, {-45, 20}, {-35, -20}, {-25, 20}, {-15, -20}, {-5, 20}};
+  Engine::Input::FeedPointerDown(0, Screen(corners[0].x, corners[0].y));
+  for (size_t i = 1; i + 1 < corners.size(); ++i) Engine::Input::FeedPointerMove(0, Screen(corners[i].x, corners[i].y));
+  Engine::Input::FeedPointerUp(0, Screen(corners.back().x, corners.back().y));
+  Frames(3);
+  EXPECT_EQ(m_a->OpenLineCount(), 0);
+  // The plain node stamps each base point once, so each pass saw exactly one new corner.
+  ASSERT_EQ(m_brush.node->positions.size(), corners.size());
+  for (size_t i = 0; i < corners.size(); ++i)
+    EXPECT_LT(Engine::Vector2::Distance(m_brush.node->positions[i], corners[i]), 0.01f) << i;
+  for (const auto& c : corners) EXPECT_EQ(At(m_a, c.x, c.y), kRed) << c;
+}
+
+TEST_F(InputControllerTest, QuickStrokeTakesTheRegionOfItsDown) {
+  m_logic->lineConfig().paintRegions = true;
+  // Down over a alone, and in the same frame away over b: the stroke belongs to a.
+  Engine::Input::FeedPointerDown(0, Screen(-50, 0));
+  Engine::Input::FeedPointerMove(0, Screen(-20, 0));
+  Engine::Input::FeedPointerMove(0, Screen(50, 0));
+  Frames(1);
+  ASSERT_EQ(m_input->targetRecievers().size(), 1u);
+  EXPECT_EQ(m_input->targetRecievers()[0].Get(), m_a);
+  Engine::Input::FeedPointerUp(0, Screen(50, 0));
+  Frames(2);
+  EXPECT_EQ(At(m_a, -50, 0), kRed);  // it begins where the finger came down
+  EXPECT_EQ(At(m_a, -20, 0), kRed);
+  EXPECT_EQ(At(m_b, 50, 0), kClear);
+}
+
 TEST_F(InputControllerTest, TouchBeginningOnUIBeginsNoLine) {
   auto* ui = Engine::GameObject::Create("UI");
   ui->AddComponent<Engine::Canvas>();
