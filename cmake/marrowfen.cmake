@@ -1,3 +1,10 @@
+# Options every library is compiled with: library code builds without
+# warnings, and optimised builds use -O3 (GCC leaves 8-bit pixel loops
+# scalar at -O2, which is also CMake's RelWithDebInfo level).
+function(marrowfen_library_options name)
+  target_compile_options(${name} PRIVATE -Werror $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
+endfunction()
+
 # marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>])
 # Builds every .cpp in the calling folder (and its detail/ subfolder) into one
 # library named marrowfen_<target>, exposes the checkout root as its include
@@ -11,6 +18,7 @@ function(marrowfen_library target)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    marrowfen_library_options(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,6 @@
 #include "engine/app/detail/sdl_window.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <cstring>
 
