@@ -13,3 +13,4 @@
 #include "game/painting/painting_ui_paint.h"
 #include "game/painting/painting_ui_region_toggle_button.h"
 #include "game/painting/painting_ui_tool.h"
+#include "game/painting/painting_ui_hold_button.h"

@@ -13,6 +13,7 @@
 #include "game/shell/analytics_helper.h"
 #include "game/shell/manager.h"
 #include "loading/loading_manager.h"
+#include "painting/brush/fill/painting_fill_processor.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
 
@@ -153,6 +154,36 @@ void PaintingLogic::CheckActiveState(Engine::GameObject* target) {
 
 void PaintingLogic::ChangeColor(const PaintingPointColor& color) {
   if (EVENT_COLOR_SELECTED.HasListeners()) EVENT_COLOR_SELECTED(color);
+}
+
+bool PaintingLogic::IsCapturing() const {
+  auto* capture = m_captureState.Get();
+  return capture && capture->ActiveInHierarchy();
+}
+
+void PaintingLogic::FinishFills() {
+  auto* bucket = m_bucketState.Get();
+  if (!bucket) return;
+  for (auto* processor : bucket->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>(true))
+    processor->Finish();
+}
+
+void PaintingLogic::UE_Undo() {
+  if (IsCapturing()) return;
+  FinishFills();
+  Undo();
+}
+
+void PaintingLogic::UE_Redo() {
+  if (IsCapturing()) return;
+  FinishFills();
+  Redo();
+}
+
+void PaintingLogic::UE_FreshPage() {
+  if (IsCapturing()) return;
+  FinishFills();
+  ClearPage();
 }
 
 void PaintingLogic::GoBackToRoom() {

@@ -56,6 +56,11 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void ChangeColor(const PaintingPointColor& color);
   // Leaves for the rescue map behind the loading display.
   void GoBackToRoom();
+  // The undo, redo and fresh-page controls. A running fill ends first, so
+  // the edit applies to a page with the fill in it. Ignored while capturing.
+  void UE_Undo();
+  void UE_Redo();
+  void UE_FreshPage();
 
   PaintingPageConfig* config() const { return m_activePageConfig.get(); }
   PaintingToolType currentSelectedTool() const { return m_currentSelectedTool; }
@@ -82,6 +87,8 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void CreateCanvases();
   void LoadComplete();
   void CheckActiveState(Engine::GameObject* target);
+  bool IsCapturing() const;
+  void FinishFills();
 
   std::shared_ptr<PaintingPageConfig> m_activePageConfig;
   Engine::Ref<Engine::SceneStateMachine> m_stateMachine;

@@ -12,5 +12,7 @@
 #include "painting/canvas/painting_mesh_util.h"
 #include "painting/canvas/painting_page_canvas.h"
 #include "painting/canvas/painting_page_config.h"
+#include "painting/canvas/painting_canvas_snapshot.h"
+#include "painting/canvas/painting_page_history.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
 #include "painting/canvas/painting_texture_util.h"

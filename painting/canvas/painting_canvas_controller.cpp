@@ -97,6 +97,10 @@ void PaintingCanvasController::SetupCanvas() {
   SetupTouchArea();
   PrepareSaveTextures();
   LoadInitialDrawing();
+  if (Engine::RenderTexture* rt = renderTexture()) {
+    m_snapshot.Reset(*rt);
+    m_versionAtStep = rt->ContentVersion();
+  }
 
   const Engine::Vector3 p = GetTransform()->LocalPosition();
   GetTransform()->SetLocalPosition({p.x, p.y, -float(m_index)});
@@ -234,6 +238,41 @@ void PaintingCanvasController::ClearCanvas(std::function<void()> onClearDone) {
   m_clearCanvas = true;
 }
 
+void PaintingCanvasController::RunPendingClear() {
+  if (!m_clearCanvas) return;
+  m_clearCanvas = false;
+  ClearNow();
+}
+
+void PaintingCanvasController::ClearNow() {
+  ClearDrawing();
+  RequestSave();
+}
+
+void PaintingCanvasController::RequestSave() { m_createSnapshot = m_config && m_config->saveAndLoad(); }
+
+// ---- history --------------------------------------------------------------
+
+bool PaintingCanvasController::HasHistoryChange() const {
+  const Engine::RenderTexture* rt = renderTexture();
+  return rt && m_contextByLineId.empty() && rt->ContentVersion() != m_versionAtStep;
+}
+
+CanvasChange PaintingCanvasController::TakeHistoryChange() {
+  Engine::RenderTexture* rt = renderTexture();
+  if (!rt) return {};
+  m_versionAtStep = rt->ContentVersion();
+  return m_snapshot.Capture(*rt);
+}
+
+bool PaintingCanvasController::ApplyHistoryChange(const CanvasChange& change) {
+  Engine::RenderTexture* rt = renderTexture();
+  if (!rt || !m_snapshot.Apply(*rt, change)) return false;
+  m_versionAtStep = rt->ContentVersion();
+  RequestSave();
+  return true;
+}
+
 // ---- lines ----------------------------------------------------------------
 
 Tools::PaintingBrushContext* PaintingCanvasController::LineContext(int lineId) const {
@@ -338,10 +377,7 @@ void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
 // ---- saving ---------------------------------------------------------------
 
 void PaintingCanvasController::CheckSnapshot() {
-  if (m_clearCanvas) {
-    m_clearCanvas = false;
-    ClearDrawing();
-  }
+  RunPendingClear();
   if (!m_createSnapshot || !m_contextByLineId.empty() || !GetGameObject()->ActiveInHierarchy()) return;
   if (m_saveRoutine.IsRunning()) StopCoroutine(m_saveRoutine);
   m_saveRoutine = StartCoroutine(SaveRoutine());

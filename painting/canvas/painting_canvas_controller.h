@@ -23,6 +23,7 @@
 #include "engine/math/matrix.h"
 #include "painting/brush/painting_brush_context.h"
 #include "painting/brush/painting_canvas.h"
+#include "painting/canvas/painting_canvas_snapshot.h"
 #include "painting/canvas/painting_input_reciever.h"
 #include "painting/canvas/painting_page_canvas.h"
 
@@ -82,6 +83,21 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void CheckSnapshot();
   // The drawing is cleared at the end of the next render pass; then `onClearDone` runs.
   void ClearCanvas(std::function<void()> onClearDone = {});
+  // Carries out a requested clear now (the painting logic calls it after each pass).
+  void RunPendingClear();
+  // Clears the drawing at once to the page's starting picture and saves it like a finished line.
+  void ClearNow();
+
+  // History (see PaintingPageHistory). Anything written into the drawing
+  // texture (a line, a fill, a stamp, a clear) counts as a change once no
+  // line is open on the canvas; the painting logic then takes it as a step.
+  bool HasHistoryChange() const;
+  CanvasChange TakeHistoryChange();
+  // Undoes or redoes a change in the drawing and saves it like a finished line.
+  bool ApplyHistoryChange(const CanvasChange& change);
+  const PaintingCanvasSnapshot& snapshot() const { return m_snapshot; }
+  // Saves the drawing at the end of this frame's pass, as after a finished line.
+  void RequestSave();
 
   // What the brush engine reads.
   Engine::Vector2 position() const override;
@@ -175,6 +191,8 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   Engine::Matrix4x4 m_cameraProjectionMatrix;
   Engine::Ref<Engine::Collider2D> m_collider;
   Engine::RoutineHandle m_saveRoutine;
+  PaintingCanvasSnapshot m_snapshot;  // the drawing as of the last history step
+  uint64_t m_versionAtStep = 0;       // the drawing's content version then
 };
 
 }  // namespace FernHall::Games::Painting

@@ -50,6 +50,48 @@ void PaintingLogic::AddCanvas(PaintingCanvasController* canvas) {
 void PaintingLogic::ClearCanvases() {
   m_canvases.clear();
   m_inputRecievers.clear();
+  m_history.Clear();
+  m_pendingEdits.clear();
+  Event_HistoryChanged.Raise();
+}
+
+void PaintingLogic::Undo() { m_pendingEdits.push_back(PageEdit::Undo); }
+void PaintingLogic::Redo() { m_pendingEdits.push_back(PageEdit::Redo); }
+void PaintingLogic::ClearPage() { m_pendingEdits.push_back(PageEdit::Clear); }
+
+bool PaintingLogic::AnyLineOpen() const {
+  for (const auto& canvas : m_canvases)
+    if (auto* c = canvas.Get(); c && c->OpenLineCount() > 0) return true;
+  return false;
+}
+
+bool PaintingLogic::CommitStep() {
+  PaintingPageHistory::Step step;
+  for (const auto& canvas : m_canvases)
+    if (auto* c = canvas.Get(); c && c->HasHistoryChange()) step.changes.emplace_back(c, c->TakeHistoryChange());
+  return m_history.Push(std::move(step));
+}
+
+void PaintingLogic::RunPendingEdits() {
+  if (m_pendingEdits.empty() || AnyLineOpen()) return;
+  std::vector<PageEdit> edits;
+  edits.swap(m_pendingEdits);
+  for (PageEdit edit : edits) {
+    switch (edit) {
+      case PageEdit::Undo:
+        m_history.Undo();
+        break;
+      case PageEdit::Redo:
+        m_history.Redo();
+        break;
+      case PageEdit::Clear:
+        for (const auto& canvas : m_canvases)
+          if (auto* c = canvas.Get()) c->ClearNow();
+        CommitStep();
+        break;
+    }
+  }
+  Event_HistoryChanged.Raise();
 }
 
 // Runs once for every camera that renders; the camera itself is not looked at.
@@ -59,6 +101,12 @@ void PaintingLogic::OnBeginCameraRendering(Engine::ScriptableRenderContext& cont
     if (auto* c = canvas.Get()) c->Render(*m_commandBuffer);
   context.ExecuteCommandBuffer(*m_commandBuffer);
   m_commandBuffer->Clear();
+  for (const auto& canvas : m_canvases)
+    if (auto* c = canvas.Get()) c->RunPendingClear();
+  // Steps are taken after the stamps of the pass are in the drawings, and
+  // before the saves read them.
+  if (CommitStep()) Event_HistoryChanged.Raise();
+  RunPendingEdits();
   for (const auto& canvas : m_canvases)
     if (auto* c = canvas.Get()) c->CheckSnapshot();
 }

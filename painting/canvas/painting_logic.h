@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "painting/brush/painting_line_config.h"
+#include "painting/canvas/painting_page_history.h"
 
 namespace Engine {
 class Camera;
@@ -41,8 +43,22 @@ class PaintingLogic : public Engine::Component {
   PaintingScreenCameraController* screenCamera() const { return m_screenCamera.Get(); }
   // Adds a canvas of the page to both lists (canvases and receivers), in page order.
   void AddCanvas(PaintingCanvasController* canvas);
-  // Empties both lists (a new page).
+  // Empties both lists and the history (a new page).
   void ClearCanvases();
+
+  // Page edits. Each waits until no line is open on any canvas, then runs
+  // right after a render pass; the changed canvases are saved as after a
+  // line. Undo and redo step through the history; ClearPage returns every
+  // canvas to its starting picture as one step that can be undone.
+  void Undo();
+  void Redo();
+  void ClearPage();
+  bool CanUndo() const { return m_history.CanUndo(); }
+  bool CanRedo() const { return m_history.CanRedo(); }
+  bool HasPendingEdits() const { return !m_pendingEdits.empty(); }
+  const PaintingPageHistory& history() const { return m_history; }
+  // Raised after every change of the history (a new step, an undo, a redo).
+  Engine::Event<> Event_HistoryChanged;
 
  protected:
   void Awake() override;
@@ -58,8 +74,15 @@ class PaintingLogic : public Engine::Component {
   std::vector<Engine::Ref<PaintingInputReciever>> m_inputRecievers;
 
  private:
+  enum class PageEdit { Undo, Redo, Clear };
   void OnBeginCameraRendering(Engine::ScriptableRenderContext& context, Engine::Camera* camera);
+  bool AnyLineOpen() const;
+  // Takes what changed on the canvases since the last step as a new step.
+  bool CommitStep();
+  void RunPendingEdits();
   uint64_t m_renderHandler = 0;
+  PaintingPageHistory m_history;
+  std::vector<PageEdit> m_pendingEdits;
 };
 
 }  // namespace FernHall::Games::Painting

@@ -56,6 +56,18 @@ def poly(*pts):
     return inside
 
 
+def arc(cx, cy, r0, r1, a0, a1):
+    """A thick arc from angle a0 to a1 (degrees, anticlockwise)."""
+    def inside(x, y):
+        a = math.degrees(math.atan2(y - cy, x - cx)) % 360
+        return r0 <= math.hypot(x - cx, y - cy) <= r1 and (a - a0) % 360 <= (a1 - a0) % 360
+    return inside
+
+
+def mirrored(shape, size=128):
+    return lambda x, y: shape(size - x, y)
+
+
 def star(cx, cy, r0, r1, n=5, turn=90):
     pts = []
     for i in range(2 * n):
@@ -136,6 +148,20 @@ def sprites():
     yield "icon_back", s, [
         (poly((18, 64), (60, 104), (60, 80), (108, 80), (108, 48), (60, 48), (60, 24)), INK, 1),
         (poly((28, 64), (54, 90), (54, 74), (102, 74), (102, 54), (54, 54), (54, 38)), WHITE, 1)]
+    undo = [(arc(68, 52, 22, 46, 330, 180), INK, 1), (poly((6, 56), (44, 56), (25, 24)), INK, 1),
+            (arc(68, 52, 29, 39, 332, 178), (255, 180, 40), 1), (poly((16, 60), (35, 60), (25, 36)), (255, 180, 40), 1)]
+    yield "icon_undo", s, undo
+    yield "icon_redo", s, [(mirrored(shape), colour, alpha) for shape, colour, alpha in undo]
+    yield "icon_eraser", s, [
+        (poly((18, 58), (58, 18), (110, 70), (70, 110)), INK, 1),
+        (poly((27, 58), (58, 27), (101, 70), (70, 101)), (255, 150, 190), 1),
+        (poly((27, 58), (58, 27), (76, 45), (45, 76)), (250, 250, 250), 1),
+        (box(14, 10, 114, 16, 3), INK, 1)]
+    yield "icon_fresh", s, [
+        (poly((24, 12), (24, 116), (78, 116), (104, 90), (104, 12)), INK, 1),
+        (poly((30, 18), (30, 110), (74, 110), (98, 86), (98, 18)), (250, 250, 250), 1),
+        (poly((74, 110), (74, 86), (98, 86)), INK, 1),
+        (star(64, 58, 9, 24, 4), (255, 210, 40), 1)]
     yield "sun", s, [(circle(64, 64, 60), (255, 230, 120), 0.35), (circle(64, 64, 44), (255, 214, 70), 1)]
     yield "cloud", s, [(circle(40, 52, 26), WHITE, 1), (circle(70, 64, 34), WHITE, 1), (circle(98, 50, 22), WHITE, 1),
                        (box(16, 26, 116, 52, 20), WHITE, 1)]

@@ -69,5 +69,7 @@ struct PaintingSceneParts {
 };
 // The activity's controls under the overlay canvas `ui`, wired to the parts.
 void BuildPaintingUI(const PaintingSceneParts& parts, Engine::Transform* ui);
+// Undo, redo and the fresh page, beside the tool column.
+void BuildPageEdits(const PaintingSceneParts& parts, Engine::Transform* ui);
 
 }  // namespace MFN::Scenes::detail

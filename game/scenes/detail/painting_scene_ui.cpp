@@ -212,6 +212,7 @@ void BuildPaintingUI(const PaintingSceneParts& p, Transform* ui) {
     if (auto* l = logic.Get()) l->GoBackToRoom();
   });
   BuildRegionSwitch(p, ui);
+  BuildPageEdits(p, ui);
   GeneralUIButton* captureButton = MakeButton(p, ui, "Capture Button", {0.5f, 0}, {kPageCentre.x, 76}, 116, "icon_camera");
   captureButton->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->GoToCaptureState();

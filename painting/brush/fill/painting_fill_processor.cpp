@@ -30,6 +30,13 @@ void PaintingFillProcessor::Update() {
   CheckFillProgress();
 }
 
+void PaintingFillProcessor::Finish() {
+  if (!m_paint) return;
+  // The scale the fill would have reached, so it paints as a full fill does.
+  while (m_lineConfig.scale < m_maxScale) m_lineConfig.scale += 0.1f;
+  CheckFillProgress();
+}
+
 void PaintingFillProcessor::CheckFillProgress() {
   if (m_lineConfig.scale < m_maxScale) return;
   m_paint = false;

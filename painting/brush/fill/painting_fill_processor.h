@@ -31,6 +31,10 @@ class PaintingFillProcessor : public Engine::Component {
     Begin(lineID, position, live, lineConfig);
   }
   void CalculateMaxScale() { m_maxScale = 3; }
+  // Ends a running fill now, at the scale it would have ended at (an undo
+  // or a fresh page waits for the page's lines; a fill need not take its
+  // remaining frames). Works while the processor is paused too.
+  void Finish();
 
   bool IsPainting() const { return m_paint; }
   int LineID() const { return m_lineID; }

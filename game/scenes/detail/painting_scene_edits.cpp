@@ -1,0 +1,67 @@
+// The page-edit controls beside the tool column: undo and redo (dimmed when
+// there is nothing to undo or redo) and the fresh page, which acts only when
+// held for a second while a ring fills round it.
+#include "engine/ui/ui.h"
+#include "game/painting/painting.h"
+#include "game/painting/painting_ui_hold_button.h"
+#include "game/scenes/detail/painting_scene_parts.h"
+
+namespace MFN::Scenes::detail {
+
+namespace {
+
+using namespace MFN::Painting;
+using Engine::Transform;
+
+constexpr float kButton = 92;
+constexpr float kDimmed = 0.35f;
+
+GeneralUIButton* EditButton(const PaintingSceneParts& p, Transform* column, const char* name, float y,
+                            const char* icon) {
+  Engine::GameObject* go = ButtonFace(*p.resources, name, column, {0.5f, 0.5f}, {0, y}, kButton, icon);
+  auto* button = go->AddComponent<GeneralUIButton>();
+  button->m_preventDoubleTap = false;  // several undos in a row are the point
+  return button;
+}
+
+}  // namespace
+
+void BuildPageEdits(const PaintingSceneParts& p, Transform* ui) {
+  Engine::RectTransform* column = Element("Page Edits", ui, {0, 0.5f}, {188, -10}, {104, 420});
+  Engine::Ref<PaintingLogic> logic(p.logic);
+
+  GeneralUIButton* undo = EditButton(p, column->GetTransform(), "Undo", 150, "icon_undo");
+  GeneralUIButton* redo = EditButton(p, column->GetTransform(), "Redo", 46, "icon_redo");
+  undo->m_eventClick.Subscribe([logic](GeneralUIButton*) {
+    if (auto* l = logic.Get()) l->UE_Undo();
+  });
+  redo->m_eventClick.Subscribe([logic](GeneralUIButton*) {
+    if (auto* l = logic.Get()) l->UE_Redo();
+  });
+  auto* undoLook = undo->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+  auto* redoLook = redo->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+  Engine::Ref<Engine::CanvasGroup> undoRef(undoLook), redoRef(redoLook);
+  auto dim = [logic, undoRef, redoRef] {
+    auto* l = logic.Get();
+    if (auto* g = undoRef.Get()) g->SetAlpha(l && l->CanUndo() ? 1 : kDimmed);
+    if (auto* g = redoRef.Get()) g->SetAlpha(l && l->CanRedo() ? 1 : kDimmed);
+  };
+  dim();
+  p.logic->Event_HistoryChanged.Subscribe(dim);
+
+  Engine::GameObject* go = ButtonFace(*p.resources, "Fresh Page", column->GetTransform(), {0.5f, 0.5f}, {0, -140},
+                                      kButton, "icon_fresh");
+  Engine::Image* ring = Picture("Hold Ring", go->GetTransform(), p.resources->Sprite("ring"), {118, 118}, kInk);
+  ring->SetType(Engine::ImageType::Filled);
+  ring->SetFillMethod(Engine::FillMethod::Radial360);
+  ring->GetGameObject()->SetActive(false);
+  auto* fresh = go->AddComponent<PaintingUIHoldButton>();
+  fresh->m_progress = ring;
+  fresh->m_preventDoubleTap = false;
+  fresh->m_sfxDone = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
+  fresh->m_eventHeld.Subscribe([logic](PaintingUIHoldButton*) {
+    if (auto* l = logic.Get()) l->UE_FreshPage();
+  });
+}
+
+}  // namespace MFN::Scenes::detail
