@@ -74,6 +74,9 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     }
     Application::SetPersistentDataPath(options->dataDir);
   }
+  // Files an interrupted write left behind; the folder and its subfolders are the program's own.
+  for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 1))
+    Log::Info("[Program] Removed the unfinished temporary file " + path);
   int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);
   Log::SetFile("");
   return code;

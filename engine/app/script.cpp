@@ -1,10 +1,10 @@
 #include "engine/app/script.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "engine/app/detail/json_reader.h"
+#include "engine/core/files.h"
 
 namespace Engine {
 
@@ -179,8 +179,12 @@ class StepReader {
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string& error) {
+  // Editors on some systems begin UTF-8 files with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string_view body = text;
+  if (body.starts_with(kByteOrderMark)) body.remove_prefix(kByteOrderMark.size());
   detail::JsonError jsonError;
-  auto doc = detail::ParseJson(text, jsonError);
+  auto doc = detail::ParseJson(std::string(body), jsonError);
   if (!doc) {
     error = file + ":" + std::to_string(jsonError.line) + ":" + std::to_string(jsonError.column) + ": " +
             jsonError.message;
@@ -209,14 +213,13 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the script file";
+  std::string why;
+  auto text = Files::ReadText(path, &why);
+  if (!text) {
+    error = path + ": cannot read the script file: " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, error);
+  return ParseScript(*text, path, error);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -140,17 +141,27 @@ bool ScriptPlayer::Check(const ScriptStep& s, std::string& reason) {
       reason = "expected a log line containing '" + s.text + "'";
       return false;
     case K::ExpectPixels: {
+      // Only the part of the rect on the screen is looked at.
+      const Vector2Int screen = m_host.ScreenSize();
+      const int64_t x0 = std::max<int64_t>(s.rect.x, 0), y0 = std::max<int64_t>(s.rect.y, 0);
+      const int64_t x1 = std::min<int64_t>(int64_t(s.rect.x) + s.rect.width, screen.x);
+      const int64_t y1 = std::min<int64_t>(int64_t(s.rect.y) + s.rect.height, screen.y);
+      if (x0 >= x1 || y0 >= y1) {
+        reason = "the rect [" + std::to_string(s.rect.x) + ", " + std::to_string(s.rect.y) + ", " +
+                 std::to_string(s.rect.width) + ", " + std::to_string(s.rect.height) + "] lies outside the " +
+                 std::to_string(screen.x) + "x" + std::to_string(screen.y) + " screen";
+        return false;
+      }
       Color32 want(s.color);
-      int total = 0, matching = 0;
-      for (int y = s.rect.y; y < s.rect.yMax(); ++y)
-        for (int x = s.rect.x; x < s.rect.xMax(); ++x) {
-          ++total;
-          auto c = m_host.Pixel(x, y);
+      int64_t total = (x1 - x0) * (y1 - y0), matching = 0;
+      for (int64_t y = y0; y < y1; ++y)
+        for (int64_t x = x0; x < x1; ++x) {
+          auto c = m_host.Pixel(int(x), int(y));
           if (c && std::abs(c->r - want.r) <= s.tolerance && std::abs(c->g - want.g) <= s.tolerance &&
               std::abs(c->b - want.b) <= s.tolerance)
             ++matching;
         }
-      if (matching >= std::ceil(s.fraction * total - 1e-4f)) return true;
+      if (double(matching) >= std::ceil(double(s.fraction) * double(total) - 1e-4)) return true;
       reason = "expected #" + ColorUtility::ToHtmlStringRGB(s.color) + " in the region, " + std::to_string(matching) +
                " of " + std::to_string(total) + " pixels match";
       return false;

@@ -29,6 +29,8 @@ class ScriptHost {
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
   // Colour of the last frame's pixel (pixels from the bottom left); none outside the screen.
   virtual std::optional<Color32> Pixel(int x, int y) = 0;
+  // Size in pixels of the last frame's screen.
+  virtual Vector2Int ScreenSize() = 0;
   // Seconds of the clock the frames run on.
   virtual double Now() = 0;
 };

@@ -98,10 +98,11 @@ void AssetLoader::SubmitDecode(const std::shared_ptr<AssetEntry>& entry) {
     src.location = location.get();
     src.contentRoot = location->contentRoot;
     src.path = location->contentRoot + "/" + location->file;
-    auto bytes = Files::ReadBytes(src.path);
+    std::string why;
+    auto bytes = Files::ReadBytes(src.path, &why);
     std::string what = "'" + location->file + "' of '" + location->primaryKey + "'";
     if (!bytes) {
-      result.error = "Missing file " + what;
+      result.error = Files::Exists(src.path) ? "Cannot read " + what + ": " + why : "Missing file " + what;
     } else {
       src.bytes = std::move(*bytes);
       try {

@@ -40,9 +40,10 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const u
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
-  auto bytes = Files::ReadBytes(path);
+  std::string why;
+  auto bytes = Files::ReadBytes(path, &why);
   if (!bytes) {
-    if (error) *error = "cannot read file";
+    if (error) *error = "cannot read file: " + why;
     return nullptr;
   }
   return Decode(std::filesystem::path(path).stem().string(), *bytes, error);

@@ -1,14 +1,14 @@
 #include "engine/core/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Engine::Files {
 
@@ -29,9 +29,28 @@ std::optional<std::string> JoinInside(const std::string& folder, std::string_vie
 
 static std::string Reason() { return std::strerror(errno); }
 
+// The folder that holds `path` ("." for a bare name).
+static std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is on disk only once its folder is: without this a power cut can
+// bring the older file back.
+static bool SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  ::close(fd);
+  return ok;
+}
+
+static constexpr std::string_view kTemporaryMark = ".tmp-";
+
 bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     ::unlink(tmp.c_str());
@@ -60,6 +79,11 @@ bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::s
   }
   if (::close(fd) != 0) return fail(Reason());
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Reason());
+  if (!SyncFolder(FolderOf(path))) {
+    // The new file is in place; only its durability is in doubt.
+    if (error) *error = "the folder could not be synced: " + Reason();
+    return false;
+  }
   return true;
 }
 
@@ -67,22 +91,43 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
   return WriteAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting
+  // for a writer; only regular files are read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(Reason());
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::string why = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+    ::close(fd);
+    return fail(why);
+  }
+  std::vector<uint8_t> out;
+  out.reserve(size_t(st.st_size));
+  uint8_t chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = Reason();
+      ::close(fd);
+      return fail(why);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  ::close(fd);
   return out;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::optional<std::string> ReadText(const std::string& path, std::string* error) {
+  auto bytes = ReadBytes(path, error);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 bool Exists(const std::string& path) {
@@ -94,6 +139,44 @@ bool CreateDirectories(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
   return !ec && fs::is_directory(path, ec);
+}
+
+bool IsStaleTemporary(std::string_view name) {
+  // <name>.tmp-<pid>-<n>, written by WriteAtomic of a process that is gone.
+  size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 >= rest.size() || dash > 9) return false;
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
+  pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+  if (pid == ::getpid()) return false;
+  return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int depth) {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code typeError;
+    auto status = entry.symlink_status(typeError);
+    if (typeError) continue;
+    std::string name = entry.path().filename().string();
+    if (fs::is_directory(status)) {
+      if (depth > 0) {
+        auto inner = RemoveStaleTemporaries(entry.path().string(), depth - 1);
+        removed.insert(removed.end(), inner.begin(), inner.end());
+      }
+    } else if (fs::is_regular_file(status) && IsStaleTemporary(name)) {
+      if (::unlink(entry.path().c_str()) == 0) removed.push_back(entry.path().string());
+    }
+  }
+  return removed;
 }
 
 }  // namespace Engine::Files

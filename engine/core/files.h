@@ -14,14 +14,25 @@ namespace Engine::Files {
 std::optional<std::string> JoinInside(const std::string& folder, std::string_view name);
 
 // Writes to a temporary file in the same folder and renames it into place,
-// so a crash or a full disk never leaves a damaged or empty file. On failure
+// so a crash or a full disk never leaves a damaged or empty file; the file
+// and then its folder are synced, so the new file survives a power cut. On failure
 // returns false, sets `error` to the reason and leaves any old file untouched.
 bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
+// The whole content of a regular file; none (with the reason in `error`) for
+// a missing or unreadable file, a folder, a FIFO or a device, which are
+// refused without blocking.
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
+
+// Whether `name` is a temporary file of WriteAtomic ("<file>.tmp-<pid>-<n>")
+// left by a process that no longer runs.
+bool IsStaleTemporary(std::string_view name);
+// Removes the stale temporary files in `folder` and, `depth` levels down, in
+// its subfolders (symbolic links are not followed). Returns their paths.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int depth);
 
 }  // namespace Engine::Files

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image.h"
 #include "engine/render/graphics.h"
@@ -127,12 +128,20 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool) {
-  ImageData image;
   std::string error;
-  if (!ImageDecoder::Decode(bytes, image, error)) {
-    Log::Error("[Texture2D] LoadImage: " + error);
-    return false;
-  }
+  if (LoadImage(bytes, error)) return true;
+  Log::Error("[Texture2D] LoadImage: " + error);
+  return false;
+}
+
+bool Texture2D::LoadImageFile(const std::string& path, std::string& error) {
+  auto bytes = Files::ReadBytes(path, &error);
+  return bytes && LoadImage(*bytes, error);
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string& error) {
+  ImageData image;
+  if (!ImageDecoder::Decode(bytes, image, error)) return false;
   m_format = image.channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
   Allocate(image.width, image.height, ClearFor(m_format));
   if (image.channels == 4) {

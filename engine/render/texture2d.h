@@ -47,6 +47,12 @@ class Texture2D : public Texture {
   // format). A file that does not decode leaves the texture unchanged,
   // logs "[Texture2D] LoadImage: <reason>" and returns false.
   bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+  // The same without logging: the reason goes to `error`, so the caller can
+  // write one line naming both its file and the problem.
+  bool LoadImage(std::span<const uint8_t> bytes, std::string& error);
+  // Reads a PNG or JPEG file and decodes it as above; on failure `error`
+  // says why (unreadable, a folder, a damaged image...).
+  bool LoadImageFile(const std::string& path, std::string& error);
 
  private:
   TextureFormat m_format;

@@ -195,9 +195,9 @@ void PaintingCanvasController::LoadInitialDrawing() {
     auto path = PngPath();
     if (path && Engine::Files::Exists(*path)) {
       PrepareSaveTextures();
-      auto bytes = Engine::Files::ReadBytes(*path);
+      std::string error;
+      auto bytes = Engine::Files::ReadBytes(*path, &error);
       Engine::ImageData image;
-      std::string error = "the file cannot be read";
       if (bytes && Engine::ImageDecoder::Decode(*bytes, image, error)) {
         // The texture takes the file's size; the drawing is scaled to fit.
         detail::CopyImageInto(image, *m_tempTexture);

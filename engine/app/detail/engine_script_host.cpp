@@ -126,6 +126,12 @@ std::optional<Color32> EngineScriptHost::Pixel(int x, int y) {
   return screen.Row(y)[x];
 }
 
+Vector2Int EngineScriptHost::ScreenSize() {
+  RenderTexture& screen = Screen::Image();
+  if (!screen.HasPixels()) return {0, 0};
+  return {screen.Width(), screen.Height()};
+}
+
 double EngineScriptHost::Now() { return Time::TimeAsDouble(); }
 
 }  // namespace Engine::detail

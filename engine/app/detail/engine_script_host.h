@@ -28,6 +28,7 @@ class EngineScriptHost : public ScriptHost {
   bool LogSeen(const std::string& text) override;
   bool Screenshot(const std::string& path, std::string& error) override;
   std::optional<Color32> Pixel(int x, int y) override;
+  Vector2Int ScreenSize() override;
   double Now() override;
 
  private:

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/application.h"
-#include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/texture2d.h"
@@ -20,10 +19,10 @@ using Engine::Vector2;
 Engine::Sprite* PaintingSceneResources::Sprite(const std::string& name) {
   if (auto it = m_sprites.find(name); it != m_sprites.end()) return it->second.get();
   const std::string path = Engine::Application::ContentPath() + "/painting/ui/" + name + ".png";
-  auto bytes = Engine::Files::ReadBytes(path);
   auto texture = std::make_shared<Engine::Texture2D>(2, 2);
-  if (!bytes || !texture->LoadImage(*bytes)) {
-    Engine::Log::Warning("[PaintingScene] UI picture " + path + " cannot be read");
+  std::string error;
+  if (!texture->LoadImageFile(path, error)) {
+    Engine::Log::Warning("[PaintingScene] UI picture " + path + " cannot be read: " + error);
     return m_sprites[name].get();
   }
   Engine::Rect whole{0, 0, float(texture->Width()), float(texture->Height())};

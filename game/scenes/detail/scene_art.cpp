@@ -1,7 +1,6 @@
 #include "game/scenes/detail/scene_art.h"
 
 #include "engine/core/application.h"
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/texture2d.h"
 
@@ -11,9 +10,9 @@ Engine::Sprite* SceneArt::Get(const std::string& relativePath) {
   if (auto it = m_sprites.find(relativePath); it != m_sprites.end()) return it->second.get();
   auto texture = std::make_shared<Engine::Texture2D>(1, 1);
   const std::string path = Engine::Application::ContentPath() + "/" + relativePath;
-  auto bytes = Engine::Files::ReadBytes(path);
-  if (!bytes || !texture->LoadImage(*bytes)) {
-    Engine::Log::Warning(m_logPrefix + " Missing or unreadable art '" + path + "'");
+  std::string error;
+  if (!texture->LoadImageFile(path, error)) {
+    Engine::Log::Warning(m_logPrefix + " Art '" + path + "' cannot be read: " + error);
     texture->Fill({255, 255, 255, 255});
   }
   texture->SetFilterMode(Engine::FilterMode::Bilinear);

@@ -88,7 +88,8 @@ bool Write(SaveJob& job, const std::string& path, const std::vector<uint8_t>& by
 }  // namespace
 
 void SaveWorker::Run(SaveJob& job) {
-  Write(job, job.pngPath, Engine::PngCodec::Encode(job.png, kPngOptions), "PNG");
+  // The icon stands for the saved picture: without the PNG it would show a picture that is not there.
+  if (!Write(job, job.pngPath, Engine::PngCodec::Encode(job.png, kPngOptions), "PNG")) return;
   if (!job.icon.Empty() && !job.iconPath.empty())
     Write(job, job.iconPath, Engine::JpegCodec::Encode(job.icon, kIconQuality), "icon");
 }

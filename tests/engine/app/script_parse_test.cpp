@@ -73,10 +73,22 @@ TEST(ScriptParse, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_NE(error.find("nesting too deep"), std::string::npos) << error;
 }
 
-TEST(ScriptParse, MissingFileIsAnError) {
+TEST(ScriptParse, AByteOrderMarkIsAccepted) {
+  std::string error;
+  auto s = ParseScript("\xEF\xBB\xBF[{\"waitFrames\": 2},\n {\"quit\": true}]", "bom.json", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->steps.size(), 2u);
+  EXPECT_EQ(s->steps[1].line, 2);
+  // Only at the start: elsewhere it is still a stray character.
+  EXPECT_FALSE(ParseScript("[\xEF\xBB\xBF]", "t.json", error));
+}
+
+TEST(ScriptParse, UnreadableFilesAreErrorsNamingTheReason) {
   std::string error;
   EXPECT_FALSE(LoadScript("/nonexistent/script.json", error));
-  EXPECT_EQ(error, "/nonexistent/script.json: cannot read the script file");
+  EXPECT_EQ(error, "/nonexistent/script.json: cannot read the script file: No such file or directory");
+  EXPECT_FALSE(LoadScript("/tmp", error));
+  EXPECT_EQ(error, "/tmp: cannot read the script file: it is a folder, not a file");
 }
 
 TEST(Options, ParsesTheDocumentedOptions) {

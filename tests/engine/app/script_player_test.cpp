@@ -34,9 +34,12 @@ class RecordingHost : public ScriptHost {
     return false;
   }
   bool Screenshot(const std::string&, std::string&) override { return true; }
-  std::optional<Color32> Pixel(int x, int) override {
+  // A 10 x 4 screen, red on its left half.
+  std::optional<Color32> Pixel(int x, int y) override {
+    if (x < 0 || y < 0 || x >= 10 || y >= 4) return std::nullopt;
     return x < 5 ? Color32(255, 0, 0, 255) : Color32(0, 0, 255, 255);
   }
+  Vector2Int ScreenSize() override { return {10, 4}; }
   double Now() override { return now; }
   void Add(const char* what, Vector2 p) {
     events.push_back(std::to_string(frame) + " " + what + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
@@ -110,6 +113,13 @@ TEST(ScriptPlayer, ExpectationsPassFailOrWaitWithin) {
        ScriptPlayer::Status::Finished, ""},
       {R"([{"expect": {"pixels": {"rect": [0, 0, 10, 1], "color": "#FF0000"}}}])", ScriptPlayer::Status::Failed,
        "t.json:1:2: expected #FF0000 in the region, 5 of 10 pixels match"},
+      // A rect larger than the screen is clipped to it (and does not walk 10^14 pixels).
+      {R"([{"expect": {"pixels": {"rect": [0, 0, 10000000, 10000000], "color": "#FF0000", "fraction": 0.5}}}])",
+       ScriptPlayer::Status::Finished, ""},
+      {R"([{"expect": {"pixels": {"rect": [3, 2, 10000000, 10000000], "color": "#FF0000"}}}])",
+       ScriptPlayer::Status::Failed, "t.json:1:2: expected #FF0000 in the region, 4 of 14 pixels match"},
+      {R"([{"expect": {"pixels": {"rect": [10, 0, 5, 5], "color": "#FF0000"}}}])", ScriptPlayer::Status::Failed,
+       "t.json:1:2: the rect [10, 0, 5, 5] lies outside the 10x4 screen"},
       {R"([{"quit": true}, {"expect": {"scene": "Map"}}])", ScriptPlayer::Status::Finished, ""},
   };
   for (const Case& c : cases) {

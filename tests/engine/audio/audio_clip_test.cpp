@@ -114,7 +114,9 @@ TEST_F(AudioClipFiles, ReadsTheGeneratedFixtures) {
   EXPECT_FALSE(AudioClip::LoadFile(SourcePath("tests/fixtures/audio/bad_truncated.ogg"), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(AudioClip::LoadFile(SourcePath("tests/fixtures/audio/missing.ogg"), &error));
-  EXPECT_EQ(error, "cannot read file");
+  EXPECT_EQ(error, "cannot read file: No such file or directory");
+  EXPECT_FALSE(AudioClip::LoadFile(SourcePath("tests/fixtures/audio"), &error));
+  EXPECT_EQ(error, "cannot read file: it is a folder, not a file");
 }
 
 }  // namespace

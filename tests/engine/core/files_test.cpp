@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -110,6 +119,81 @@ TEST_F(WriteAtomic, ReadingMissingFilesOrFoldersGivesNone) {
   EXPECT_FALSE(Files::ReadText(Path("dir")).has_value());
   EXPECT_FALSE(Files::ReadBytes(Path("nope.bin")).has_value());
   EXPECT_TRUE(Files::Exists(Path("dir")));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `read` on a thread and gives its result, or none when it did not
+// finish within two seconds: a read that blocks for ever fails the test
+// instead of stalling it (a writer opening `fifo` then lets it go).
+std::optional<int> ResultWithin2s(const std::function<int()>& read, const std::string& fifo) {
+  auto result = std::async(std::launch::async, read);
+  if (result.wait_for(std::chrono::seconds(2)) == std::future_status::ready) return result.get();
+  int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (fd >= 0) close(fd);
+  result.wait();
+  return std::nullopt;
+}
+
+TEST_F(WriteAtomic, FoldersFifosAndDevicesAreRefusedWithoutBlocking) {
+  fs::create_directory(Path("folder.png"));
+  ASSERT_EQ(mkfifo(Path("fifo.png").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {{Path("folder.png"), "it is a folder, not a file"},
+               {Path("fifo.png"), "it is not a regular file"},
+               {"/dev/zero", "it is not a regular file"},
+               {Path("missing.png"), "No such file or directory"}};
+  for (const Case& c : cases) {
+    // 0: refused with the reason; 1: read something; 2: wrong reason.
+    auto bytes = ResultWithin2s(
+        [&] {
+          std::string error;
+          if (Files::ReadBytes(c.path, &error)) return 1;
+          return error == c.reason ? 0 : 2;
+        },
+        Path("fifo.png"));
+    EXPECT_EQ(bytes, std::optional<int>(0)) << c.path;
+    auto text = ResultWithin2s([&] { return Files::ReadText(c.path) ? 1 : 0; }, Path("fifo.png"));
+    EXPECT_EQ(text, std::optional<int>(0)) << c.path;
+  }
+  ASSERT_TRUE(Files::WriteAtomic(Path("a.bin"), "bytes"));
+  auto bytes = Files::ReadBytes(Path("a.bin"));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "bytes");
+}
+
+TEST_F(WriteAtomic, StaleTemporaryFilesOfGoneProcessesAreRemoved) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), self = std::to_string(getpid());
+  fs::create_directories(Path("Store/deeper"));
+  fs::create_directories(DataDir() + "-outside");
+  fs::create_directory_symlink(DataDir() + "-outside", Path("link"));
+  auto touch = [](const std::string& p) { ASSERT_TRUE(Files::WriteAtomic(p, "x")) << p; };
+  const std::vector<std::string> stale = {Path("profiles.json.tmp-" + dead + "-0"),
+                                          Path("Store/page_1.png.tmp-" + dead + "-12")};
+  const std::vector<std::string> kept = {
+      Path("Store/page_1.png"),
+      Path("Store/page_2.png.tmp-" + self + "-3"),   // this process is still writing it
+      Path("Store/page_3.png.tmp-1-3"),              // a live process (init)
+      Path("Store/notes.tmp-x-1"), Path("Store/a.png.tmp-" + dead), Path("Store/.tmp-" + dead + "-1"),
+      Path("Store/deeper/b.png.tmp-" + dead + "-1"),  // below the depth asked for
+      DataDir() + "-outside/c.png.tmp-" + dead + "-1"};  // behind a link
+  for (auto& p : stale) touch(p);
+  for (auto& p : kept) touch(p);
+  auto removed = Files::RemoveStaleTemporaries(DataDir(), 1);
+  std::sort(removed.begin(), removed.end());
+  auto expected = stale;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  for (auto& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
+  for (auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  fs::remove_all(DataDir() + "-outside");
 }
 
 }  // namespace

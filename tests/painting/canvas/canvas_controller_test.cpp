@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/image/image.h"
 #include "engine/physics2d/physics2d.h"
@@ -292,6 +294,40 @@ TEST_F(CanvasControllerTest, FailedWriteKeepsTheOldPictureAndTheCanvasPaints) {
   canvas->EndLine(3, {0, 10});
   ASSERT_TRUE(RunUntil([&] { return saves == 2; }));
   EXPECT_EQ(PixelOf(DecodeFile(path), 32 + 10, 24), kRed);
+}
+
+// Something other than a file at the saved path (a folder, a FIFO that
+// would block an open for ever) is named in one line and the canvas starts
+// cleared and paints. A save replaces the FIFO; a save onto the folder fails
+// and writes no icon for a picture that is not there. The alarm turns a hang
+// into a failure.
+TEST_F(CanvasControllerTest, AFolderOrFifoAtTheSavedPathIsReportedAndTheCanvasPaints) {
+  const std::string store = DataDir() + "/Store";
+  std::filesystem::create_directories(store);
+  std::filesystem::create_directory(store + "/folder.png");
+  ASSERT_EQ(mkfifo((store + "/fifo.png").c_str(), 0644), 0);
+  alarm(20);
+  for (auto [id, saved] : {std::pair{"folder", false}, std::pair{"fifo", true}}) {
+    Engine::LogCapture log;
+    auto* canvas = AddCanvas(Entry(16, 8, true, false), id, {0, 0, 0}, true);
+    int saves = 0;
+    canvas->Event_Saved.Subscribe([&](PaintingCanvasController*, const std::string&) { ++saves; });
+    EXPECT_EQ(PixelAt(canvas, 2, 4), kWhite) << id;
+    const std::string png = store + "/" + id + ".png";
+    EXPECT_EQ(log.CountContaining("[PaintingCanvasController] Saved drawing " + png + " cannot be read (it is "), 1)
+        << id;
+    canvas->BeginLine(1, {0, 0});
+    canvas->EndLine(1, {0, 0});
+    RunUntil([&] { return saves == 1 || log.Contains("Saving the drawing failed"); });
+    PaintingCanvasController::WaitForPendingSaves();
+    EXPECT_EQ(saves, saved ? 1 : 0) << id;
+    EXPECT_EQ(log.CountContaining("Saving the drawing failed: " + png), saved ? 0 : 1) << id;
+    EXPECT_EQ(Engine::Files::Exists(DataDir() + "/Icons/" + std::string(id) + ".jpg"), saved) << id;
+    if (saved) EXPECT_EQ(PixelOf(DecodeFile(png), 8, 4), kRed);
+    EXPECT_FALSE(canvas->IsSaving());
+    Engine::DestroyImmediate(canvas->GetGameObject());
+  }
+  alarm(0);
 }
 
 TEST_F(CanvasControllerTest, IdsThatLeaveTheirFolderAreRefused) {
