@@ -17,7 +17,7 @@ inline uint32_t Word(Engine::Color32 c) {
 
 inline Engine::Color32 Pixel(uint32_t v) {
   Engine::Color32 c;
-  std::memcpy(&c, &v, 4);
+  std::memcpy(static_cast<void*>(&c), &v, 4);
   return c;
 }
 
