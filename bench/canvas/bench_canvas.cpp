@@ -1,5 +1,5 @@
 // Canvas benchmarks, each figure beside a floor measured in the same run:
-//   stroke frame: one frame of a painting scene at 2048x1536 (a full-screen
+//   canvas-only stroke frame: one frame of a bare canvas scene at 2048x1536 (a full-screen
 //                 canvas with the marker brush, screen camera previews,
 //                 painting input) while one stroke adds a point per frame,
 //                 against memcpy of the screen image once;
@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/ratio_reporter.h"
 #include "engine/core/core.h"
 #include "engine/image/image.h"
 #include "engine/input/input.h"
@@ -130,7 +131,7 @@ void BM_Floor_ScreenCopy(benchmark::State& state) {
   }
 }
 
-void BM_StrokeFrame(benchmark::State& state) {
+void BM_CanvasOnlyStrokeFrame(benchmark::State& state) {
   Bench bench;
   int i = 0;
   Engine::Input::FeedPointerDown(0, Bench::StrokePoint(0, i++));
@@ -182,9 +183,17 @@ void BM_SaveFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Floor_ScreenCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_CanvasOnlyStrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SaveFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return BenchCommon::RunWithRatios(argc, argv, [](const BenchCommon::RatioReporter& r) {
+    const double copy = r.Time("BM_Floor_ScreenCopy");
+    r.PrintRatio("canvas-only stroke frame", r.Time("BM_CanvasOnlyStrokeFrame"), "ms", copy, "screen copy");
+    r.PrintRatio("save frame", r.Time("BM_SaveFrame"), "ms", copy, "screen copy");
+    r.PrintRatio("saved PNG size", r.Counter("BM_SaveFrame", "png_kB"), "kB", r.Counter("BM_SaveFrame", "libpng_default_kB"),
+                 "libpng default");
+  });
+}

@@ -3,7 +3,8 @@
 //            2048x1536 canvas, against libmypaint dabs of the same diameter
 //            and pixman's bilinear transformed OVER of the same texture
 //            through the same mask;
-//   bucket:  one canvas-sized "Brush/StampRegion" stamp, against memcpy of
+//   bucket:  one canvas-sized "Brush/StampRegion" stamp whose region is a
+//            third of the canvas, against memcpy of
 //            the canvas;
 //   encode:  PNG of a painted canvas (our settings) against libpng's default
 //            level, and JPEG of its 440-wide icon.
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 extern "C" {
@@ -24,6 +24,7 @@ extern "C" {
 #include <mypaint-surface.h>
 }
 
+#include "bench/common/ratio_reporter.h"
 #include "bench/render/bench_scene.h"
 #include "engine/core/random.h"
 #include "engine/image/image.h"
@@ -239,53 +240,28 @@ void BM_PngIconLibpngDefault(benchmark::State& state) { Encode(state, Icon(), {6
 BENCHMARK(BM_JpegIcon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngIconLibpngDefault)->Unit(benchmark::kMillisecond);
 
-// Collects the runs and prints each figure as a ratio to its comparison.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      // With --benchmark_repetitions the medians stand for each benchmark.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      std::string name = r.run_name.str();
-      m_time[name] = r.GetAdjustedRealTime();
-      for (auto& [counterName, counter] : r.counters) m_counter[name + ":" + counterName] = counter.value;
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nRatios (higher is better for rates, lower for times and sizes):\n");
-    for (const char* d : {"24", "64", "200"}) {
-      double ours = m_counter[std::string("BM_Stamp/") + d + ":stamps/s"];
-      double mypaint = m_counter[std::string("BM_MyPaintDab/") + d + ":stamps/s"];
-      double pixman = m_counter[std::string("BM_PixmanOver/") + d + ":stamps/s"];
-      double region = m_counter[std::string("BM_RegionStamp/") + d + ":stamps/s"];
-      std::printf("  stamp %3s px: %10.0f stamps/s  %6.2fx libmypaint  %6.2fx pixman  (region stamps %.2fx libmypaint)\n",
-                  d, ours, mypaint > 0 ? ours / mypaint : 0, pixman > 0 ? ours / pixman : 0,
-                  mypaint > 0 ? region / mypaint : 0);
-    }
-    std::printf("  bucket fill: %.2f ms = %.2fx memcpy of the canvas\n", m_time["BM_BucketFill"],
-                m_time["BM_BucketFill"] / m_time["BM_MemcpyCanvas"]);
-    std::printf("  canvas PNG: %.1f ms = %.2fx libpng default time, %.0f bytes = %.2fx its size\n",
-                m_time["BM_PngCanvasOurs"], m_time["BM_PngCanvasOurs"] / m_time["BM_PngCanvasLibpngDefault"],
-                m_counter["BM_PngCanvasOurs:bytes"],
-                m_counter["BM_PngCanvasOurs:bytes"] / m_counter["BM_PngCanvasLibpngDefault:bytes"]);
-    std::printf("  icon JPEG (440x330, quality 100): %.2f ms, %.0f bytes = %.2fx the time of its default PNG\n",
-                m_time["BM_JpegIcon"], m_counter["BM_JpegIcon:bytes"],
-                m_time["BM_JpegIcon"] / m_time["BM_PngIconLibpngDefault"]);
-  }
-
- private:
-  std::map<std::string, double> m_time, m_counter;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("OMP_NUM_THREADS", "1", 1);  // libmypaint processes tiles with OpenMP
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return BenchCommon::RunWithRatios(argc, argv, [](const BenchCommon::RatioReporter& r) {
+    for (const char* d : {"24", "64", "200"}) {
+      double ours = r.Counter(std::string("BM_Stamp/") + d, "stamps/s");
+      double mypaint = r.Counter(std::string("BM_MyPaintDab/") + d, "stamps/s");
+      double pixman = r.Counter(std::string("BM_PixmanOver/") + d, "stamps/s");
+      double region = r.Counter(std::string("BM_RegionStamp/") + d, "stamps/s");
+      if (ours <= 0) continue;
+      std::printf("  stamp %3s px: %10.0f stamps/s  %6.2fx libmypaint  %6.2fx pixman  (region stamps %.2fx libmypaint)\n",
+                  d, ours, mypaint > 0 ? ours / mypaint : 0, pixman > 0 ? ours / pixman : 0,
+                  mypaint > 0 ? region / mypaint : 0);
+    }
+    r.PrintRatio("bucket fill (a third of the canvas)", r.Time("BM_BucketFill"), "ms", r.Time("BM_MemcpyCanvas"),
+                 "memcpy of the canvas");
+    r.PrintRatio("canvas PNG time", r.Time("BM_PngCanvasOurs"), "ms", r.Time("BM_PngCanvasLibpngDefault"),
+                 "libpng default");
+    r.PrintRatio("canvas PNG size", r.Counter("BM_PngCanvasOurs", "bytes"), "bytes",
+                 r.Counter("BM_PngCanvasLibpngDefault", "bytes"), "libpng default");
+    r.PrintRatio("icon JPEG (440x330, quality 100)", r.Time("BM_JpegIcon"), "ms", r.Time("BM_PngIconLibpngDefault"),
+                 "its default PNG");
+  });
 }

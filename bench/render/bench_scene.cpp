@@ -30,7 +30,10 @@ Scene::Scene() {
     for (int x = 0; x < kCanvasW; ++x) {
       float ex = (x - kCanvasW / 2.0f) / (kCanvasW * 0.48f), ey = (y - kCanvasH / 2.0f) / (kCanvasH * 0.48f);
       mask->Row(y)[x] = ex * ex + ey * ey < 1 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 0);
-      int cell = (x / 256) + (y / 256) * 8;
+      // 256-pixel cells, except the middle: one region of a third of the
+      // canvas (1024 x 1024 around the centre), where the bucket pours.
+      bool middle = x >= kCanvasW / 4 && x < kCanvasW * 3 / 4 && y >= kCanvasH / 2 - 512 && y < kCanvasH / 2 + 512;
+      int cell = middle ? 99 : (x / 256) + (y / 256) * 8;
       regions->Row(y)[x] = Color32(uint8_t(cell * 37), uint8_t(cell * 91), uint8_t(cell * 53), 255);
     }
   stamp = std::make_unique<Material>(Shader::Find("Brush/Stamp"));

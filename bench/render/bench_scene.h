@@ -15,7 +15,7 @@ struct Scene {
   std::unique_ptr<Engine::RenderTexture> canvas;
   std::unique_ptr<Engine::Texture2D> brush;    // 128 x 128 soft round with grain
   std::unique_ptr<Engine::Texture2D> mask;     // canvas-sized, opaque inside a large ellipse
-  std::unique_ptr<Engine::Texture2D> regions;  // canvas-sized region map of coloured cells
+  std::unique_ptr<Engine::Texture2D> regions;  // canvas-sized region map: coloured cells around one middle region of a third of the canvas
   std::unique_ptr<Engine::Material> stamp;     // "Brush/Stamp" with the mask bound
   std::unique_ptr<Engine::Material> region;    // "Brush/StampRegion" with the region map bound (the bucket)
   std::unique_ptr<Engine::Material> regionBrush;  // "Brush/StampRegion" with the brush texture (painting with regions on)

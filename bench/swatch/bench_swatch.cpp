@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/ratio_reporter.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "painting/brush/brush.h"
@@ -217,4 +218,11 @@ BENCHMARK(BM_RawStamps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return BenchCommon::RunWithRatios(argc, argv, [](const BenchCommon::RatioReporter& r) {
+    const double copy = r.Time("BM_CanvasCopy");
+    r.PrintRatio("bucket fill with previews", r.Time("BM_BucketFill/1"), "ms", copy, "canvas copy");
+    r.PrintRatio("bucket fill, canvas only", r.Time("BM_BucketFill/0"), "ms", copy, "canvas copy");
+    r.PrintRatio("crayon stroke", r.Time("BM_CrayonStroke"), "ms", r.Time("BM_RawStamps"), "its raw stamps");
+  });
+}
