@@ -14,6 +14,36 @@ const NodeLink* NodeClassInfo::FindLink(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+std::string Number(double v) {
+  std::string text = nlohmann::json(v).dump();
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> NodeClassInfo::CheckBounds(const DataAssetNode& node) const {
+  for (auto& s : settings) {
+    if (!s.min && !s.max) continue;
+    nlohmann::json value = s.read(node);
+    if (!value.is_number()) continue;
+    double v = value.get<double>();
+    if ((s.min && v < *s.min) || (s.max && v > *s.max))
+      return "setting '" + s.name + "' is " + value.dump() + ", outside " + (s.min ? Number(*s.min) : "-inf") +
+             " to " + (s.max ? Number(*s.max) : "inf");
+  }
+  for (auto& order : orders) {
+    const NodeSetting* low = FindSetting(order.low);
+    const NodeSetting* high = FindSetting(order.high);
+    if (!low || !high) continue;
+    nlohmann::json a = low->read(node), b = high->read(node);
+    if (a.is_number() && b.is_number() && a.get<double>() > b.get<double>())
+      return "setting '" + order.low + "' (" + a.dump() + ") is above '" + order.high + "' (" + b.dump() + ")";
+  }
+  return std::nullopt;
+}
+
 PaintingNodeRegistry& PaintingNodeRegistry::Instance() {
   static PaintingNodeRegistry registry;
   static const bool registered = (RegisterBuiltInPaintingNodes(registry), true);

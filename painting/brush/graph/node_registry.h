@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -25,6 +26,8 @@ struct NodeSetting {
   std::string type;            // "float", "bool", "Vector2", "enum:ChangeType", ...
   nlohmann::json defaultValue;  // the value a new node holds
   bool hiddenInInspector = false;  // editor-only data (the node's box), not a brush setting
+  // Bounds a numeric setting must keep (both ends included); unset = any value.
+  std::optional<double> min, max;
   std::function<nlohmann::json(const DataAssetNode&)> read;
   // False when the value has the wrong type; the node is left unchanged.
   std::function<bool(DataAssetNode&, const nlohmann::json&)> write;
@@ -38,15 +41,24 @@ struct NodeLink {
   std::function<Engine::Ref<IPaintingFilter>&(DataAssetNode&)> slot;
 };
 
+// Two numeric settings of one node where the first may not exceed the second
+// (a range's lower and upper end).
+struct NodeSettingOrder {
+  std::string low, high;
+};
+
 struct NodeClassInfo {
   std::string className;
   NodeInspector::NodeMenuItemAttribute menuItem;
   std::vector<NodeSetting> settings;
+  std::vector<NodeSettingOrder> orders;
   std::vector<NodeLink> links;
   std::function<std::shared_ptr<IPaintingFilter>()> create;
 
   const NodeSetting* FindSetting(std::string_view name) const;
   const NodeLink* FindLink(std::string_view name) const;
+  // Why the node's numeric settings break their bounds or order; none if they keep them.
+  std::optional<std::string> CheckBounds(const DataAssetNode& node) const;
 };
 
 template <class T>
@@ -93,6 +105,22 @@ class NodeSchema {
     if constexpr (std::is_base_of_v<AssetReferenceBase, V>)
       s.reference = [member](DataAssetNode& n) -> AssetReferenceBase* { return &(static_cast<T&>(n).*member); };
     m_info.settings.push_back(std::move(s));
+    return *this;
+  }
+
+  // Bounds for the setting added last.
+  NodeSchema& Range(double min, double max) {
+    m_info.settings.back().min = min;
+    m_info.settings.back().max = max;
+    return *this;
+  }
+  NodeSchema& AtLeast(double min) {
+    m_info.settings.back().min = min;
+    return *this;
+  }
+  // Setting `low` may not be above setting `high`.
+  NodeSchema& NotAbove(const char* low, const char* high) {
+    m_info.orders.push_back({low, high});
     return *this;
   }
 

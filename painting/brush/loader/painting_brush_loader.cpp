@@ -58,6 +58,7 @@ std::optional<std::string> BuildNode(const json& data, std::size_t index, BuiltN
     if (!setting->write(*out.node, value))
       return "setting '" + key + "' of node '" + name + "' expects " + setting->type + ", got " + value.dump();
   }
+  if (auto outOfBounds = info->CheckBounds(*out.node)) return "node '" + name + "': " + *outOfBounds;
   return std::nullopt;
 }
 

@@ -30,6 +30,8 @@ TEST_F(BrushLoaderTest, BadBrushesAreRefusedWithOneLine) {
       {"unknown_node_type.json", "unknown node type 'PaintingFilterDoesNotExist' (node 'a')"},
       {"unknown_setting.json", "unknown setting 'ScaleMaximum' of node 'a' (PaintingFilterJitterScale)"},
       {"wrong_value_type.json", "setting 'ScaleMax' of node 'a' expects float, got \"big\""},
+      {"setting_out_of_range.json", "node 'a': setting 'MaxBrightness' is 1.5, outside 0.0 to 1.0"},
+      {"range_ends_reversed.json", "node 'a': setting 'ScaleMin' (0.9) is above 'ScaleMax' (0.5)"},
       {"wrong_enum_name.json", "setting 'PointStatus' of node 'a' expects enum:PaintingPointStatus"},
       {"link_to_missing_node.json", "node 'a' links NextFilter to missing node 'b'"},
       {"link_not_an_id.json", "link 'NextFilter' of node 'a' must be a node Id or null"},

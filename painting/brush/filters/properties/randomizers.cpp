@@ -30,7 +30,11 @@ bool PaintingFilterJitterPosition::FilterBody(PaintingBrushContext& context) {
 
 void PaintingFilterJitterScale::Describe(NodeSchema<PaintingFilterJitterScale>& s) {
   DescribePointType(s);
-  s.Setting("ScaleMax", &PaintingFilterJitterScale::ScaleMax).Setting("ScaleMin", &PaintingFilterJitterScale::ScaleMin);
+  s.Setting("ScaleMax", &PaintingFilterJitterScale::ScaleMax)
+      .AtLeast(0)
+      .Setting("ScaleMin", &PaintingFilterJitterScale::ScaleMin)
+      .AtLeast(0)
+      .NotAbove("ScaleMin", "ScaleMax");
 }
 
 bool PaintingFilterJitterScale::FilterBody(PaintingBrushContext& context) {
@@ -41,7 +45,10 @@ bool PaintingFilterJitterScale::FilterBody(PaintingBrushContext& context) {
 void PaintingFilterRandomBrightness::Describe(NodeSchema<PaintingFilterRandomBrightness>& s) {
   DescribePointType(s);
   s.Setting("MinBrightness", &PaintingFilterRandomBrightness::MinBrightness)
-      .Setting("MaxBrightness", &PaintingFilterRandomBrightness::MaxBrightness);
+      .Range(0, 1)
+      .Setting("MaxBrightness", &PaintingFilterRandomBrightness::MaxBrightness)
+      .Range(0, 1)
+      .NotAbove("MinBrightness", "MaxBrightness");
 }
 
 bool PaintingFilterRandomBrightness::FilterBody(PaintingBrushContext& context) {
@@ -85,7 +92,8 @@ bool PaintingFilterRandomHue::FilterBody(PaintingBrushContext& context) {
 void PaintingFilterRandomRotation::Describe(NodeSchema<PaintingFilterRandomRotation>& s) {
   DescribePointType(s);
   s.Setting("MinAngle", &PaintingFilterRandomRotation::MinAngle)
-      .Setting("MaxAngle", &PaintingFilterRandomRotation::MaxAngle);
+      .Setting("MaxAngle", &PaintingFilterRandomRotation::MaxAngle)
+      .NotAbove("MinAngle", "MaxAngle");
 }
 
 bool PaintingFilterRandomRotation::FilterBody(PaintingBrushContext& context) {
@@ -97,7 +105,10 @@ bool PaintingFilterRandomRotation::FilterBody(PaintingBrushContext& context) {
 void PaintingFilterRandomSaturation::Describe(NodeSchema<PaintingFilterRandomSaturation>& s) {
   DescribePointType(s);
   s.Setting("MinSaturation", &PaintingFilterRandomSaturation::MinSaturation)
-      .Setting("MaxSaturation", &PaintingFilterRandomSaturation::MaxSaturation);
+      .Range(0, 1)
+      .Setting("MaxSaturation", &PaintingFilterRandomSaturation::MaxSaturation)
+      .Range(0, 1)
+      .NotAbove("MinSaturation", "MaxSaturation");
 }
 
 bool PaintingFilterRandomSaturation::FilterBody(PaintingBrushContext& context) {
@@ -108,7 +119,11 @@ bool PaintingFilterRandomSaturation::FilterBody(PaintingBrushContext& context) {
 
 void PaintingFilterRandomScale::Describe(NodeSchema<PaintingFilterRandomScale>& s) {
   DescribePointType(s);
-  s.Setting("ScaleMax", &PaintingFilterRandomScale::ScaleMax).Setting("ScaleMin", &PaintingFilterRandomScale::ScaleMin);
+  s.Setting("ScaleMax", &PaintingFilterRandomScale::ScaleMax)
+      .AtLeast(0)
+      .Setting("ScaleMin", &PaintingFilterRandomScale::ScaleMin)
+      .AtLeast(0)
+      .NotAbove("ScaleMin", "ScaleMax");
 }
 
 bool PaintingFilterRandomScale::FilterBody(PaintingBrushContext& context) {
