@@ -80,6 +80,7 @@ class Report:
         self.gaps_closed = analysis.gaps_closed
         self.merged = analysis.merged
         self.inked = analysis.inked
+        self.details = analysis.details
 
     def __str__(self):
         return ("[make_page] %s: %d regions, %d gaps closed, %d tiny regions merged into a neighbour, "

@@ -11,9 +11,11 @@ Pixels at or above `threshold` are lines; the rest is paper. The analysis:
    of its own; then every region grows over the lines, so a fill reaches
    under the line's middle and no halo shows at its anti-aliased edge.
    Growing from a connected seed keeps every region one connected area.
-3. Tiny regions: a region whose paper is narrower than `ink_across` pixels
-   is inked (it becomes part of the line); one narrower than `min_across`
-   is merged into the neighbour it shares most border with.
+3. Tiny regions: a region narrower than `min_across` pixels (measured over
+   all its pixels, the target a finger hits) is merged into a neighbour:
+   a piece of its own paper area split off by gap closing first, else the
+   one it shares most border with. One narrower than `ink_across` that lines
+   close all round is inked instead (it becomes part of the line).
 4. The silhouette: regions whose paper touches the picture's edge are the
    outside; everything else is the page. It must be one connected piece.
 
@@ -172,6 +174,7 @@ class Analysis:
         self.gaps_closed = 0
         self.merged = 0
         self.inked = 0
+        self.details = []  # one line per merged or inked region
 
 
 def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions=80):
@@ -192,9 +195,21 @@ def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions
     result = Analysis()
     ink = ink.copy()
     outside = edge_labels(labels, paper)
+    # Which regions share a paper area: pieces split off by gap closing go back
+    # to their own area first when they are too small to keep.
+    areas, _ = label(paper)
+    same_area = set()
+    pairs = np.unique(areas[paper].astype(np.int64) * count + labels[paper])
+    by_area = {}
+    for pair in pairs.tolist():
+        by_area.setdefault(pair // count, []).append(pair % count)
+    for members in by_area.values():
+        same_area.update((a, b) for a in members for b in members if a != b)
     merged_into = list(range(count))
     for _round in range(64):
-        size = across(labels, paper, count, max(min_across, ink_across))
+        # A finger hits a region anywhere in its label: its paper, its half of
+        # the lines around it and any ink inside it (a pupil fills its eye).
+        size = across(labels, np.ones_like(paper), count, max(min_across, ink_across))
         live = np.bincount(labels.ravel(), minlength=count) > 0
         tiny = [k for k in range(count) if live[k] and size[k] < min_across and k not in outside]
         border = borders(labels, count) if tiny else {}
@@ -204,15 +219,23 @@ def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions
             near = [(n, b) for (a, b), n in border.items() if a == k and merged_into[b] == b and b not in outside]
             if not near:
                 continue
-            # Prefer a neighbour that is not tiny itself, then the longest border.
-            target = max(near, key=lambda nb: (size[nb[1]] >= min_across, nb[0], -nb[1]))[1]
-            if size[k] < ink_across:
+            # Prefer a piece of the same paper area, then a neighbour that is not
+            # tiny itself, then the longest border.
+            target = max(near, key=lambda nb: ((k, nb[1]) in same_area, size[nb[1]] >= min_across, nb[0], -nb[1]))[1]
+            # Only an area closed by real lines is inked; a sliver cut off by
+            # gap closing goes back to the rest of its paper.
+            whole = not any((k, b) in same_area for _, b in near)
+            if size[k] < ink_across and whole:
                 ink[(labels == k) & paper] = 1.0
                 result.inked += 1
             else:
                 result.merged += 1
+            ys, xs = np.nonzero(labels == k)
+            result.details.append("%s region at (%d, %d), %d px across" % (
+                "inked" if size[k] < ink_across and whole else "merged", xs.mean(), ys.mean(), size[k]))
             merged_into[k] = target
             labels[labels == k] = target
+            same_area.update((target, b) for a, b in list(same_area) if a == k)
             changed = True
         if not changed:
             break

@@ -35,9 +35,9 @@ bool Near(Rgb a, Rgb b, int tolerance) {
 
 // At 512 x 384 the page (480 x 480 layout pixels) shows at half size with its
 // bottom left at screen (124, 86): screen = page pixel / 2 + (124, 86).
-// With the region switch off, the green stroke crosses the walrus's body
-// (page y 150); with it on again, the blue fill goes into the ground bar
-// (page y 34).
+// With the region switch off, the green stroke crosses the walrus's tusk
+// and body (page y 150); with it on again, the blue fill goes into the sand
+// along the bottom of the beach (page y 34).
 constexpr const char* kScript = R"({"steps": [
   {"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 5}},
   {"wait": 2.5},
@@ -75,9 +75,9 @@ TEST(PaintingActivityEndToEnd, PaintsFillsCapturesAndRecordsTheRescue) {
   ASSERT_EQ(png.height, 512);
   // Page pixel (x, y) is picture pixel (x, y) * 512 / 480.
   auto at = [&](int x, int y) { return Pixel(png, x * 512 / 480, y * 512 / 480); };
-  EXPECT_TRUE(Near(at(240, 150), {0x6A, 0xD3, 0x7B}, 50)) << "the body carries the green stroke";
-  EXPECT_TRUE(Near(at(60, 34), {0x59, 0xAE, 0xDD}, 40)) << "the ground bar is filled blue";
-  EXPECT_TRUE(Near(at(400, 34), {0x59, 0xAE, 0xDD}, 40)) << "the ground bar is filled blue";
+  EXPECT_TRUE(Near(at(200, 150), {0x6A, 0xD3, 0x7B}, 50)) << "the tusk carries the green stroke";
+  EXPECT_TRUE(Near(at(110, 34), {0x59, 0xAE, 0xDD}, 40)) << "the sand is filled blue";
+  EXPECT_TRUE(Near(at(400, 34), {0x59, 0xAE, 0xDD}, 40)) << "the sand is filled blue";
   EXPECT_TRUE(Near(at(30, 450), {255, 252, 245}, 30)) << "the empty corner stays paper white";
 
   // The active profile in the save-data store holds Colonel Wemby's rescue.
