@@ -1,7 +1,8 @@
 #pragma once
 // Font: a TrueType face read with FreeType, laying out and rasterizing text
 // into coverage images. Fonts are found by name in the fonts folder, a
-// setting whose default is the Debian fonts-quicksand folder; loaded faces
+// setting whose default is the folder of Debian's fonts-sil-andika (Andika, a
+// literacy font: "a" and "g" in the shapes children learn to write); loaded faces
 // are shared and live until Fonts::Reset or the end of the process.
 #include <cstdint>
 #include <memory>
@@ -45,12 +46,12 @@ class Font {
 
 class Fonts {
  public:
-  static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/quicksand";
-  static constexpr const char* kDefaultFont = "Quicksand-Regular";
+  static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/andika";
+  static constexpr const char* kDefaultFont = "Andika-Regular";
   // The folder fonts are looked up in.
   static std::string Directory();
   static void SetDirectory(std::string dir);
-  // A font by file name without ".ttf" (e.g. "Quicksand-Bold"), loaded once; none (logged) when missing.
+  // A font by file name without ".ttf" (e.g. "Andika-Bold"), loaded once; none (logged) when missing.
   static std::shared_ptr<Font> Get(const std::string& name = kDefaultFont);
   static void Reset();
 };
