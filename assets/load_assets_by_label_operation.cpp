@@ -3,7 +3,10 @@
 #include <exception>
 
 #include "engine/assets/asset_loader.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"LoadAssetsByLabelOperation"};
 
 namespace Corvane::AssetManagement {
 
@@ -57,7 +60,7 @@ void LoadAssetsByLabelOperation::Execute() {
       what = e.what();
     } catch (...) {
     }
-    Engine::Log::Error("[LoadAssetsByLabelOperation] " + self->_label + ": " + what);
+    kLog.Error(self->_label + ": " + what);
     self->Complete({}, false, what);
   });
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"LoadingManager"};
 
 namespace Fernhall::Loading {
 
@@ -13,8 +16,8 @@ void LoadingManager::OnRegistration() {
       _templateDisplay.empty() ? nullptr : Engine::ObjectTemplates::Instantiate(_templateDisplay, GetTransform());
   LoadingDisplay* display = object ? object->GetComponent<LoadingDisplay>() : nullptr;
   if (!display || !display->Animator) {
-    Engine::Log::Error("[LoadingManager] Display template '" + _templateDisplay +
-                       "' did not give a LoadingDisplay with an Animator; scene loads will not be covered");
+    kLog.Error("Display template '" + _templateDisplay +
+               "' did not give a LoadingDisplay with an Animator; scene loads will not be covered");
     if (object) Engine::DestroyImmediate(object);
     m_displayFailed = true;
     return;
@@ -62,18 +65,15 @@ void LoadingManager::Hide() {
 }
 
 void LoadingManager::Show(std::shared_ptr<Engine::AsyncOperation> loadingOperation) {
-  if (!loadingOperation) {
-    Engine::Log::Warning("[LoadingManager] Show without a loading operation");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!loadingOperation, kLog, "Show without a loading operation");
   // A second tap on the button that started a load: the scene being shown
   // stays the one that comes; the newer load is held back for good, so two
   // scene changes can never race under one display.
   if (_currentLoadingOperation && _currentLoadingOperation != loadingOperation &&
       !_currentLoadingOperation->IsDone()) {
     loadingOperation->SetAllowSceneActivation(false);
-    Engine::Log::Warning("[LoadingManager] Already loading '" + _currentLoadingOperation->SceneName() +
-                         "'; the load of '" + loadingOperation->SceneName() + "' is dropped");
+    kLog.Warning("Already loading '" + _currentLoadingOperation->SceneName() + "'; the load of '" +
+                 loadingOperation->SceneName() + "' is dropped");
     return;
   }
   _currentLoadingOperation = loadingOperation;

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Extensions"};
+
 namespace Fernhall {
 
 using Engine::GameObject;
@@ -117,8 +122,8 @@ Engine::Vector2 Extensions::AdjustY(Engine::Vector2 v, float value) {
 }
 
 void Extensions::LogIndexOutOfRange(const char* op, int index, int count) {
-  Engine::Log::Error(std::string("[Extensions] ") + op + ": index " + std::to_string(index) +
-                     " is outside the list of " + std::to_string(count));
+  kLog.Error(std::string(op) + ": index " + std::to_string(index) + " is outside the list of " +
+             std::to_string(count));
 }
 
 }  // namespace Fernhall

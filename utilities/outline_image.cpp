@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "utilities/outline_materials.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogOutlineImage{"OutlineImage"};
+static constexpr Engine::LogTag kLogOutlineSprite{"OutlineSprite"};
 
 using namespace Engine;
 
@@ -54,16 +58,10 @@ void OutlineImage::EnableMasking() {
 
 void OutlineImage::UpdateMaterial() {
   Image* image = GetImage();
-  if (!image) {
-    Log::Warning("[OutlineImage] " + GetGameObject()->Name() + " has no UI image");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!image, kLogOutlineImage, GetGameObject()->Name() + " has no UI image");
   const char* name = m_maskingEnabled ? c_maskMaterialName : c_materialName;
   Material* source = OutlineMaterials::Find(name);
-  if (!source) {
-    Log::Error(std::string("[OutlineImage] Built-in material ") + name + " is missing");
-    return;
-  }
+  MFN_ERR_FAIL_COND(!source, kLogOutlineImage, std::string("Built-in material ") + name + " is missing");
   // Its own copy, so switching effects never touches other images.
   image->SetMaterial(std::shared_ptr<Material>(Material::Copy(*source)));
   UpdateProperties();
@@ -111,17 +109,11 @@ void OutlineSprite::SetOutline(bool on) {
 
 void OutlineSprite::UpdateMaterial() {
   SpriteRenderer* r = GetSpriteRenderer();
-  if (!r) {
-    Log::Warning("[OutlineSprite] " + GetGameObject()->Name() + " has no sprite renderer");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!r, kLogOutlineSprite, GetGameObject()->Name() + " has no sprite renderer");
   Material* current = r->SharedMaterial();
   if (!current || current->Name() != c_materialName) {
     Material* builtin = OutlineMaterials::Find(c_materialName);
-    if (!builtin) {
-      Log::Error(std::string("[OutlineSprite] Built-in material ") + c_materialName + " is missing");
-      return;
-    }
+    MFN_ERR_FAIL_COND(!builtin, kLogOutlineSprite, std::string("Built-in material ") + c_materialName + " is missing");
     r->SetSharedMaterial(builtin);
   }
   r->GetMaterial();  // the renderer's own copy from here on

@@ -1,12 +1,15 @@
 #include "utilities/resize_sprite.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/render/render_texture.h"  // camera.h needs it complete
+#include "engine/core/log_tag.h"
 #include "engine/render/camera.h"
-#include "engine/render/material.h"  // renderers destroy their own material copy inline
+#include "engine/render/material.h"        // renderers destroy their own material copy inline
+#include "engine/render/render_texture.h"  // camera.h needs it complete
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ResizeSpriteToParentSprite"};
 
 namespace FernHall::Utils {
 
@@ -75,11 +78,9 @@ void ResizeSpriteToParentSprite::Awake() {
   Transform* parent = GetTransform()->Parent();
   parentRenderer = parent ? parent->GetGameObject()->GetComponent<SpriteRenderer>() : nullptr;
   spriteRenderer = GetComponent<SpriteRenderer>();
-  if (!parentRenderer || !spriteRenderer) {
-    Log::Warning("[ResizeSpriteToParentSprite] " + GetGameObject()->Name() +
-                 (parentRenderer ? " has no sprite renderer" : " has no parent sprite renderer"));
-    return;
-  }
+  MFN_WARN_FAIL_COND(
+      !parentRenderer || !spriteRenderer, kLog,
+      GetGameObject()->Name() + (parentRenderer ? " has no sprite renderer" : " has no parent sprite renderer"));
   size = parentRenderer->Size();
   spriteRenderer->SetSize(size);
 }

@@ -1,7 +1,10 @@
 #include "engine/assets/asset_key.h"
 
 #include "engine/assets/asset_loader.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AssetKey"};
 
 namespace Engine {
 
@@ -11,7 +14,7 @@ AssetKey AssetKey::FromAddress(const std::string& address) {
   auto found = AssetLoader::Locate(address);
   for (auto& loc : found)
     if (loc->primaryKey == address) return AssetKey(loc->guid);
-  Log::Warning("[AssetKey] No asset at address '" + address + "'");
+  kLog.Warning("No asset at address '" + address + "'");
   return {};
 }
 
@@ -27,14 +30,9 @@ bool AssetKey::IsValid() const { return m_state && m_state->handle.IsValid(); }
 AsyncOperationHandle AssetKey::OperationHandle() const { return m_state ? m_state->handle : AsyncOperationHandle(); }
 
 AsyncOperationHandle AssetKey::LoadUntyped(std::type_index type) const {
-  if (!RuntimeKeyIsValid()) {
-    Log::Warning("[AssetKey] Load refused: '" + AssetGUID() + "' is not a valid key");
-    return {};
-  }
-  if (m_state->handle.IsValid()) {
-    Log::Warning("[AssetKey] " + m_state->guid + " is already loaded or loading; its own handle is returned");
-    return m_state->handle;
-  }
+  MFN_WARN_FAIL_COND_V(!RuntimeKeyIsValid(), {}, kLog, "Load refused: '" + AssetGUID() + "' is not a valid key");
+  MFN_WARN_FAIL_COND_V(m_state->handle.IsValid(), m_state->handle, kLog,
+                       m_state->guid + " is already loaded or loading; its own handle is returned");
   m_state->handle = AssetLoader::LoadByKey(m_state->guid, type);
   return m_state->handle;
 }

@@ -14,7 +14,10 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AssetLoader"};
 
 namespace Engine {
 namespace {
@@ -79,7 +82,7 @@ void AssetLoader::FinishEntry(const std::shared_ptr<AssetEntry>& entry, detail::
   entry->state = error.empty() ? AssetEntry::State::Loaded : AssetEntry::State::Failed;
   entry->asset = error.empty() ? asset : nullptr;
   entry->error = error;
-  if (!error.empty()) Log::Error("[AssetLoader] " + error);
+  if (!error.empty()) kLog.Error(error);
   auto waiting = std::move(entry->waiting);
   entry->waiting.clear();
   for (auto& w : waiting)
@@ -126,7 +129,7 @@ void AssetLoader::SubmitDecode(const std::shared_ptr<AssetEntry>& entry) {
 
 AsyncOperationHandle AssetLoader::FailedRequest(ResourceLocationPtr location, std::type_index type, const std::string& error,
                                    const std::string& debugName) {
-  Log::Error("[AssetLoader] " + error);
+  kLog.Error(error);
   auto op = std::make_shared<AssetLoadOperation>(std::move(location), type);
   op->SetDebugName(debugName);
   AsyncOperationHandle handle(op);
@@ -255,10 +258,7 @@ void AssetLoader::EnsureCatalog() {
   s.defaultTried = true;
   s.defaultRoot = root;
   std::string path = root + "/catalog.json";
-  if (!Files::Exists(path)) {
-    Log::Warning("[AssetLoader] No catalog at " + path);
-    return;
-  }
+  MFN_WARN_FAIL_COND(!Files::Exists(path), kLog, "No catalog at " + path);
   s.defaultLocator = ReadCatalog(path, root);
   if (s.defaultLocator) s.locators.push_back(s.defaultLocator);
 }
@@ -329,10 +329,7 @@ AsyncOperationHandle AssetLoader::LoadByKey(const std::string& key, std::type_in
 
 AsyncOperationHandle AssetLoader::LoadLocation(const ResourceLocationPtr& location, std::type_index type) {
   Install();
-  if (!location) {
-    Log::Warning("[AssetLoader] Load of a missing location refused");
-    return {};
-  }
+  MFN_WARN_FAIL_COND_V(!location, {}, kLog, "Load of a missing location refused");
   std::string name = location->primaryKey + " (" + location->type + ")";
   auto info = AssetTypes::Find(location->type);
   std::string failure;
@@ -370,7 +367,7 @@ void AssetLoader::Start(const std::shared_ptr<AssetOperation>& op) {
   op->Execute();
 }
 
-void AssetLoader::RefuseEmptyKey() { Log::Warning("[AssetLoader] Load with an empty key refused"); }
+void AssetLoader::RefuseEmptyKey() { kLog.Warning("Load with an empty key refused"); }
 
 void AssetLoader::Release(const AsyncOperationHandle& handle) { handle.Release(); }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/assets/detail/completion_queue.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AssetLoader"};
 
 namespace Engine {
 
@@ -66,9 +69,9 @@ void AssetOperation::Guarded(const char* what, const AsyncOperationHandle& handl
   try {
     fn(handle);
   } catch (const std::exception& e) {
-    Log::Error(std::string("[AssetLoader] A ") + what + " callback of " + m_debugName + " threw: " + e.what());
+    kLog.Error(std::string("A ") + what + " callback of " + m_debugName + " threw: " + e.what());
   } catch (...) {
-    Log::Error(std::string("[AssetLoader] A ") + what + " callback of " + m_debugName + " threw");
+    kLog.Error(std::string("A ") + what + " callback of " + m_debugName + " threw");
   }
 }
 
@@ -129,7 +132,7 @@ AsyncOperationHandle AsyncOperationHandle::Acquire() const {
 void AsyncOperationHandle::Release() const {
   if (!IsValid()) {
     if (m_op && m_op->m_resetByLoader) return;  // everything was let go at once
-    Log::Warning("[AssetLoader] Release of an invalid handle " + DebugName() + " ignored");
+    kLog.Warning("Release of an invalid handle " + DebugName() + " ignored");
     return;
   }
   m_op->DropReference();

@@ -1,13 +1,15 @@
 #include "engine/assets/resource_location.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/assets/asset_types.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AssetLoader"};
 
 namespace Engine {
 
@@ -63,7 +65,7 @@ bool ReadEntry(const nlohmann::json& j, const std::string& root, ResourceLocatio
   if (!j.is_object()) return why = "entry is not an object", false;
   static const std::set<std::string> known = {"address", "guid", "type", "file", "labels", "keys"};
   for (auto& [name, value] : j.items())
-    if (!known.count(name)) Log::Warning("[AssetLoader] Unknown field '" + name + "' in catalog entry ignored");
+    if (!known.count(name)) kLog.Warning("Unknown field '" + name + "' in catalog entry ignored");
   auto text = [&](const char* field, std::string& dst) {
     auto it = j.find(field);
     if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return false;
@@ -97,21 +99,16 @@ bool ReadEntry(const nlohmann::json& j, const std::string& root, ResourceLocatio
 
 std::shared_ptr<ResourceLocator> ReadCatalog(const std::string& catalogPath, const std::string& contentRoot) {
   auto text = Files::ReadText(catalogPath);
-  if (!text) {
-    Log::Error("[AssetLoader] Cannot read catalog " + catalogPath);
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(!text, nullptr, kLog, "Cannot read catalog " + catalogPath);
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
-    Log::Error("[AssetLoader] Catalog " + catalogPath + " is not valid JSON: " + e.what());
+    kLog.Error("Catalog " + catalogPath + " is not valid JSON: " + e.what());
     return nullptr;
   }
-  if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
-    Log::Error("[AssetLoader] Catalog " + catalogPath + " has no list of assets");
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array(), nullptr, kLog,
+                      "Catalog " + catalogPath + " has no list of assets");
   auto locator = std::make_shared<ResourceLocator>(catalogPath);
   int index = 0;
   for (auto& entry : doc["assets"]) {
@@ -120,7 +117,7 @@ std::shared_ptr<ResourceLocator> ReadCatalog(const std::string& catalogPath, con
     if (ReadEntry(entry, contentRoot, loc, why))
       locator->Add(std::move(loc));
     else
-      Log::Error("[AssetLoader] Catalog " + catalogPath + " entry " + std::to_string(index) + " skipped: " + why);
+      kLog.Error("Catalog " + catalogPath + " entry " + std::to_string(index) + " skipped: " + why);
     ++index;
   }
   return locator;

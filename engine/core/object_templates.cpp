@@ -3,7 +3,10 @@
 #include <map>
 
 #include "engine/core/detail/world.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ObjectTemplates"};
 
 namespace Engine {
 
@@ -18,10 +21,7 @@ bool ObjectTemplates::Has(const std::string& name) { return Factories().count(na
 
 GameObject* ObjectTemplates::Instantiate(const std::string& name, Transform* parent) {
   auto it = Factories().find(name);
-  if (it == Factories().end()) {
-    Log::Error("[ObjectTemplates] No object template named '" + name + "'");
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(it == Factories().end(), nullptr, kLog, "No object template named '" + name + "'");
   Ref<GameObject> root;
   {
     BuildScope scope;

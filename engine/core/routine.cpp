@@ -3,8 +3,11 @@
 #include <exception>
 
 #include "engine/core/detail/world.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Routine"};
 
 namespace Engine {
 
@@ -12,9 +15,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("[Routine] Routine ended by an exception: ") + e.what());
+    kLog.Error(std::string("Routine ended by an exception: ") + e.what());
   } catch (...) {
-    Log::Error("[Routine] Routine ended by an unknown exception");
+    kLog.Error("Routine ended by an unknown exception");
   }
 }
 

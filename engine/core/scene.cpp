@@ -4,8 +4,11 @@
 #include <map>
 
 #include "engine/core/detail/world.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"SceneManager"};
 
 namespace Engine {
 namespace {
@@ -104,10 +107,8 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-  if (!HasScene(name)) {
-    Log::Error("[SceneManager] Scene '" + name + "' couldn't be loaded because it is not registered");
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(!HasScene(name), nullptr, kLog,
+                      "Scene '" + name + "' couldn't be loaded because it is not registered");
   auto op = std::make_shared<AsyncOperation>();
   op->m_sceneName = name;
   op->m_mode = mode;
@@ -123,10 +124,8 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 bool SceneManager::LoadSceneImmediate(const std::string& name, LoadSceneMode mode) {
-  if (!HasScene(name)) {
-    Log::Error("[SceneManager] Scene '" + name + "' couldn't be loaded because it is not registered");
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(!HasScene(name), false, kLog,
+                      "Scene '" + name + "' couldn't be loaded because it is not registered");
   Activate(name, mode);
   return true;
 }

@@ -1,6 +1,10 @@
 #include "engine/core/state_machine.h"
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogSceneState{"SceneState"};
+static constexpr Engine::LogTag kLogSceneStateMachine{"SceneStateMachine"};
 
 namespace Engine {
 
@@ -13,7 +17,7 @@ void SceneState::Next() {
   if (SceneStateMachine* m = Machine()) {
     if (m->CurrentState() == GetGameObject()) m->Next();
   } else {
-    Log::Warning("[SceneState] '" + GetGameObject()->Name() + "' is not under a SceneStateMachine");
+    kLogSceneState.Warning("'" + GetGameObject()->Name() + "' is not under a SceneStateMachine");
   }
 }
 
@@ -51,10 +55,8 @@ void SceneStateMachine::Awake() {
 }
 
 void SceneStateMachine::ChangeState(GameObject* target) {
-  if (target && target->GetTransform()->Parent() != GetTransform()) {
-    Log::Error("[SceneStateMachine] '" + target->Name() + "' is not a state of '" + GetGameObject()->Name() + "'");
-    return;
-  }
+  MFN_ERR_FAIL_COND(target && target->GetTransform()->Parent() != GetTransform(), kLogSceneStateMachine,
+                    "'" + target->Name() + "' is not a state of '" + GetGameObject()->Name() + "'");
   if (GameObject* old = m_current.Get(); old && old != target) old->SetActive(false);
   m_current = target;
   if (target) target->SetActive(true);
@@ -67,7 +69,7 @@ bool SceneStateMachine::ChangeState(const std::string& stateName) {
       ChangeState(s);
       return true;
     }
-  Log::Error("[SceneStateMachine] No state named '" + stateName + "' under '" + GetGameObject()->Name() + "'");
+  kLogSceneStateMachine.Error("No state named '" + stateName + "' under '" + GetGameObject()->Name() + "'");
   return false;
 }
 

@@ -4,8 +4,11 @@
 
 #include "engine/core/detail/world.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Transform"};
 
 namespace Engine {
 
@@ -108,11 +111,9 @@ std::unique_ptr<GameObject> Transform::DetachChild(GameObject* child) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject* self = GetGameObject();
   if (parent == m_parent) return;
-  if (parent && parent->IsChildOf(this)) {
-    Log::Error("[Transform] Cannot parent '" + self->Name() + "' under its own descendant '" +
-               parent->GetGameObject()->Name() + "'");
-    return;
-  }
+  MFN_ERR_FAIL_COND(
+      parent && parent->IsChildOf(this), kLog,
+      "Cannot parent '" + self->Name() + "' under its own descendant '" + parent->GetGameObject()->Name() + "'");
   bool wasActive = self->ActiveInHierarchy();
   Vector3 worldPos = Position();
   Quaternion worldRot = Rotation();

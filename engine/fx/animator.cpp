@@ -6,8 +6,11 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Animator"};
 
 namespace Engine {
 namespace {
@@ -62,7 +65,7 @@ Animator::Parameter* Animator::Find(const std::string& name, const char* op) {
 const Animator::Parameter* Animator::Find(const std::string& name, const char* op) const {
   auto it = m_parameters.find(name);
   if (it != m_parameters.end()) return &it->second;
-  Log::Warning(std::string("[Animator] ") + op + ": parameter '" + name + "' does not exist on '" +
+  kLog.Warning(std::string(op) + ": parameter '" + name + "' does not exist on '" +
                (GetGameObject() ? GetGameObject()->Name() : std::string("?")) + "'");
   return nullptr;
 }
@@ -105,8 +108,7 @@ bool Animator::HasState(const std::string& name) const { return m_states.count(n
 
 void Animator::AddTransition(AnimatorTransition transition) {
   for (const auto& c : transition.conditions)
-    if (!HasParameter(c.parameter))
-      Log::Warning("[Animator] AddTransition: parameter '" + c.parameter + "' does not exist");
+    if (!HasParameter(c.parameter)) kLog.Warning("AddTransition: parameter '" + c.parameter + "' does not exist");
   m_transitions.push_back(std::move(transition));
 }
 
@@ -115,10 +117,7 @@ void Animator::AddTriggerTransition(const std::string& from, const std::string& 
 }
 
 void Animator::Play(const std::string& state) {
-  if (!HasState(state)) {
-    Log::Warning("[Animator] Play: state '" + state + "' does not exist");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!HasState(state), kLog, "Play: state '" + state + "' does not exist");
   Enter(state);
 }
 

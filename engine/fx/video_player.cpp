@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/fx/detail/video_decoder.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"VideoPlayer"};
 
 namespace Engine {
 namespace {
@@ -62,7 +65,7 @@ int64_t VideoPlayer::FrameCount() const {
 
 void VideoPlayer::Fail(const std::string& reason) {
   const std::string& shown = m_clip.name.empty() ? m_clip.originalPath : m_clip.name;
-  Log::Error("[VideoPlayer] Cannot play '" + shown + "': " + reason);
+  kLog.Error("Cannot play '" + shown + "': " + reason);
   m_decoder->Close();
   m_prepared = m_playing = m_paused = false;
   m_frame = -1;

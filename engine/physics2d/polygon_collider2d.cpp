@@ -3,27 +3,25 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PolygonCollider2D"};
 
 namespace Engine {
 
 void PolygonCollider2D::SetPathCount(int count) { m_paths.resize(count < 0 ? 0 : count); }
 
 std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
-  if (index < 0 || index >= PathCount()) {
-    Log::Warning("[PolygonCollider2D] GetPath: index " + std::to_string(index) + " is out of range on '" +
-                 (GetGameObject() ? GetGameObject()->Name() : std::string()) + "' (" +
-                 std::to_string(PathCount()) + " paths)");
-    return {};
-  }
+  MFN_WARN_FAIL_COND_V(index < 0 || index >= PathCount(), {}, kLog,
+                       "GetPath: index " + std::to_string(index) + " is out of range on '" +
+                           (GetGameObject() ? GetGameObject()->Name() : std::string()) + "' (" +
+                           std::to_string(PathCount()) + " paths)");
   return m_paths[index];
 }
 
 void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
-  if (index < 0) {
-    Log::Warning("[PolygonCollider2D] SetPath: index " + std::to_string(index) + " is negative");
-    return;
-  }
+  MFN_WARN_FAIL_COND(index < 0, kLog, "SetPath: index " + std::to_string(index) + " is negative");
   if (index >= PathCount()) m_paths.resize(index + 1);
   m_paths[index] = std::move(points);
 }

@@ -2,8 +2,11 @@
 
 #include <limits>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/storage/detail/key_value_database.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PreferencesStore"};
 
 namespace Engine {
 
@@ -16,10 +19,8 @@ int PreferencesStore::GetInt(const std::string& key, int defaultValue) {
   auto value = Db().Get(key);
   if (!value) return defaultValue;
   const auto* number = std::get_if<int64_t>(&*value);
-  if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
-    Log::Error("[PreferencesStore] Value under '" + key + "' is not an integer");
-    return defaultValue;
-  }
+  MFN_ERR_FAIL_COND_V(!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max(),
+                      defaultValue, kLog, "Value under '" + key + "' is not an integer");
   return static_cast<int>(*number);
 }
 

@@ -1,6 +1,10 @@
 #include "engine/storage/save_data_store.h"
 
+#include "engine/core/log_tag.h"
 #include "engine/storage/detail/key_value_database.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"SaveDataStore"};
 
 namespace Engine {
 
@@ -10,10 +14,8 @@ static detail::KeyValueDatabase& Db() {
 }
 
 bool SaveDataStore::SaveJson(const std::string& key, std::string_view json) {
-  if (!nlohmann::json::accept(json)) {
-    Log::Error("[SaveDataStore] Save '" + key + "' refused: the value is not JSON text");
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(!nlohmann::json::accept(json), false, kLog,
+                      "Save '" + key + "' refused: the value is not JSON text");
   return Db().Put(key, std::string(json));
 }
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/math/quaternion.h"
 #include "engine/tween/detail/tween_state.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Tween"};
 
 namespace Engine {
 namespace {
@@ -243,7 +246,7 @@ int Tween::Count() {
 namespace {
 bool Check(GameObject* go, const char* kind) {
   if (go) return true;
-  Log::Warning(std::string("[Tween] ") + kind + ": no object to tween");
+  kLog.Warning(std::string(kind) + ": no object to tween");
   return false;
 }
 }  // namespace

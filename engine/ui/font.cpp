@@ -9,7 +9,11 @@
 #include <mutex>
 
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogFont{"Font"};
+static constexpr Engine::LogTag kLogFonts{"Fonts"};
 
 namespace Engine {
 
@@ -28,14 +32,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   auto f = std::shared_ptr<Font>(new Font());
   f->m_path = path;
   f->m_face = std::make_unique<Face>();
-  if (FT_Init_FreeType(&f->m_face->library) != 0) {
-    Log::Error("[Font] Cannot start FreeType");
-    return nullptr;
-  }
-  if (FT_New_Face(f->m_face->library, path.c_str(), 0, &f->m_face->face) != 0) {
-    Log::Error("[Font] Cannot read font file " + path);
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(FT_Init_FreeType(&f->m_face->library) != 0, nullptr, kLogFont, "Cannot start FreeType");
+  MFN_ERR_FAIL_COND_V(FT_New_Face(f->m_face->library, path.c_str(), 0, &f->m_face->face) != 0, nullptr, kLogFont,
+                      "Cannot read font file " + path);
   return f;
 }
 
@@ -173,10 +172,7 @@ std::shared_ptr<Font> Fonts::Get(const std::string& name) {
   if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second;
   // Font names are file names inside the fonts folder, never paths out of it.
   auto path = Files::JoinInside(s.directory, name + ".ttf");
-  if (!path) {
-    Log::Error("[Fonts] Font name '" + name + "' is not a file name inside " + s.directory);
-    return nullptr;
-  }
+  MFN_ERR_FAIL_COND_V(!path, nullptr, kLogFonts, "Font name '" + name + "' is not a file name inside " + s.directory);
   auto font = Font::Load(*path);
   if (font) s.loaded[name] = font;
   return font;

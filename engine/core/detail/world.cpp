@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogObject{"Object"};
+static constexpr Engine::LogTag kLogRoutine{"Routine"};
 
 namespace Engine {
 
@@ -211,10 +215,8 @@ void World::TearDown(GameObject* object, bool wasActive) {
 
 void World::DestroyNow(Component* c) {
   if (!c || c->m_destroying) return;
-  if (dynamic_cast<Transform*>(c)) {
-    Log::Error("[Object] Destroying a Transform is not allowed; destroy its GameObject instead");
-    return;
-  }
+  MFN_ERR_FAIL_COND(dynamic_cast<Transform*>(c), kLogObject,
+                    "Destroying a Transform is not allowed; destroy its GameObject instead");
   GameObject* g = c->GetGameObject();
   c->m_destroying = true;
   Deactivate(c);
@@ -230,12 +232,11 @@ void World::DestroyNow(Component* c) {
 
 std::shared_ptr<detail::RoutineState> World::StartRoutine(Component* owner, std::string name, Routine routine) {
   if (!routine.Valid()) return nullptr;
-  if (!owner || !owner->GetGameObject() || !owner->GetGameObject()->ActiveInHierarchy() || owner->m_destroying) {
-    Log::Warning("[Routine] Routine '" + name + "' couldn't be started because the game object '" +
-                 (owner && owner->GetGameObject() ? owner->GetGameObject()->Name() : std::string("none")) +
-                 "' is inactive");
-    return nullptr;
-  }
+  MFN_WARN_FAIL_COND_V(
+      !owner || !owner->GetGameObject() || !owner->GetGameObject()->ActiveInHierarchy() || owner->m_destroying, nullptr,
+      kLogRoutine,
+      "Routine '" + name + "' couldn't be started because the game object '" +
+          (owner && owner->GetGameObject() ? owner->GetGameObject()->Name() : std::string("none")) + "' is inactive");
   auto state = std::make_shared<detail::RoutineState>();
   state->handle = routine.Release();
   state->handle.promise().state = state.get();

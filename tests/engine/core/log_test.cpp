@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 
 using namespace Engine;
 
@@ -47,6 +48,39 @@ TEST(Log, CapturesMayEndWhileAnotherThreadLogs) {
   stop = true;
   worker.join();
   EXPECT_GT(quiet.Count("[Worker] busy"), 0);
+}
+
+constexpr LogTag kTag{"Sample"};
+
+int Halve(int value) {
+  MFN_WARN_FAIL_COND_V(value % 2 != 0, -1, kTag, "odd value " + std::to_string(value));
+  MFN_ERR_FAIL_COND_V(value < 0, -2, kTag, "negative value");
+  return value / 2;
+}
+
+// The fail-soft checks log one line with the tag's prefix and return their
+// value only when the condition holds; the message is built only then.
+TEST(Log, FailChecksLogWithTheTagAndReturnTheirValue) {
+  LogCapture log;
+  struct Case {
+    int in, out;
+    LogLevel level;
+    const char* line;
+  } cases[] = {{8, 4, LogLevel::Info, nullptr},
+               {3, -1, LogLevel::Warning, "[Sample] odd value 3"},
+               {-4, -2, LogLevel::Error, "[Sample] negative value"}};
+  for (const Case& k : cases) {
+    log.Clear();
+    EXPECT_EQ(Halve(k.in), k.out) << k.in;
+    if (!k.line) {
+      EXPECT_TRUE(log.Entries().empty()) << k.in;
+      continue;
+    }
+    ASSERT_EQ(log.Entries().size(), 1u) << k.in;
+    EXPECT_EQ(log.Count(k.level, k.line), 1) << k.in;
+  }
+  kTag.Info("plain");
+  EXPECT_EQ(log.Count(LogLevel::Info, "[Sample] plain"), 1);
 }
 
 }  // namespace
