@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/detail/engine_script_host.h"
+#include "engine/app/detail/run_end.h"
 #include "engine/app/program.h"
 #include "engine/app/script_player.h"
 #include "engine/core/app.h"
@@ -66,7 +67,7 @@ int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
       code = 1;
     }
   }
-  App::Reset();
+  detail::FinishRun();
   return code;
 }
 

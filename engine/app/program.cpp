@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/app/demo_scene.h"
+#include "engine/app/detail/run_end.h"
 #include "engine/app/script.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -77,6 +78,7 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
   // Files an interrupted write left behind; the folder and its subfolders are the program's own.
   for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 1))
     Log::Info("[Program] Removed the unfinished temporary file " + path);
+  detail::InstallQuitSignals();
   int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);
   Log::SetFile("");
   return code;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/detail/engine_script_host.h"
+#include "engine/app/detail/run_end.h"
 #include "engine/app/detail/sdl_window.h"
 #include "engine/app/program.h"
 #include "engine/audio/audio_device.h"
@@ -79,8 +80,8 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
     }
   }
   Log::Info("[Window] Closed after " + std::to_string(presented) + " presented frames");
-  App::RemoveHook(hook);  // it refers to this window
-  App::Reset();
+  App::RemoveHook(hook);  // it refers to this window, which may be gone
+  detail::FinishRun();
   return code;
 }
 

@@ -25,6 +25,11 @@ std::vector<std::pair<std::string, App::Hook>>& ResetHooks() {
   return h;
 }
 
+std::vector<std::pair<std::string, std::function<bool()>>>& PendingWork() {
+  static std::vector<std::pair<std::string, std::function<bool()>>> w;
+  return w;
+}
+
 void RunPhase(FramePhase phase) {
   auto snapshot = Hooks();
   for (auto& h : snapshot)
@@ -50,6 +55,16 @@ void App::AddResetHook(const std::string& name, Hook hook) {
   for (auto& [n, h] : ResetHooks())
     if (n == name) return;
   ResetHooks().emplace_back(name, std::move(hook));
+}
+
+void App::AddPendingWork(const std::string& name, std::function<bool()> pending) {
+  for (auto& [n, p] : PendingWork())
+    if (n == name) return;
+  PendingWork().emplace_back(name, std::move(pending));
+}
+
+bool App::WorkPending() {
+  return std::any_of(PendingWork().begin(), PendingWork().end(), [](const auto& w) { return w.second(); });
 }
 
 void App::Tick() {

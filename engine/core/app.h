@@ -5,6 +5,7 @@
 //   7 LateUpdate   8 scene activation   9 rendering
 //   10 end-of-frame routines, then deferred destruction   11 present
 // Services above the core hook into their phase; the core runs the rest.
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -24,18 +25,26 @@ class App {
   // A second registration under the same name is ignored.
   static void AddResetHook(const std::string& name, Hook hook);
 
+  // Work that must not be cut off when the program ends (a line still open,
+  // a save that is due): `pending` says whether some is left. The runners
+  // keep running frames at the end of a run while any is. A second
+  // registration under the same name is ignored.
+  static void AddPendingWork(const std::string& name, std::function<bool()> pending);
+  static bool WorkPending();
+
   static void Tick();
   static void RunFrames(int frames);
   // Ticks until `done` is true or `maxFrames` ran; returns whether it became true.
   static bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
-  static void Quit() { s_quit = true; }
-  static bool QuitRequested() { return s_quit; }
+  // Also safe from a signal handler.
+  static void Quit() { s_quit.store(true); }
+  static bool QuitRequested() { return s_quit.load(); }
   // Unloads every scene and forgets routines, calls and time (tests, shutdown).
   static void Reset();
 
  private:
-  static inline bool s_quit = false;
+  static inline std::atomic<bool> s_quit{false};
 };
 
 }  // namespace Engine

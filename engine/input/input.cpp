@@ -145,6 +145,12 @@ void AdvanceMouse(State& s) {
 void Input::Install() {
   if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Input, kHookName, &Input::BeginFrame);
   App::AddResetHook(kHookName, &Input::Reset);
+  // Queued events are work: a release fed just before the end must still reach the game.
+  App::AddPendingWork(kHookName, [] {
+    const State& s = S();
+    if (!s.mousePending.empty() || !s.mouseFinger.pending.empty()) return true;
+    return std::any_of(s.fingers.begin(), s.fingers.end(), [](const auto& f) { return !f.second.pending.empty(); });
+  });
 }
 
 void Input::Reset() {
@@ -251,6 +257,24 @@ void Input::FeedMouseButtonDown(int button, Vector2 position, double time) {
 
 void Input::FeedMouseButtonUp(int button, Vector2 position, double time) {
   FeedMouseButton("FeedMouseButtonUp", Kind::Up, button, position, time);
+}
+
+void Input::ReleaseAll() {
+  State& s = S();
+  std::vector<std::pair<int, Vector2>> lifts;
+  for (const auto& [id, f] : s.fingers) {
+    bool down = f.live && f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled;
+    for (const PointerEvent& e : f.pending) down = e.kind == Kind::Down || (down && e.kind == Kind::Move);
+    if (down) lifts.emplace_back(id, f.pending.empty() ? f.touch.position : f.pending.back().position);
+  }
+  for (const auto& [id, at] : lifts) FeedPointerUp(id, at);
+  Vector2 mouseAt = s.mousePending.empty() ? s.mousePosition : s.mousePending.back().position;
+  for (int button = 0; button < kButtons; ++button) {
+    bool held = s.buttons[button].held;
+    for (const MouseEvent& e : s.mousePending)
+      if (e.kind != Kind::Move && e.button == button) held = e.kind == Kind::Down;
+    if (held) FeedMouseButtonUp(button, mouseAt);
+  }
 }
 
 void Input::SetTouchSupported(bool supported) { S().touchSupported = supported; }

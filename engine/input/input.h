@@ -74,6 +74,11 @@ class Input {
   static bool MouseAsFirstTouch();
   static constexpr int kMouseFingerId = 0;
 
+  // Queues a release of every finger and mouse button that is down, or will
+  // be once the queued events are applied: a run that ends lets go of the
+  // screen, so a line still being drawn ends like any other.
+  static void ReleaseAll();
+
   // Forms this frame's state from the queued events (the input-phase hook).
   static void BeginFrame();
   // Installs the input-phase hook (also done by the first Feed call).

@@ -1,8 +1,10 @@
 #include "painting/canvas/painting_canvas_controller.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <cstring>
 
+#include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
@@ -35,8 +37,29 @@ constexpr const char* kStoreFolder = "Store";
 constexpr const char* kIconFolder = "Icons";
 }  // namespace
 
-PaintingCanvasController::PaintingCanvasController() = default;
-PaintingCanvasController::~PaintingCanvasController() = default;
+namespace {
+std::vector<PaintingCanvasController*>& LiveCanvases() {
+  static std::vector<PaintingCanvasController*> canvases;
+  return canvases;
+}
+}  // namespace
+
+PaintingCanvasController::PaintingCanvasController() {
+  LiveCanvases().push_back(this);
+  // The end of a run waits for every line to end and its save to be queued.
+  Engine::App::AddPendingWork("PaintingCanvasLines", [] {
+    return std::any_of(LiveCanvases().begin(), LiveCanvases().end(),
+                       [](const PaintingCanvasController* c) { return c->HasUnsavedWork(); });
+  });
+}
+
+PaintingCanvasController::~PaintingCanvasController() { std::erase(LiveCanvases(), this); }
+
+bool PaintingCanvasController::HasUnsavedWork() const {
+  const Engine::GameObject* go = GetGameObject();
+  if (!go || !go->ActiveInHierarchy()) return false;
+  return !m_contextByLineId.empty() || m_createSnapshot || m_saveRoutine.IsRunning();
+}
 
 void PaintingCanvasController::Init(PaintingLogic* paintingLogic, const PaintingPageCanvas* config, std::string id,
                                     int index) {

@@ -121,6 +121,8 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   bool IsInitialised() const { return m_initalised; }
   bool IsSaving() const { return m_finalSnapshotInProgress; }
   bool IsSaveDue() const { return m_createSnapshot; }
+  // A line is open, or a save is due or being read: ending the program now would lose it.
+  bool HasUnsavedWork() const;
   int OpenLineCount() const { return int(m_contextByLineId.size()); }
   Tools::PaintingBrushContext* LineContext(int lineId) const;
   PaintingLayerDrawing* layerDrawing() const { return m_layerDrawing.Get(); }
