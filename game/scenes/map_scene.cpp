@@ -18,6 +18,7 @@
 #include "engine/ui/ui.h"
 #include "game/map/map.h"
 #include "game/scenes/detail/scene_art.h"
+#include "game/scenes/detail/scene_kit.h"
 #include "game/scenes/shell_scenes.h"
 
 namespace MFN::Scenes {
@@ -31,16 +32,17 @@ using Engine::Transform;
 using Engine::Vector2;
 using Engine::Vector3;
 using CH = Globals::CHARACTERS;
+using Kit::Ui;
 
 constexpr Color kGrass{0.59f, 0.84f, 0.47f, 1};
 constexpr Color kInk{0.20f, 0.16f, 0.35f, 1};
 constexpr float kPixelsPerUnit = 100;
 constexpr Vector2 kMapSize{24, 16};  // world units (map.png is 2400 x 1600)
-constexpr float kOrthoSize = 5.5f;    // half the view height, world units
+constexpr float kOrthoSize = 5.5f;   // half the view height, world units
 
 // Where each character's alert sits on the map, world units from its centre.
-constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{{
-    {-9.2f, 4.6f}, {-1.6f, 1.6f}, {5.4f, 4.8f}, {9.6f, 1.2f}, {-7.0f, -1.8f}, {1.6f, -3.2f}, {8.2f, -3.4f}}};
+constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{
+    {{-9.2f, 4.6f}, {-1.6f, 1.6f}, {5.4f, 4.8f}, {9.6f, 1.2f}, {-7.0f, -1.8f}, {1.6f, -3.2f}, {8.2f, -3.4f}}};
 // (Kept clear of the map's bottom edge, so a centred alert never sits under the alert bar.)
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
@@ -77,64 +79,16 @@ class MapArrowButton : public Engine::Component, public Engine::IPointerDownHand
   }
 };
 
-struct Builder {
-  MapArt* art = nullptr;
-  Transform* ui = nullptr;
-
-  Engine::RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                                 Vector2 size, bool active = true) {
-    GameObject* go = active ? GameObject::Create(name, parent) : GameObject::CreateInactive(name, parent);
-    Engine::RectTransform* rt = Engine::EnsureRectTransform(go);
-    rt->SetAnchorMin(anchor);
-    rt->SetAnchorMax(anchor);
-    rt->SetAnchoredPosition(pos);
-    rt->SetSizeDelta(size);
-    return rt;
-  }
-  Engine::RectTransform* FullScreen(const std::string& name, Transform* parent, bool active = true) {
-    Engine::RectTransform* rt = Element(name, parent, {0, 0}, {0, 0}, {0, 0}, active);
-    rt->SetAnchorMax({1, 1});
-    return rt;
-  }
-  Engine::Image* Picture(Engine::RectTransform* rt, const std::string& file, Color tint = Color::white(),
-                         bool raycast = true) {
-    auto* image = rt->GetGameObject()->AddComponent<Engine::Image>();
-    if (!file.empty()) image->SetSprite(art->Get(file));
-    image->SetColor(tint);
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(raycast);
-    return image;
-  }
-  Engine::Text* Label(Engine::RectTransform* rt, const std::string& text, float size, Color color) {
-    auto* label = rt->GetGameObject()->AddComponent<Engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(Engine::TextAlignment::Center);
-    label->SetRaycastTarget(false);
-    return label;
-  }
-  Engine::Button* RoundButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, float size,
-                              const std::string& file) {
-    Engine::RectTransform* rt = Element(name, parent, anchor, pos, {size, size});
-    Picture(rt, file);
-    return rt->GetGameObject()->AddComponent<Engine::Button>();
-  }
-};
-
-Engine::Camera* BuildCamera() {
-  GameObject* go = GameObject::Create("Main Camera");
-  go->SetTag("MainCamera");
-  go->GetTransform()->SetPosition({0, 0, -10});
-  auto* camera = go->AddComponent<Engine::Camera>();
-  camera->SetOrthographicSize(kOrthoSize);
-  camera->SetBackgroundColor(kGrass);
-  go->AddComponent<Engine::Physics2DRaycaster>();
-  return camera;
+// The map's pictures keep their aspect and take touches unless told otherwise.
+Kit::Picture Art(const std::string& file, Color tint = Color::white()) {
+  return {.art = file, .tint = tint, .touch = true, .keepAspect = true};
 }
+Kit::Picture Decoration(const std::string& file) { return {.art = file, .keepAspect = true}; }
+Kit::Picture Shade(Color tint) { return {.tint = tint, .touch = true}; }
+Kit::Words Ink(const std::string& text, float size, Color colour = Color::white()) { return {text, size, colour}; }
 
-// The alerts on the map, all placed inactive.
-std::vector<Ref<Map::RescueAlert>> BuildAlerts(Builder& b, Transform* map) {
+// The alerts on the map, all placed inactive; each holds every character's open and completed icon.
+std::vector<Ref<Map::RescueAlert>> BuildAlerts(SceneArt& art, Transform* map) {
   std::vector<Ref<Map::RescueAlert>> alerts;
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
     GameObject* go = GameObject::CreateInactive("Alert_" + Character(c), map);
@@ -144,9 +98,10 @@ std::vector<Ref<Map::RescueAlert>> BuildAlerts(Builder& b, Transform* map) {
     alert->_character = static_cast<CH>(c);
     for (int k = 0; k < Globals::kCharacterCount; ++k) {
       for (bool done : {false, true}) {
-        GameObject* icon = GameObject::CreateInactive((done ? "Complete_" : "Open_") + Character(k), go->GetTransform());
+        GameObject* icon =
+            GameObject::CreateInactive((done ? "Complete_" : "Open_") + Character(k), go->GetTransform());
         auto* sr = icon->AddComponent<Engine::SpriteRenderer>();
-        sr->SetSprite(b.art->Get("map/" + std::string(done ? "complete_" : "alert_") + Character(k) + ".png"));
+        sr->SetSprite(art.Get("map/" + std::string(done ? "complete_" : "alert_") + Character(k) + ".png"));
         sr->SetSortingOrder(10);
         (done ? alert->_characterCompletes : alert->_characterAlerts).emplace_back(icon);
       }
@@ -160,40 +115,46 @@ std::vector<Ref<Map::RescueAlert>> BuildAlerts(Builder& b, Transform* map) {
   return alerts;
 }
 
-Map::RescueAlertButtonBar* BuildAlertBar(Builder& b) {
-  Engine::RectTransform* strip = b.Element("AlertBar", b.ui, {0.5f, 0}, {0, 62}, {900, 124});
-  b.Picture(strip, "", Color{1, 1, 1, 0.8f}, false);
+// One look of an alert bar button: a tinted ring with the character's face.
+struct BarLook {
+  const char* name;
+  Color ring, face;
+  float faceSize;
+  Ref<GameObject> Map::RescueAlertButtonBarBtn::*slot;
+};
+constexpr Color kOffRing{0.75f, 0.75f, 0.78f, 1}, kOffFace{0.55f, 0.55f, 0.6f, 0.55f};
+constexpr Color kOnRing{1.0f, 0.82f, 0.2f, 1}, kPressedRing{0.95f, 0.5f, 0.15f, 1};
+const BarLook kBarLooks[] = {{"Off", kOffRing, kOffFace, 84, &Map::RescueAlertButtonBarBtn::_btnOff},
+                             {"On", kOnRing, Color::white(), 88, &Map::RescueAlertButtonBarBtn::_btnOn},
+                             {"Pressed", kPressedRing, Color::white(), 78, &Map::RescueAlertButtonBarBtn::_btnPressed}};
+
+Map::RescueAlertButtonBar* BuildAlertBar(const Ui& ui) {
+  Engine::Image* strip = ui.AddPicture({.name = "AlertBar", .pos = {0, 62}, .size = {900, 124}, .anchor = {0.5f, 0}},
+                                       {.tint = Color{1, 1, 1, 0.8f}, .keepAspect = true});
   auto* bar = strip->GetGameObject()->AddComponent<Map::RescueAlertButtonBar>();
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
-    Engine::RectTransform* rt = b.Element("BarBtn_" + Character(c), strip->GetTransform(), {0.5f, 0.5f},
-                                          {(c - 3) * 124.0f, 0}, {104, 104});
+    Engine::RectTransform* rt =
+        ui.In(strip->GetTransform())
+            .Add({.name = "BarBtn_" + Character(c), .pos = {(c - 3) * 124.0f, 0}, .size = {104, 104}});
     auto* btn = rt->GetGameObject()->AddComponent<Map::RescueAlertButtonBarBtn>();
     btn->_character = static_cast<CH>(c);
     btn->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
-    struct Look {
-      const char* name;
-      Color ring, face;
-      float faceSize;
-    };
-    const Look looks[] = {{"Off", {0.75f, 0.75f, 0.78f, 1}, {0.55f, 0.55f, 0.6f, 0.55f}, 84},
-                          {"On", {1.0f, 0.82f, 0.2f, 1}, Color::white(), 88},
-                          {"Pressed", {0.95f, 0.5f, 0.15f, 1}, Color::white(), 78}};
-    for (const Look& look : looks) {
-      Engine::RectTransform* l = b.Element(look.name, rt->GetTransform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, false);
-      b.Picture(l, "map/round.png", look.ring);
-      b.Picture(b.Element("Face", l->GetTransform(), {0.5f, 0.5f}, {0, 0}, {look.faceSize, look.faceSize}),
-                "map/portrait_" + Character(c) + ".png", look.face, false);
-      Ref<GameObject>& slot = look.name[1] == 'f' ? btn->_btnOff : (look.name[0] == 'O' ? btn->_btnOn : btn->_btnPressed);
-      slot = l->GetGameObject();
+    for (const BarLook& look : kBarLooks) {
+      Engine::Image* ring = ui.In(rt).AddPicture({.name = look.name, .size = {104, 104}, .active = false},
+                                                 Art("map/round.png", look.ring));
+      ui.In(ring->GetTransform())
+          .AddPicture({.name = "Face", .size = {look.faceSize, look.faceSize}},
+                      {.art = "map/portrait_" + Character(c) + ".png", .tint = look.face, .keepAspect = true});
+      btn->*look.slot = ring->GetGameObject();
     }
     bar->_characterAlertBtns.emplace_back(btn);
   }
   return bar;
 }
 
-ArrowBtns* BuildArrows(Builder& b, Map::MapMover* mover) {
-  GameObject* holder = b.FullScreen("ArrowBtns", b.ui)->GetGameObject();
-  auto* arrows = holder->AddComponent<ArrowBtns>();
+ArrowBtns* BuildArrows(const Ui& ui, Map::MapMover* mover) {
+  Engine::RectTransform* holder = ui.Add({.name = "ArrowBtns", .fill = true});
+  auto* arrows = holder->GetGameObject()->AddComponent<ArrowBtns>();
   struct Place {
     const char* name;
     Vector2 anchor, pos;
@@ -204,27 +165,28 @@ ArrowBtns* BuildArrows(Builder& b, Map::MapMover* mover) {
                           {"ArrowUp", {0.5f, 1}, {0, -64}, 90},
                           {"ArrowDown", {0.5f, 0}, {0, 190}, 270}};
   for (int d = 0; d < 4; ++d) {
-    Engine::RectTransform* rt = b.Element(places[d].name, holder->GetTransform(), places[d].anchor, places[d].pos, {96, 96});
-    b.Picture(rt, "map/arrow.png");
-    rt->GetTransform()->SetLocalEulerAngles({0, 0, places[d].angle});
-    auto* binding = rt->GetGameObject()->AddComponent<MapArrowButton>();
+    Engine::Image* arrow = ui.In(holder).AddPicture(
+        {.name = places[d].name, .pos = places[d].pos, .size = {96, 96}, .anchor = places[d].anchor},
+        Art("map/arrow.png"));
+    arrow->GetTransform()->SetLocalEulerAngles({0, 0, places[d].angle});
+    auto* binding = arrow->GetGameObject()->AddComponent<MapArrowButton>();
     binding->arrows = arrows;
     binding->mover = mover;
     binding->direction = d;
-    arrows->_btns.emplace_back(rt->GetGameObject());
+    arrows->_btns.emplace_back(arrow->GetGameObject());
   }
   return arrows;
 }
 
-Map::UiNewsPopup* BuildNews(Builder& b) {
-  Engine::RectTransform* panel = b.Element("NewsPopup", b.ui, {0.5f, 1}, {0, 200}, {760, 150});
-  panel->SetPivot({0.5f, 1});
-  b.Picture(panel, "map/news_panel.png");
-  b.Label(b.Element("Badge", panel->GetTransform(), {0, 0.5f}, {110, 0}, {170, 60}), "NEWS", 40, Color::white());
-  b.Label(b.Element("Headline", panel->GetTransform(), {0.5f, 0.5f}, {95, 18}, {520, 50}), "Calling all helpers!", 38,
-          Color::white());
-  b.Label(b.Element("Line", panel->GetTransform(), {0.5f, 0.5f}, {95, -30}, {520, 40}), "A friend on the map needs you.",
-          28, Color{0.9f, 0.95f, 1, 1});
+Map::UiNewsPopup* BuildNews(const Ui& ui) {
+  Engine::Image* panel =
+      ui.AddPicture({.name = "NewsPopup", .pos = {0, 200}, .size = {760, 150}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
+                    Art("map/news_panel.png"));
+  const Ui in = ui.In(panel->GetTransform());
+  in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink("NEWS", 40));
+  in.AddLabel({.name = "Headline", .pos = {95, 18}, .size = {520, 50}}, Ink("Calling all helpers!", 38));
+  in.AddLabel({.name = "Line", .pos = {95, -30}, .size = {520, 40}},
+              Ink("A friend on the map needs you.", 28, Color{0.9f, 0.95f, 1, 1}));
   auto* news = panel->GetGameObject()->AddComponent<Map::UiNewsPopup>();
   news->_positionOnScreen = -16;
   news->_positionOffScreen = 200;
@@ -235,36 +197,43 @@ Map::UiNewsPopup* BuildNews(Builder& b) {
   return news;
 }
 
-Map::UiRescuePopup* BuildRescuePopup(Builder& b) {
-  Engine::RectTransform* root = b.FullScreen("RescuePopup", b.ui);
-  b.Picture(root, "", Color{0.1f, 0.1f, 0.2f, 0.45f})->SetPreserveAspect(false);
-  auto* window = root->GetGameObject()->AddComponent<Engine::WindowPanel>();
-  auto* popup = root->GetGameObject()->AddComponent<Map::UiRescuePopup>();
-  Engine::RectTransform* tablet = b.Element("Tablet", root->GetTransform(), {0.5f, 0.5f}, {0, 10}, {600, 440});
-  b.Picture(tablet, "map/tablet.png");
+// A character's name as the child reads it: "Colonel Wemby".
+std::string Spoken(std::string name) {
+  for (char& ch : name)
+    if (ch == '_') ch = ' ';
+  return name;
+}
+
+Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
+  Engine::Image* dim = ui.AddPicture({.name = "RescuePopup", .fill = true}, Shade(Color{0.1f, 0.1f, 0.2f, 0.45f}));
+  auto* window = dim->GetGameObject()->AddComponent<Engine::WindowPanel>();
+  auto* popup = dim->GetGameObject()->AddComponent<Map::UiRescuePopup>();
+  Engine::Image* tablet =
+      ui.In(dim->GetTransform())
+          .AddPicture({.name = "Tablet", .pos = {0, 10}, .size = {600, 440}}, Art("map/tablet.png"));
+  const Ui in = ui.In(tablet->GetTransform());
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
-    Engine::RectTransform* who = b.Element("Character_" + Character(c), tablet->GetTransform(), {0.5f, 0.5f},
-                                           {-150, 40}, {210, 210}, false);
-    b.Picture(who, "map/portrait_" + Character(c) + ".png", Color::white(), false);
-    std::string name = Character(c);
-    for (char& ch : name)
-      if (ch == '_') ch = ' ';
-    b.Label(b.Element("Name", who->GetTransform(), {0.5f, 0}, {0, -22}, {260, 40}), name, 32, kInk);
+    Engine::Image* who =
+        in.AddPicture({.name = "Character_" + Character(c), .pos = {-150, 40}, .size = {210, 210}, .active = false},
+                      Decoration("map/portrait_" + Character(c) + ".png"));
+    ui.In(who->GetTransform())
+        .AddLabel({.name = "Name", .pos = {0, -22}, .size = {260, 40}, .anchor = {0.5f, 0}},
+                  Ink(Spoken(Character(c)), 32, kInk));
     popup->_characters.emplace_back(who->GetGameObject());
-    Engine::RectTransform* art = b.Element("Lineart_" + Character(c), tablet->GetTransform(), {0.5f, 0.5f},
-                                           {130, 40}, {270, 203}, false);
-    b.Picture(art, "pages/characters/" + Character(c) + "/" + Character(c) + "-Outline.png", Color::white(), false);
-    popup->_lineartPreviews.emplace_back(art->GetGameObject());
+    Engine::Image* lineart =
+        in.AddPicture({.name = "Lineart_" + Character(c), .pos = {130, 40}, .size = {270, 203}, .active = false},
+                      Decoration("pages/characters/" + Character(c) + "/" + Character(c) + "-Outline.png"));
+    popup->_lineartPreviews.emplace_back(lineart->GetGameObject());
   }
-  Engine::RectTransform* paint = b.Element("PaintButton", tablet->GetTransform(), {0.5f, 0.5f}, {0, -150}, {260, 90});
-  b.Picture(paint, "map/button.png")->SetPreserveAspect(false);
-  b.Label(b.Element("Label", paint->GetTransform(), {0.5f, 0.5f}, {0, 4}, {240, 70}), "Paint!", 48, Color::white());
+  Engine::Button* paint = in.AddButton({.name = "PaintButton", .pos = {0, -150}, .size = {260, 90}},
+                                       {.art = "map/button.png", .touch = true});
+  ui.In(paint->GetTransform()).AddLabel({.name = "Label", .pos = {0, 4}, .size = {240, 70}}, Ink("Paint!", 48));
   Ref<Map::UiRescuePopup> ref(popup);
-  paint->GetGameObject()->AddComponent<Engine::Button>()->onClick.Subscribe([ref] {
+  paint->onClick.Subscribe([ref] {
     if (ref) ref->UE_PaintCharacter();
   });
   Ref<Engine::WindowPanel> windowRef(window);
-  b.RoundButton("CloseButton", tablet->GetTransform(), {1, 1}, {-20, -20}, 80, "map/close.png")
+  in.AddButton({.name = "CloseButton", .pos = {-20, -20}, .size = {80, 80}, .anchor = {1, 1}}, Art("map/close.png"))
       ->onClick.Subscribe([ref, windowRef] {
         if (windowRef) windowRef->TurnOff();
         if (ref) ref->Hide();
@@ -278,96 +247,94 @@ Map::UiRescuePopup* BuildRescuePopup(Builder& b) {
   return popup;
 }
 
-Map::UIVideoPlayer* BuildVideoPanel(Builder& b) {
-  Engine::RectTransform* root = b.FullScreen("VideoPlayer", b.ui, false);
-  auto* ui = root->GetGameObject()->AddComponent<Map::UIVideoPlayer>();
-  Engine::RectTransform* modal = b.FullScreen("Modal", root->GetTransform());
-  ui->_modal = b.Picture(modal, "", Color{0, 0, 0, 0});
-  ui->_modal->SetPreserveAspect(false);
-  Engine::RectTransform* panel = b.Element("Panel", root->GetTransform(), {0.5f, 0.5f}, {0, 990}, {600, 380});
-  b.Picture(panel, "map/tablet.png")->SetPreserveAspect(false);
-  Engine::RectTransform* screen = b.Element("Screen", panel->GetTransform(), {0.5f, 0.5f}, {0, 0}, {528, 297});
-  auto* screenImage = b.Picture(screen, "", Color::white(), false);
-  screenImage->SetSprite(b.art->VideoScreen(320, 180));
+Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
+  Engine::RectTransform* root = ui.Add({.name = "VideoPlayer", .fill = true, .active = false});
+  auto* video = root->GetGameObject()->AddComponent<Map::UIVideoPlayer>();
+  video->_modal = ui.In(root).AddPicture({.name = "Modal", .fill = true}, Shade(Color{0, 0, 0, 0}));
+  Engine::Image* panel = ui.In(root).AddPicture({.name = "Panel", .pos = {0, 990}, .size = {600, 380}},
+                                                {.art = "map/tablet.png", .touch = true});
+  ui.In(panel->GetTransform())
+      .AddPicture({.name = "Screen", .size = {528, 297}}, {.keepAspect = true, .sprite = art.VideoScreen(320, 180)});
   auto* player = panel->GetGameObject()->AddComponent<Engine::VideoPlayer>();
-  player->SetTargetTexture(b.art->VideoTexture());
-  Ref<Map::UIVideoPlayer> ref(ui);
-  b.RoundButton("CloseVideoButton", panel->GetTransform(), {1, 1}, {-16, -16}, 72, "map/close.png")
+  player->SetTargetTexture(art.VideoTexture());
+  Ref<Map::UIVideoPlayer> ref(video);
+  ui.In(panel->GetTransform())
+      .AddButton({.name = "CloseVideoButton", .pos = {-16, -16}, .size = {72, 72}, .anchor = {1, 1}},
+                 Art("map/close.png"))
       ->onClick.Subscribe([ref] {
         if (ref) ref->UE_CloseVideo();
       });
-  ui->_panel = panel;
-  ui->_positionOnScreen = 0;
-  ui->_positionOffScreen = 990;
-  ui->_animateInTime = 0.6f;
-  ui->_animateOutTime = 0.4f;
-  ui->_videoPlayer = player;
+  video->_panel = panel->GetRectTransform();
+  video->_positionOnScreen = 0;
+  video->_positionOffScreen = 990;
+  video->_animateInTime = 0.6f;
+  video->_animateOutTime = 0.4f;
+  video->_videoPlayer = player;
   for (int c = 0; c < Globals::kCharacterCount; ++c)
-    ui->_videos.push_back({Engine::Application::ContentPath() + "/map/videos/" + Character(c) + ".webm", Character(c)});
-  ui->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
-  return ui;
+    video->_videos.push_back(
+        {Engine::Application::ContentPath() + "/map/videos/" + Character(c) + ".webm", Character(c)});
+  video->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
+  return video;
 }
 
-}  // namespace
+// What the map scene's states and its manager are wired to.
+struct MapParts {
+  Map::MapMover* mover = nullptr;
+  std::vector<Ref<Map::RescueAlert>> alerts;
+  Map::RescueAlertButtonBar* bar = nullptr;
+  ArrowBtns* arrows = nullptr;
+  Engine::Button* home = nullptr;
+  GameObject* trophy = nullptr;
+  Map::UiNewsPopup* news = nullptr;
+  Map::UiRescuePopup* popup = nullptr;
+  Map::UIVideoPlayer* video = nullptr;
+};
 
-void MapScene::Build() {
-  GameObject* root = GameObject::Create(kSceneName);
-  AddLauncher(root);
-  auto* art = root->AddComponent<MapArt>();
-  Engine::Camera* camera = BuildCamera();
-  GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
-
-  // The map: its root moves; the alerts and their icons ride on it.
+// The map: its root moves; the alerts and their icons ride on it. The
+// mover's bounds keep the view on the map, with a margin for the camera's drag.
+void BuildMap(SceneArt& art, Engine::Camera* camera, MapParts& parts) {
   GameObject* map = GameObject::Create("Map");
-  auto* ground = map->AddComponent<Engine::SpriteRenderer>();
-  ground->SetSprite(art->Get("map/map.png"));
-  auto alerts = [&] {
-    Builder b{art, nullptr};
-    return BuildAlerts(b, map->GetTransform());
-  }();
+  map->AddComponent<Engine::SpriteRenderer>()->SetSprite(art.Get("map/map.png"));
+  parts.alerts = BuildAlerts(art, map->GetTransform());
 
-  // Allowed map positions keep the view on the map, with a margin for the camera's drag.
   const float aspect = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
   constexpr float kDragMargin = 0.75f;
   const float spanX = std::max(0.0f, kMapSize.x / 2 - kOrthoSize * aspect - kDragMargin);
   const float spanY = std::max(0.0f, kMapSize.y / 2 - kOrthoSize - kDragMargin);
   GameObject* dragArea = GameObject::Create("DragArea");
-  dragArea->AddComponent<Engine::BoxCollider2D>()->SetSize(
-      {2 * (kOrthoSize * aspect + kDragMargin), 2 * (kOrthoSize + kDragMargin)});
-  dragArea->GetComponent<Engine::BoxCollider2D>()->SetEnabled(false);  // bounds only, not a tap target
+  auto* dragBounds = dragArea->AddComponent<Engine::BoxCollider2D>();
+  dragBounds->SetSize({2 * (kOrthoSize * aspect + kDragMargin), 2 * (kOrthoSize + kDragMargin)});
+  dragBounds->SetEnabled(false);  // bounds only, not a tap target
 
-  GameObject* canvasObject = GameObject::Create("Canvas");
-  canvasObject->AddComponent<Engine::Canvas>();
-  auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
-  scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1024, 768};
-  scaler->matchWidthOrHeight = 0.5f;
-  canvasObject->AddComponent<Engine::GraphicRaycaster>();
-  Builder b{art, canvasObject->GetTransform()};
-
-  GameObject* managerObject = GameObject::CreateInactive("MapManager");
-  auto* mover = managerObject->AddComponent<Map::MapMover>();
-  mover->_map = map->GetTransform();
-  mover->_manualMoveDistance = kStepDistance;
-  mover->_manualUpdateInterval = kStepInterval;
-  mover->_autoMoveSpeed = kGlideFactor;
-  mover->_bounds = {-spanX, spanX, -spanY, spanY};
-
+  parts.mover->_map = map->GetTransform();
+  parts.mover->_manualMoveDistance = MapScene::kStepDistance;
+  parts.mover->_manualUpdateInterval = MapScene::kStepInterval;
+  parts.mover->_autoMoveSpeed = MapScene::kGlideFactor;
+  parts.mover->_bounds = {-spanX, spanX, -spanY, spanY};
   auto* drag = camera->GetGameObject()->AddComponent<Fernhall::CameraDragController>();
   drag->_camera = camera;
-  drag->_boxColliderBounds = dragArea->GetComponent<Engine::BoxCollider2D>();
+  drag->_boxColliderBounds = dragBounds;
+}
 
-  Map::RescueAlertButtonBar* bar = BuildAlertBar(b);
-  ArrowBtns* arrows = BuildArrows(b, mover);
-  Engine::Button* home = b.RoundButton("HomeButton", b.ui, {0, 1}, {64, -64}, 96, "map/home.png");
-  Engine::RectTransform* trophy = b.Element("CompletedIcon", b.ui, {1, 1}, {-90, -90}, {150, 150}, false);
-  b.Picture(trophy, "map/map_done.png", Color::white(), false);
+// The controls and panels over the map, bottom to top.
+void BuildOverlay(const Ui& ui, MapArt& art, MapParts& parts) {
+  parts.bar = BuildAlertBar(ui);
+  parts.arrows = BuildArrows(ui, parts.mover);
+  parts.home =
+      ui.AddButton({.name = "HomeButton", .pos = {64, -64}, .size = {96, 96}, .anchor = {0, 1}}, Art("map/home.png"));
+  Engine::Image* trophy =
+      ui.AddPicture({.name = "CompletedIcon", .pos = {-90, -90}, .size = {150, 150}, .anchor = {1, 1}, .active = false},
+                    Decoration("map/map_done.png"));
   trophy->GetTransform()->SetLocalScale({0.6666667f, 0.6666667f, 1});
-  Map::UiNewsPopup* news = BuildNews(b);
-  Map::UiRescuePopup* popup = BuildRescuePopup(b);
-  Map::UIVideoPlayer* video = BuildVideoPanel(b);
+  parts.trophy = trophy->GetGameObject();
+  parts.news = BuildNews(ui);
+  parts.popup = BuildRescuePopup(ui);
+  parts.video = BuildVideoPanel(ui, art);
+}
 
-  // The states, in the machine's order: the intro's Next leads to the interactive state.
+// The states, in the machine's order (the intro's Next leads to the
+// interactive state), and the manager that runs them.
+void BuildStates(Map::MapManager* manager, const MapParts& parts) {
   GameObject* machineObject = GameObject::Create("MapStates");
   auto* machine = machineObject->AddComponent<Engine::SceneStateMachine>();
   machine->ActivateInitialState = false;
@@ -382,55 +349,75 @@ void MapScene::Build() {
   GameObject* completedObject = state("Completed");
 
   auto* intro = introObject->AddComponent<Map::MapStateIntro>();
-  intro->_panelNews = news;
-  intro->_introVO = {Engine::AssetKey::FromAddress("Audio/vo_hello"), Engine::AssetKey::FromAddress("Audio/vo_count_1")};
-  intro->_initialDelay = kIntroDelay;
+  intro->_panelNews = parts.news;
+  intro->_introVO = {Engine::AssetKey::FromAddress("Audio/vo_hello"),
+                     Engine::AssetKey::FromAddress("Audio/vo_count_1")};
+  intro->_initialDelay = MapScene::kIntroDelay;
 
-  auto* manager = managerObject->AddComponent<Map::MapManager>();
   auto* interactive = interactiveObject->AddComponent<Map::MapStateInteractive>();
   interactive->_mapManager = manager;
-  interactive->_popupNews = news;
-  interactive->_popupRescue = popup;
-  interactive->_rescueAlertBar = bar;
-  interactive->_firstDelay = kFirstDelay;
-  interactive->_rescueDelay = kRescueDelay;
+  interactive->_popupNews = parts.news;
+  interactive->_popupRescue = parts.popup;
+  interactive->_rescueAlertBar = parts.bar;
+  interactive->_firstDelay = MapScene::kFirstDelay;
+  interactive->_rescueDelay = MapScene::kRescueDelay;
 
   auto* back = returnObject->AddComponent<Map::MapStateReturnFromPainting>();
   back->_mapManager = manager;
-  back->_videoPlayer = video;
+  back->_videoPlayer = parts.video;
   back->_stateInteractive = interactiveObject;
   back->_stateCompleted = completedObject;
-  back->_videoPanelDelay = kVideoPanelDelay;
-  back->_iconChangeDelay = kIconChangeDelay;
-  back->_changeStateDelay = kChangeStateDelay;
-  back->_rescueAlertBar = bar;
+  back->_videoPanelDelay = MapScene::kVideoPanelDelay;
+  back->_iconChangeDelay = MapScene::kIconChangeDelay;
+  back->_changeStateDelay = MapScene::kChangeStateDelay;
+  back->_rescueAlertBar = parts.bar;
 
   auto* completed = completedObject->AddComponent<Map::MapStateConpleted>();
-  completed->_icon = trophy->GetGameObject();
+  completed->_icon = parts.trophy;
   completed->_stateInteractive = interactiveObject;
   completed->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
   completed->_vo = Engine::AssetKey::FromAddress("Audio/vo_well_done");
 
-  manager->MapMover = mover;
-  manager->ArrowBtns = arrows;
-  manager->_rescueAlerts = alerts;
-  for (auto& btn : bar->_characterAlertBtns) manager->_alertBtns.push_back(btn);
+  manager->_stateMachine = machine;
+  manager->_stateIntro = introObject;
+  manager->_stateInteractive = interactiveObject;
+  manager->_stateReturnFromPainting = returnObject;
+}
+
+void WireManager(Map::MapManager* manager, const MapParts& parts) {
+  manager->MapMover = parts.mover;
+  manager->ArrowBtns = parts.arrows;
+  manager->_rescueAlerts = parts.alerts;
+  for (auto& btn : parts.bar->_characterAlertBtns) manager->_alertBtns.push_back(btn);
   manager->_musicMap = Engine::AssetKey::FromAddress("Audio/music_a");
   manager->_rescueVoIntro = Engine::AssetKey::FromAddress("Audio/vo_count_1");
   manager->_rescueVoOutro = Engine::AssetKey::FromAddress("Audio/vo_count_2");
   for (int c = 0; c < Globals::kCharacterCount; ++c)
     manager->_rescueVos.push_back(Engine::AssetKey::FromAddress("Audio/vo_hello"));
-  manager->_stateMachine = machine;
-  manager->_stateIntro = introObject;
-  manager->_stateInteractive = interactiveObject;
-  manager->_stateReturnFromPainting = returnObject;
-  manager->_iconCompleted = trophy->GetGameObject();
+  manager->_iconCompleted = parts.trophy;
   Ref<Map::MapManager> managerRef(manager);
-  home->onClick.Subscribe([managerRef] {
+  parts.home->onClick.Subscribe([managerRef] {
     if (managerRef) managerRef->UE_Home();
   });
+}
 
-  // Last: the map start reads everything above.
+}  // namespace
+
+void MapScene::Build() {
+  GameObject* root = GameObject::Create(kSceneName);
+  AddLauncher(root);
+  auto* art = root->AddComponent<MapArt>();
+  const Kit::Screen screen =
+      Kit::SetUpScreen({.background = kGrass, .orthographicSize = kOrthoSize, .worldTaps = true});
+  // The manager object wakes last, so the map start reads everything below.
+  GameObject* managerObject = GameObject::CreateInactive("MapManager");
+  MapParts parts;
+  parts.mover = managerObject->AddComponent<Map::MapMover>();
+  BuildMap(*art, screen.camera, parts);
+  BuildOverlay(Ui(art, screen.ui), *art, parts);
+  auto* manager = managerObject->AddComponent<Map::MapManager>();
+  BuildStates(manager, parts);
+  WireManager(manager, parts);
   managerObject->GetTransform()->SetAsLastSibling();
   managerObject->SetActive(true);
 }

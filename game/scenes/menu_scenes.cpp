@@ -22,8 +22,8 @@ using Engine::Ref;
 using Engine::Transform;
 using Engine::Vector2;
 using FernHall::Audio::AudioManager;
+using Kit::Ui;
 using MenuParts::kInk;
-using MenuParts::Ui;
 
 // Audio of the title screen (catalog addresses).
 constexpr const char* kMusicTitle = "Audio/music_a";
@@ -41,8 +41,6 @@ T* AddState(Transform* machine, const std::string& name) {
   return GameObject::Create(name, machine)->AddComponent<T>();
 }
 
-Ui MakeUi(GameObject* root) { return Ui{root->AddComponent<MenuParts::MenuArt>()}; }
-
 // Title screen --------------------------------------------------------------
 
 struct MainMenuParts {
@@ -54,40 +52,40 @@ struct MainMenuParts {
 constexpr std::array<const char*, Globals::kCharacterCount> kLineUp{"Colonel_Wemby", "Tansy",  "Quibble", "Zephyr",
                                                                     "Nib",           "Rumble", "Dusk"};
 
-MainMenuParts BuildTitle(const Ui& ui, Transform* canvas) {
+MainMenuParts BuildTitle(const Ui& ui) {
   MainMenuParts parts{};
-  Engine::RectTransform* bg = ui.Element("Background", canvas, {0, 0}, {1024, 768});
-  ui.Picture(bg, "menus/background.png");
-  parts.background = bg->GetGameObject();
-
-  Engine::RectTransform* logo = ui.Element("Logo", canvas, {0, 230}, {800, 220});
-  ui.Picture(logo, "menus/banner.png");
-  ui.Label(logo->GetTransform(), "Marrowfen", 118, Color::white(), {0, 14}, {760, 160});
+  parts.background =
+      ui.AddPicture({.name = "Background", .size = {1024, 768}}, {.art = "menus/background.png"})->GetGameObject();
+  Engine::Image* logo =
+      ui.AddPicture({.name = "Logo", .pos = {0, 230}, .size = {800, 220}}, {.art = "menus/banner.png"});
+  ui.In(logo->GetTransform()).AddLabel({.name = "Label", .pos = {0, 14}, .size = {760, 160}}, {"Marrowfen", 118});
   parts.logo = logo->GetGameObject();
 
   for (int i = 0; i < Globals::kCharacterCount; ++i) {
     const float x = (i - 3) * 136.0f;
     const float y = 10 - 22.0f * std::abs(i - 3);  // a gentle arc
-    Engine::RectTransform* rt = ui.Element(std::string("Character_") + kLineUp[i], canvas, {x, y}, {130, 130});
-    ui.Picture(rt, std::string("map/portrait_") + kLineUp[i] + ".png");
-    parts.characters[i] = rt->GetGameObject();
+    parts.characters[i] =
+        ui.AddPicture({.name = std::string("Character_") + kLineUp[i], .pos = {x, y}, .size = {130, 130}},
+                      {.art = std::string("map/portrait_") + kLineUp[i] + ".png"})
+            ->GetGameObject();
   }
 
   // The play button carries the hit area; its picture breathes on its own child,
   // so the entrance and exit tweens of the button keep their own scale.
-  Engine::RectTransform* play = ui.Element("PlayButton", canvas, {0, -230}, {230, 230});
+  Engine::RectTransform* play = ui.Add({.name = "PlayButton", .pos = {0, -230}, .size = {230, 230}});
   auto* playButton = play->GetGameObject()->AddComponent<Engine::Button>();
-  Engine::RectTransform* playArt = ui.Element("PlayArt", play->GetTransform(), {0, 0}, {230, 230});
-  playButton->SetTargetGraphic(ui.Picture(playArt, "menus/play.png", Color::white(), true));
+  Engine::Image* playArt =
+      ui.In(play).AddPicture({.name = "PlayArt", .size = {230, 230}}, {.art = "menus/play.png", .touch = true});
+  playButton->SetTargetGraphic(playArt);
   Engine::Tween::Scale(playArt->GetGameObject(), {1.08f, 1.08f, 1}, 0.7f)
       .SetEase(Engine::Ease::InOutSine)
       .SetLoopPingPong();
   parts.play = play->GetGameObject();
 
-  Engine::RectTransform* grown = ui.Element("GrownupsButton", canvas, {-90, -90}, {120, 120}, {1, 1});
-  ui.Picture(grown, "menus/grownups.png", Color::white(), true);
-  grown->GetGameObject()->AddComponent<Engine::Button>();
-  ui.Label(grown->GetTransform(), "Grown-ups", 24, kInk, {0, -78}, {160, 34});
+  Engine::Button* grown =
+      ui.AddButton({.name = "GrownupsButton", .pos = {-90, -90}, .size = {120, 120}, .anchor = {1, 1}},
+                   {.art = "menus/grownups.png", .touch = true});
+  ui.In(grown->GetTransform()).AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {"Grown-ups", 24, kInk});
   parts.grownups = grown->GetGameObject();
   return parts;
 }
@@ -98,9 +96,8 @@ void MenuScenes::BuildMainMenu() {
   GameObject* root = GameObject::Create(Globals::Name(Globals::SCENE_NAMES::s01_MainMenu));
   AddLauncher(root);
   root->AddComponent<AnalyticsHelper>();
-  Ui ui = MakeUi(root);
-  Transform* canvas = MenuParts::BuildScreen();
-  const MainMenuParts parts = BuildTitle(ui, canvas);
+  const Ui ui = MenuParts::BuildScreen(root);
+  const MainMenuParts parts = BuildTitle(ui);
 
   // The machine wakes after its states are set up: intro, active, outro.
   GameObject* machineObject = GameObject::CreateInactive("MainMenuStates");
@@ -115,7 +112,7 @@ void MenuScenes::BuildMainMenu() {
   intro->_logo = parts.logo;
   intro->_btnPlay = parts.play;
   intro->_btnGrownups = parts.grownups;
-  Ref<GameObject>* slots[] = {&intro->_cColonelWemby, &intro->_cTansy, &intro->_cQuibble, &intro->_cZephyr,
+  Ref<GameObject>* slots[] = {&intro->_cColonelWemby, &intro->_cTansy,  &intro->_cQuibble, &intro->_cZephyr,
                               &intro->_cNib,          &intro->_cRumble, &intro->_cDusk};
   for (int i = 0; i < Globals::kCharacterCount; ++i) *slots[i] = parts.characters[i];
 
@@ -134,10 +131,10 @@ void MenuScenes::BuildMainMenu() {
     if (auto* a = active.Get()) a->UE_OnClickPlay();
   });
   // The grown-ups button asks for the year of birth first; passing opens the area.
-  parts.grownups->GetComponent<Engine::Button>()->onClick.Subscribe([ui, canvas = Ref<Transform>(canvas), active] {
+  parts.grownups->GetComponent<Engine::Button>()->onClick.Subscribe([ui, canvas = Ref<Transform>(ui.Parent()), active] {
     Transform* c = canvas.Get();
     if (!c || c->Find("AgeGate")) return;  // one gate at a time
-    MenuParts::BuildAgeGate(ui, c, [active](bool passed) {
+    MenuParts::BuildAgeGate(ui, [active](bool passed) {
       if (auto* a = active.Get(); a && passed) a->UE_OnClickGrownups();
     });
   });
@@ -150,16 +147,17 @@ namespace {
 
 // A switch: a grey track with the knob on the left, and, shown while on, a
 // green track with the knob on the right. Starts on the audio switch's side.
-Engine::Toggle* Switch(const Ui& ui, Transform* panel, const std::string& name, const std::string& text, float y,
-                       bool on) {
-  ui.Label(panel, text, 38, kInk, {-120, y}, {300, 60});
-  Engine::RectTransform* rt = ui.Element(name, panel, {170, y}, {150, 64});
-  ui.Picture(rt, "menus/pill.png", kOffGrey, true);
-  ui.Picture(ui.Element("Knob", rt->GetTransform(), {-43, 2}, {56, 56}), "menus/knob.png");
-  Engine::RectTransform* onLook = ui.Element("On", rt->GetTransform(), {0, 0}, {150, 64});
-  ui.Picture(onLook, "menus/pill.png", kGreen);
-  ui.Picture(ui.Element("Knob", onLook->GetTransform(), {43, 2}, {56, 56}), "menus/knob.png");
-  auto* toggle = rt->GetGameObject()->AddComponent<Engine::Toggle>();
+Engine::Toggle* Switch(const Ui& panel, const std::string& name, const std::string& text, float y, bool on) {
+  panel.AddLabel({.name = "Label", .pos = {-120, y}, .size = {300, 60}}, {text, 38, kInk});
+  Engine::Image* off = panel.AddPicture({.name = name, .pos = {170, y}, .size = {150, 64}},
+                                        {.art = "menus/pill.png", .tint = kOffGrey, .touch = true});
+  const Ui track = panel.In(off->GetTransform());
+  track.AddPicture({.name = "Knob", .pos = {-43, 2}, .size = {56, 56}}, {.art = "menus/knob.png"});
+  Engine::Image* onLook =
+      track.AddPicture({.name = "On", .size = {150, 64}}, {.art = "menus/pill.png", .tint = kGreen});
+  track.In(onLook->GetTransform())
+      .AddPicture({.name = "Knob", .pos = {43, 2}, .size = {56, 56}}, {.art = "menus/knob.png"});
+  auto* toggle = off->GetGameObject()->AddComponent<Engine::Toggle>();
   toggle->SetGraphic(onLook->GetGameObject());
   toggle->SetIsOnWithoutNotify(on);
   return toggle;
@@ -171,44 +169,47 @@ void MenuScenes::BuildGrownUps() {
   GameObject* root = GameObject::Create(Globals::Name(Globals::SCENE_NAMES::s02_GrownUps));
   AddLauncher(root);
   root->AddComponent<AnalyticsHelper>();
-  Ui ui = MakeUi(root);
-  Transform* canvas = MenuParts::BuildScreen();
-  ui.Picture(ui.Element("Background", canvas, {0, 0}, {1229, 922}), "menus/background.png");
+  const Ui ui = MenuParts::BuildScreen(root);
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
 
   // The main panel, closed until the intro opens it.
-  Engine::RectTransform* panelRt = ui.Element("GrownupsPanel", canvas, {0, -10}, {720, 560});
-  ui.Picture(panelRt, "menus/panel.png", Color::white(), true);
-  panelRt->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-  auto* panel = panelRt->GetGameObject()->AddComponent<Engine::WindowPanel>();
+  Engine::Image* panelImage = ui.AddPicture({.name = "GrownupsPanel", .pos = {0, -10}, .size = {720, 560}},
+                                            {.art = "menus/panel.png", .touch = true});
+  panelImage->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+  auto* panel = panelImage->GetGameObject()->AddComponent<Engine::WindowPanel>();
   panel->TurnOffImmediate();
-  Transform* p = panelRt->GetTransform();
-  ui.Label(p, "Grown-ups", 60, kInk, {0, 210}, {600, 80});
+  const Ui p = ui.In(panelImage->GetTransform());
+  p.AddLabel({.name = "Label", .pos = {0, 210}, .size = {600, 80}}, {"Grown-ups", 60, kInk});
 
   AudioManager* audio = AudioManager::Instance();
-  Engine::Toggle* music = Switch(ui, p, "MusicToggle", "Music", 100, !audio || audio->MusicOn());
-  Engine::Toggle* vo = Switch(ui, p, "VoiceToggle", "Voice-over", 10, !audio || audio->VoOn());
-  Engine::Toggle* sfx = Switch(ui, p, "SoundsToggle", "Sound effects", -80, !audio || audio->SfxOn());
-  Engine::Button* reset = ui.PillButton("ResetButton", p, {0, -190}, {340, 84}, "Reset progress", kOrange, {});
-  Engine::RectTransform* closeRt = ui.Element("CloseButton", p, {-56, -56}, {90, 90}, {1, 1});
-  ui.Picture(closeRt, "menus/close.png", Color::white(), true);
-  auto* close = closeRt->GetGameObject()->AddComponent<Engine::Button>();
+  Engine::Toggle* music = Switch(p, "MusicToggle", "Music", 100, !audio || audio->MusicOn());
+  Engine::Toggle* vo = Switch(p, "VoiceToggle", "Voice-over", 10, !audio || audio->VoOn());
+  Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -80, !audio || audio->SfxOn());
+  Engine::Button* reset =
+      MenuParts::PillButton(p, {.name = "ResetButton", .pos = {0, -190}, .size = {340, 84}}, "Reset progress", kOrange);
+  Engine::Button* close = p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}},
+                                      {.art = "menus/close.png", .touch = true});
 
   // The reset question, over the panel.
   // Full screen, so the panel's controls behind it cannot be pressed meanwhile.
-  Engine::RectTransform* questionRt = ui.FullScreen("ResetPanel", canvas);
-  ui.Picture(questionRt, "", Color{0.10f, 0.08f, 0.20f, 0.5f}, true);
-  questionRt->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-  auto* question = questionRt->GetGameObject()->AddComponent<Engine::WindowPanel>();
+  Engine::Image* questionImage =
+      ui.AddPicture({.name = "ResetPanel", .fill = true}, {.tint = Color{0.10f, 0.08f, 0.20f, 0.5f}, .touch = true});
+  questionImage->GetGameObject()->AddComponent<Engine::CanvasGroup>();
+  auto* question = questionImage->GetGameObject()->AddComponent<Engine::WindowPanel>();
   question->TurnOffImmediate();
-  Engine::RectTransform* card = ui.Element("QuestionCard", questionRt->GetTransform(), {0, 0}, {640, 400});
-  ui.Picture(card, "menus/panel.png", Color::white(), true);
-  Transform* q = card->GetTransform();
-  ui.Label(q, "Start again?", 54, kInk, {0, 110}, {560, 70});
-  ui.Label(q, "Every rescued friend will need rescuing again.", 28, kInk, {0, 40}, {560, 80});
-  Engine::Button* yes = ui.PillButton("YesButton", q, {-130, -100}, {220, 90}, "Yes", kRed, {});
-  Engine::Button* no = ui.PillButton("NoButton", q, {130, -100}, {220, 90}, "No", kGreen, {});
+  const Ui q =
+      ui.In(ui.In(questionImage->GetTransform())
+                .AddPicture({.name = "QuestionCard", .size = {640, 400}}, {.art = "menus/panel.png", .touch = true})
+                ->GetTransform());
+  q.AddLabel({.name = "Label", .pos = {0, 110}, .size = {560, 70}}, {"Start again?", 54, kInk});
+  q.AddLabel({.name = "Label", .pos = {0, 40}, .size = {560, 80}},
+             {"Every rescued friend will need rescuing again.", 28, kInk});
+  Engine::Button* yes =
+      MenuParts::PillButton(q, {.name = "YesButton", .pos = {-130, -100}, .size = {220, 90}}, "Yes", kRed);
+  Engine::Button* no =
+      MenuParts::PillButton(q, {.name = "NoButton", .pos = {130, -100}, .size = {220, 90}}, "No", kGreen);
 
-  ParentGateOld::ParentGate* codeGate = MenuParts::BuildCodeGate(ui, canvas);
+  ParentGateOld::ParentGate* codeGate = MenuParts::BuildCodeGate(ui);
 
   GameObject* machineObject = GameObject::CreateInactive("GrownupsStates");
   machineObject->AddComponent<Engine::SceneStateMachine>();

@@ -23,6 +23,7 @@
 #include "engine/ui/ui.h"
 #include "game/painting/painting.h"
 #include "game/scenes/detail/painting_scene_parts.h"
+#include "game/scenes/detail/scene_art.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
@@ -43,20 +44,8 @@ using Engine::Transform;
 using Engine::Vector2;
 using Brush = FernHall::Games::Painting::Tools::PaintingBrush;
 
-Engine::GameObject* MakeCamera(const std::string& name, float orthographicSize) {
-  auto* go = GameObject::CreateInactive(name);
-  go->SetTag("MainCamera");
-  go->GetTransform()->SetPosition({0, 0, -10});
-  auto* camera = go->AddComponent<Engine::Camera>();
-  camera->SetOrthographicSize(orthographicSize);
-  camera->SetBackgroundColor(kSky);
-  go->AddComponent<Engine::Physics2DRaycaster>();
-  go->AddComponent<FernHall::Games::Painting::PaintingScreenCameraController>();
-  return go;
-}
-
 // The sunny backdrop and the white paper card the page lies on.
-void BuildBackdrop(PaintingSceneResources& res) {
+void BuildBackdrop(SceneArt& art) {
   auto sprite = [&](const std::string& name, Engine::Sprite* s, Engine::Vector3 at, Vector2 size, Color c, int order) {
     auto* go = GameObject::Create(name);
     go->GetTransform()->SetPosition(at);
@@ -67,22 +56,24 @@ void BuildBackdrop(PaintingSceneResources& res) {
     r->SetColor(c);
     r->SetSortingOrder(order);
   };
-  sprite("Sun", res.Sprite("sun"), {-300, 300, 5}, {180, 180}, Color::white(), -30);
-  sprite("Cloud A", res.Sprite("cloud"), {250, 300, 5}, {200, 200}, {1, 1, 1, 0.9f}, -29);
-  sprite("Cloud B", res.Sprite("cloud"), {-200, -290, 5}, {240, 240}, {1, 1, 1, 0.8f}, -29);
-  sprite("Card Shadow", res.White(), {kPageCentre.x + 6, kPageCentre.y - 8, 4}, {676, 516}, {0.1f, 0.2f, 0.35f, 0.25f}, -20);
-  sprite("Card", res.White(), {kPageCentre.x, kPageCentre.y, 4}, {668, 508}, {1, 0.99f, 0.96f, 1}, -19);
+  sprite("Sun", art.Get(UiArt("sun")), {-300, 300, 5}, {180, 180}, Color::white(), -30);
+  sprite("Cloud A", art.Get(UiArt("cloud")), {250, 300, 5}, {200, 200}, {1, 1, 1, 0.9f}, -29);
+  sprite("Cloud B", art.Get(UiArt("cloud")), {-200, -290, 5}, {240, 240}, {1, 1, 1, 0.8f}, -29);
+  sprite("Card Shadow", art.White(), {kPageCentre.x + 6, kPageCentre.y - 8, 4}, {676, 516}, {0.1f, 0.2f, 0.35f, 0.25f},
+         -20);
+  sprite("Card", art.White(), {kPageCentre.x, kPageCentre.y, 4}, {668, 508}, {1, 0.99f, 0.96f, 1}, -19);
 }
 
 void Build(Engine::Scene&) {
-  GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
   // A run started straight in this scene gets the managers and the profiles the start-up would give it.
   AddLauncher(GameObject::Create("Launcher"));
   MFN::Profiles::ProfileManager::Instance()->Init();
   FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
 
   auto* root = GameObject::CreateInactive("PaintingActivity");
-  auto* res = root->AddComponent<PaintingSceneResources>();
+  // The world is laid out in screen pixels (one unit each) for a 768-pixel-high screen.
+  auto* art = root->AddComponent<SceneArt>("[PaintingScene]", 1.0f);
+  auto* brushes = root->AddComponent<PaintingBrushes>();
   auto* machine = root->AddComponent<Engine::SceneStateMachine>();
   machine->ActivateInitialState = false;
   auto* logic = root->AddComponent<PaintingLogic>();
@@ -117,16 +108,28 @@ void Build(Engine::Scene&) {
   canvases->GetTransform()->SetPosition({kPageCentre.x, kPageCentre.y, 0});
   logic->m_canvasContainer = canvases->GetTransform();
 
-  BuildBackdrop(*res);
+  BuildBackdrop(*art);
 
   // The cameras come after the logic in the render callback, so stroke previews show.
-  // The world is laid out for a 768-pixel-high screen and scales with the screen's height, like the UI.
-  const float half = 384;
-  GameObject* cameraDefault = MakeCamera("Camera Default", half);
-  GameObject* cameraZoomed = MakeCamera("Camera Zoomed", half * 0.8f);
+  // The world scales with the screen's height, like the UI.
+  const Kit::ScreenSpec view{.background = kSky,
+                             .cameraName = "Camera Default",
+                             .orthographicSize = 384,
+                             .worldTaps = true,
+                             .cameraActive = false,
+                             .canvasName = "UI",
+                             .canvasOrder = 10,
+                             .matchWidthOrHeight = 1};
+  const Kit::Screen screen = Kit::SetUpScreen(view);
+  Kit::ScreenSpec zoomedView = view;
+  zoomedView.cameraName = "Camera Zoomed";
+  zoomedView.orthographicSize = 384 * 0.8f;
+  Engine::Camera* cameraZoomed = Kit::AddCamera(zoomedView);
   cameraZoomed->GetTransform()->SetPosition({kPageCentre.x + 100, kPageCentre.y - 40, -10});
-  logic->m_cameraDefault = cameraDefault;
-  logic->m_cameraZoomed = cameraZoomed;
+  for (Engine::Camera* camera : {screen.camera, cameraZoomed})
+    camera->GetGameObject()->AddComponent<FernHall::Games::Painting::PaintingScreenCameraController>();
+  logic->m_cameraDefault = screen.camera->GetGameObject();
+  logic->m_cameraZoomed = cameraZoomed->GetGameObject();
 
   auto* sparkleObject = GameObject::CreateInactive("Brush Sparkles");
   sparkleObject->GetTransform()->SetPosition({0, 0, -1});
@@ -143,21 +146,13 @@ void Build(Engine::Scene&) {
   s.sizeAtEnd = 0.2f;
   s.colorAtEnd = {1, 1, 1, 0};
   s.simulationSpace = Engine::ParticleSimulationSpace::World;
-  sparkleObject->AddComponent<Engine::ParticleSystemRenderer>()->SetSprite(res->Sprite("spark"));
+  sparkleObject->AddComponent<Engine::ParticleSystemRenderer>()->SetSprite(art->Get(UiArt("spark")));
 
-  auto* uiObject = GameObject::Create("UI");
-  auto* ui = uiObject->AddComponent<Engine::Canvas>();
-  ui->SetSortingOrder(10);
-  auto* scaler = uiObject->AddComponent<Engine::CanvasScaler>();
-  scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1024, 768};
-  scaler->matchWidthOrHeight = 1;
-  uiObject->AddComponent<Engine::GraphicRaycaster>();
-  logic->m_uiController = ui;
-  BuildPaintingUI({res, logic, intro, draw, capture, sparkles}, ui->GetTransform());
+  logic->m_uiController = screen.canvas;
+  BuildPaintingUI({brushes, logic, intro, draw, capture, sparkles}, Kit::Ui(art, screen.ui));
 
   root->SetActive(true);
-  cameraDefault->SetActive(true);
+  screen.camera->GetGameObject()->SetActive(true);
 }
 
 }  // namespace

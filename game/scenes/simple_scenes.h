@@ -36,9 +36,8 @@ class SimpleScenes {
   };
   // Scene change through LoadingManager.Show.
   static void Go(Globals::SCENE_NAMES scene);
-  // A camera that clears the screen, and an overlay canvas with a title and buttons.
+  // The camera the simple scenes and the start-up scene clear the screen with.
   static Engine::Camera* AddCamera();
-  static void BuildScreen(const std::string& title, const std::vector<ButtonEntry>& buttons);
   static void RegisterMissing();
 };
 

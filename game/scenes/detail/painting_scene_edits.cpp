@@ -11,14 +11,12 @@ namespace MFN::Scenes::detail {
 namespace {
 
 using namespace MFN::Painting;
-using Engine::Transform;
 
 constexpr float kButton = 92;
 constexpr float kDimmed = 0.35f;
 
-GeneralUIButton* EditButton(const PaintingSceneParts& p, Transform* column, const char* name, float y,
-                            const char* icon) {
-  Engine::GameObject* go = ButtonFace(*p.resources, name, column, {0.5f, 0.5f}, {0, y}, kButton, icon);
+GeneralUIButton* EditButton(const Kit::Ui& column, const char* name, float y, const char* icon) {
+  Engine::GameObject* go = ButtonFace(column, {.name = name, .pos = {0, y}, .size = {kButton, kButton}}, icon);
   auto* button = go->AddComponent<GeneralUIButton>();
   button->m_preventDoubleTap = false;  // several undos in a row are the point
   return button;
@@ -26,12 +24,13 @@ GeneralUIButton* EditButton(const PaintingSceneParts& p, Transform* column, cons
 
 }  // namespace
 
-void BuildPageEdits(const PaintingSceneParts& p, Transform* ui) {
-  Engine::RectTransform* column = Element("Page Edits", ui, {0, 0.5f}, {188, -10}, {104, 420});
+void BuildPageEdits(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  const Kit::Ui column =
+      ui.In(ui.Add({.name = "Page Edits", .pos = {188, -10}, .size = {104, 420}, .anchor = {0, 0.5f}}));
   Engine::Ref<PaintingLogic> logic(p.logic);
 
-  GeneralUIButton* undo = EditButton(p, column->GetTransform(), "Undo", 150, "icon_undo");
-  GeneralUIButton* redo = EditButton(p, column->GetTransform(), "Redo", 46, "icon_redo");
+  GeneralUIButton* undo = EditButton(column, "Undo", 150, "icon_undo");
+  GeneralUIButton* redo = EditButton(column, "Redo", 46, "icon_redo");
   undo->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->UE_Undo();
   });
@@ -49,9 +48,11 @@ void BuildPageEdits(const PaintingSceneParts& p, Transform* ui) {
   dim();
   p.logic->Event_HistoryChanged.Subscribe(dim);
 
-  Engine::GameObject* go = ButtonFace(*p.resources, "Fresh Page", column->GetTransform(), {0.5f, 0.5f}, {0, -140},
-                                      kButton, "icon_fresh");
-  Engine::Image* ring = Picture("Hold Ring", go->GetTransform(), p.resources->Sprite("ring"), {118, 118}, kInk);
+  Engine::GameObject* go =
+      ButtonFace(column, {.name = "Fresh Page", .pos = {0, -140}, .size = {kButton, kButton}}, "icon_fresh");
+  Engine::Image* ring =
+      column.In(go->GetTransform())
+          .AddPicture({.name = "Hold Ring", .size = {118, 118}}, {.art = UiArt("ring"), .tint = kInk});
   ring->SetType(Engine::ImageType::Filled);
   ring->SetFillMethod(Engine::FillMethod::Radial360);
   ring->GetGameObject()->SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
-// Building blocks of the painting scene: the scene's brushes and UI
-// pictures (owned by a component on the activity, so they live as long as
-// the scene) and small helpers that make UI elements.
+// Building blocks of the painting scene: the brushes the tools paint with
+// (owned by a component on the activity, so they live as long as the scene),
+// where its UI pictures are, and the parts its controls are wired to.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,15 +9,13 @@
 #include "engine/core/component.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
-#include "engine/render/sprite.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "game/scenes/detail/scene_kit.h"
 #include "painting/brush/painting_brush.h"
 
 namespace Engine {
+class Canvas;
 class ParticleSystem;
-}
+}  // namespace Engine
 namespace MFN::Painting {
 class PaintingLogic;
 class PaintingStateCapture;
@@ -32,44 +30,33 @@ constexpr Engine::Vector2 kPageCentre{-24, 28};
 constexpr Engine::Color kInk{0.24f, 0.17f, 0.16f, 1};
 constexpr Engine::Color kSky{0.62f, 0.84f, 0.96f, 1};
 
-class PaintingSceneResources : public Engine::Component {
+// The file of one of the activity's UI pictures: "button" is content/painting/ui/button.png.
+std::string UiArt(const std::string& name);
+
+class PaintingBrushes : public Engine::Component {
  public:
-  // content/painting/ui/<name>.png as a sprite (pivot at its centre, one unit per pixel); none when unreadable.
-  Engine::Sprite* Sprite(const std::string& name);
   // content/brushes/<name>.json; none when it does not load.
-  FernHall::Games::Painting::Tools::PaintingBrush* Brush(const std::string& name);
-  // A plain white picture, for cards and panels.
-  Engine::Sprite* White();
+  FernHall::Games::Painting::Tools::PaintingBrush* Get(const std::string& name);
 
  private:
-  std::map<std::string, std::unique_ptr<Engine::Sprite>> m_sprites;
   std::map<std::string, std::shared_ptr<FernHall::Games::Painting::Tools::PaintingBrush>> m_brushes;
-  std::unique_ptr<Engine::Sprite> m_white;
 };
 
-Engine::RectTransform* Element(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
-                               Engine::Vector2 position, Engine::Vector2 size);
-Engine::Image* Picture(const std::string& name, Engine::Transform* parent, Engine::Sprite* sprite,
-                       Engine::Vector2 size, Engine::Color colour = Engine::Color::white(),
-                       Engine::Vector2 position = {0, 0});
-Engine::Text* Label(const std::string& name, Engine::Transform* parent, const std::string& text, float size,
-                    Engine::Vector2 box, Engine::Color colour = kInk, Engine::Vector2 position = {0, 0});
-// A rounded white button face with an icon; the face takes the touches.
-Engine::GameObject* ButtonFace(PaintingSceneResources& res, const std::string& name, Engine::Transform* parent,
-                               Engine::Vector2 anchor, Engine::Vector2 position, float size, const std::string& icon,
+// A rounded button face (`face` tint) with an icon; the face takes the touches.
+Engine::GameObject* ButtonFace(const Kit::Ui& ui, const Kit::Element& element, const std::string& icon,
                                Engine::Color face = Engine::Color::white());
 
 struct PaintingSceneParts {
-  PaintingSceneResources* resources = nullptr;
+  PaintingBrushes* brushes = nullptr;
   MFN::Painting::PaintingLogic* logic = nullptr;
   MFN::Painting::PaintingStateIntro* intro = nullptr;
   MFN::Painting::PaintingStateDraw* draw = nullptr;
   MFN::Painting::PaintingStateCapture* capture = nullptr;
   Engine::ParticleSystem* brushSparkles = nullptr;
 };
-// The activity's controls under the overlay canvas `ui`, wired to the parts.
-void BuildPaintingUI(const PaintingSceneParts& parts, Engine::Transform* ui);
+// The activity's controls on the overlay canvas (`ui`'s parent), wired to the parts.
+void BuildPaintingUI(const PaintingSceneParts& parts, const Kit::Ui& ui);
 // Undo, redo and the fresh page, beside the tool column.
-void BuildPageEdits(const PaintingSceneParts& parts, Engine::Transform* ui);
+void BuildPageEdits(const PaintingSceneParts& parts, const Kit::Ui& ui);
 
 }  // namespace MFN::Scenes::detail

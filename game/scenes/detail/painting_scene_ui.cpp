@@ -5,8 +5,8 @@
 // buttons are at least 84 px, for small fingers.
 #include <cmath>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "game/painting/painting.h"
 #include "game/scenes/detail/painting_scene_parts.h"
+#include "game/scenes/detail/scene_art.h"
 #include "game/shell/manager.h"
 
 namespace MFN::Scenes::detail {
@@ -39,9 +40,9 @@ struct ToolSpec {
   bool particles;
 };
 
-PaintingUIToolController* BuildTools(const PaintingSceneParts& p, Transform* ui) {
-  RectTransform* panel = Element("Tools", ui, {0, 0.5f}, {70, -10}, {124, 580});
-  panel->GetGameObject()->AddComponent<Engine::Image>()->SetColor(kPanel);
+PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  Engine::Image* panel = ui.AddPicture({.name = "Tools", .pos = {70, -10}, .size = {124, 580}, .anchor = {0, 0.5f}},
+                                       {.tint = kPanel, .touch = true});
   auto* controller = panel->GetGameObject()->AddComponent<PaintingUIToolController>();
   controller->m_paintingLogic = p.logic;
   controller->m_toolContainer = panel->GetTransform();
@@ -61,12 +62,13 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, Transform* ui)
   };
   float y = 216;
   for (const ToolSpec& t : tools) {
-    RectTransform* rt = Element(t.name, panel->GetTransform(), {0.5f, 0.5f}, {0, y}, {96, 96});
-    GameObject* go = rt->GetGameObject();
-    auto* face = go->AddComponent<Engine::Image>();
-    face->SetSprite(p.resources->Sprite("button"));
-    Engine::Image* on = Picture("On", rt->GetTransform(), p.resources->Sprite("button"), {96, 96}, kSunflower);
-    Picture("Icon", rt->GetTransform(), p.resources->Sprite(t.icon), {72, 72});
+    Engine::Image* face =
+        ui.In(panel->GetTransform())
+            .AddPicture({.name = t.name, .pos = {0, y}, .size = {96, 96}}, {.art = UiArt("button"), .touch = true});
+    const Kit::Ui in = ui.In(face->GetTransform());
+    Engine::Image* on = in.AddPicture({.name = "On", .size = {96, 96}}, {.art = UiArt("button"), .tint = kSunflower});
+    in.AddPicture({.name = "Icon", .size = {72, 72}}, {.art = UiArt(t.icon)});
+    GameObject* go = face->GetGameObject();
     PaintingUIToolButton* button = nullptr;
     if (t.particles) {
       auto* withParticles = go->AddComponent<PaintingUIToolButtonParticles>();
@@ -76,9 +78,9 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, Transform* ui)
       button = go->AddComponent<PaintingUIToolButton>();
     }
     button->m_toolType = t.type;
-    button->m_brushConfig = t.brush ? p.resources->Brush(t.brush) : nullptr;
+    button->m_brushConfig = t.brush ? p.brushes->Get(t.brush) : nullptr;
     button->m_toolController = controller;
-    button->m_childRectTransform = rt;
+    button->m_childRectTransform = face->GetRectTransform();
     button->m_imageOn = on->GetGameObject();
     button->m_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
     y -= 108;
@@ -86,22 +88,21 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, Transform* ui)
   return controller;
 }
 
-PaintingUIPaintController* BuildPalette(const PaintingSceneParts& p, Transform* ui) {
-  RectTransform* column = Element("Palette", ui, {1, 1}, {-100, -24}, {172, 0});
-  column->SetPivot({0.5f, 1});
+PaintingUIPaintController* BuildPalette(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  RectTransform* column =
+      ui.Add({.name = "Palette", .pos = {-100, -24}, .size = {172, 0}, .anchor = {1, 1}, .pivot = {0.5f, 1}});
   auto* controller = column->GetGameObject()->AddComponent<PaintingUIPaintController>();
   controller->m_paintingLogic = p.logic;
   controller->m_coloursTransform = column->GetTransform();
   std::stringstream list(controller->m_colours);
   std::string hex;
   while (std::getline(list, hex, ',')) {
-    RectTransform* rt = Element("Paint-" + hex, column->GetTransform(), {0, 1}, {0, 0}, {80, 80});
-    GameObject* go = rt->GetGameObject();
-    auto* dot = go->AddComponent<Engine::Image>();
-    dot->SetSprite(p.resources->Sprite("dot"));
-    Engine::Image* ring = Picture("Outline", rt->GetTransform(), p.resources->Sprite("ring"), {92, 92}, kInk);
-    Picture("Shine", rt->GetTransform(), p.resources->Sprite("shine"), {80, 80});
-    auto* button = go->AddComponent<PaintingUIPaintButton>();
+    Engine::Image* dot = ui.In(column).AddPicture({.name = "Paint-" + hex, .size = {80, 80}, .anchor = {0, 1}},
+                                                  {.art = UiArt("dot"), .touch = true});
+    const Kit::Ui in = ui.In(dot->GetTransform());
+    Engine::Image* ring = in.AddPicture({.name = "Outline", .size = {92, 92}}, {.art = UiArt("ring"), .tint = kInk});
+    in.AddPicture({.name = "Shine", .size = {80, 80}}, {.art = UiArt("shine")});
+    auto* button = dot->GetGameObject()->AddComponent<PaintingUIPaintButton>();
     button->m_image = dot;
     button->m_outline = ring;
     button->m_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
@@ -114,16 +115,15 @@ PaintingUIPaintController* BuildPalette(const PaintingSceneParts& p, Transform* 
   return controller;
 }
 
-GeneralUIButton* MakeButton(const PaintingSceneParts& p, Transform* ui, const char* name, Vector2 anchor,
-                            Vector2 position, float size, const char* icon) {
-  GameObject* go = ButtonFace(*p.resources, name, ui, anchor, position, size, icon);
-  return go->AddComponent<GeneralUIButton>();
+GeneralUIButton* MakeButton(const Kit::Ui& ui, const Kit::Element& element, const char* icon) {
+  return ButtonFace(ui, element, icon)->AddComponent<GeneralUIButton>();
 }
 
-void BuildRegionSwitch(const PaintingSceneParts& p, Transform* ui) {
-  GameObject* go = ButtonFace(*p.resources, "Region Switch", ui, {0, 0}, {70, 50}, 84, "");
-  Engine::Image* on = Picture("Regions On", go->GetTransform(), p.resources->Sprite("icon_regions"), {62, 62});
-  Engine::Image* off = Picture("Regions Off", go->GetTransform(), p.resources->Sprite("icon_free"), {62, 62});
+void BuildRegionSwitch(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  GameObject* go = ButtonFace(ui, {.name = "Region Switch", .pos = {70, 50}, .size = {84, 84}, .anchor = {0, 0}}, "");
+  const Kit::Ui in = ui.In(go->GetTransform());
+  Engine::Image* on = in.AddPicture({.name = "Regions On", .size = {62, 62}}, {.art = UiArt("icon_regions")});
+  Engine::Image* off = in.AddPicture({.name = "Regions Off", .size = {62, 62}}, {.art = UiArt("icon_free")});
   auto* toggle = go->AddComponent<PaintingUIRegionToggleButton>();
   toggle->m_paintingLogic = p.logic;
   toggle->m_activeState = on->GetGameObject();
@@ -132,28 +132,29 @@ void BuildRegionSwitch(const PaintingSceneParts& p, Transform* ui) {
   toggle->m_preventDoubleTap = false;
 }
 
-Engine::SceneStateMachine* BuildCountdown(Transform* ui) {
-  RectTransform* rt = Element("Countdown", ui, {0.5f, 0.5f}, kPageCentre, {200, 200});
+Engine::SceneStateMachine* BuildCountdown(const Kit::Ui& ui) {
+  RectTransform* rt = ui.Add({.name = "Countdown", .pos = kPageCentre, .size = {200, 200}});
   auto* machine = rt->GetGameObject()->AddComponent<Engine::SceneStateMachine>();
   machine->ActivateInitialState = false;
-  for (const char* name : {"three", "two", "one", "capture"}) {
-    RectTransform* state = Element(name, rt->GetTransform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+  const std::pair<const char*, const char*> steps[] = {{"three", "3"}, {"two", "2"}, {"one", "1"}, {"capture", ""}};
+  for (const auto& [name, digit] : steps) {
+    RectTransform* state = ui.In(rt).Add({.name = name, .size = {200, 200}});
     state->GetGameObject()->AddComponent<Engine::SceneState>();
-    const std::string digit = name == std::string("three") ? "3" : name == std::string("two") ? "2" : name == std::string("one") ? "1" : "";
-    if (!digit.empty()) Label("Digit", state->GetTransform(), digit, 150, {200, 200}, {1, 1, 1, 0.95f});
+    if (*digit) ui.In(state).AddLabel({.name = "Digit", .size = {200, 200}}, {digit, 150, {1, 1, 1, 0.95f}});
   }
   return machine;
 }
 
-Engine::WindowPanel* BuildPermissionPanel(const PaintingSceneParts& p, Transform* ui) {
-  RectTransform* rt = Element("Save Permission", ui, {0.5f, 0.5f}, {0, 0}, {560, 300});
-  GameObject* go = rt->GetGameObject();
-  go->AddComponent<Engine::Image>()->SetColor({1, 0.98f, 0.92f, 1});
+Engine::WindowPanel* BuildPermissionPanel(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  Engine::Image* card =
+      ui.AddPicture({.name = "Save Permission", .size = {560, 300}}, {.tint = {1, 0.98f, 0.92f, 1}, .touch = true});
+  GameObject* go = card->GetGameObject();
   go->AddComponent<Engine::CanvasGroup>();
   auto* panel = go->AddComponent<Engine::WindowPanel>();
-  Label("Question", rt->GetTransform(), "Can we keep your picture?", 40, {520, 120}, kInk, {0, 60});
-  GameObject* yes = ButtonFace(*p.resources, "Yes", rt->GetTransform(), {0.5f, 0.5f}, {0, -70}, 110, "", kSunflower);
-  Label("Label", yes->GetTransform(), "Yes!", 40, {110, 110});
+  const Kit::Ui in = ui.In(card->GetTransform());
+  in.AddLabel({.name = "Question", .pos = {0, 60}, .size = {520, 120}}, {"Can we keep your picture?", 40, kInk});
+  GameObject* yes = ButtonFace(in, {.name = "Yes", .pos = {0, -70}, .size = {110, 110}}, "", kSunflower);
+  in.In(yes->GetTransform()).AddLabel({.name = "Label", .size = {110, 110}}, {"Yes!", 40, kInk});
   Engine::Ref<PaintingStateCapture> capture(p.capture);
   yes->AddComponent<Engine::Button>()->onClick.Subscribe([capture] {
     if (auto* c = capture.Get()) c->UE_HandleUserPermissions();
@@ -162,28 +163,31 @@ Engine::WindowPanel* BuildPermissionPanel(const PaintingSceneParts& p, Transform
   return panel;
 }
 
-PaintingUICaptureOverlay* BuildOverlay(const PaintingSceneParts& p, Transform* ui) {
-  RectTransform* holder = Element("Capture Overlay", ui, {0.5f, 0.5f}, {0, 0}, {0, 0});
+PaintingUICaptureOverlay* BuildOverlay(const Kit::Ui& ui) {
+  RectTransform* holder = ui.Add({.name = "Capture Overlay"});
   auto* overlay = holder->GetGameObject()->AddComponent<PaintingUICaptureOverlay>();
-  RectTransform* card = Element("Overlay", holder->GetTransform(), {0.5f, 0.5f}, {0, 10}, {600, 520});
-  card->GetGameObject()->AddComponent<Engine::Image>()->SetColor({1, 1, 1, 1});
-  overlay->m_overlay = card;
+  Engine::Image* card = ui.In(holder).AddPicture({.name = "Overlay", .pos = {0, 10}, .size = {600, 520}},
+                                                 {.tint = {1, 1, 1, 1}, .touch = true});
+  overlay->m_overlay = card->GetRectTransform();
   overlay->m_canvasGroup = card->GetGameObject()->AddComponent<Engine::CanvasGroup>();
-  overlay->m_imageContainerSquare = Picture("Picture Square", card->GetTransform(), nullptr, {420, 420}, Color::white(), {0, 20});
-  overlay->m_imageContainerRectangular = Picture("Picture Wide", card->GetTransform(), nullptr, {540, 405}, Color::white(), {0, 20});
+  const Kit::Ui in = ui.In(card->GetTransform());
+  overlay->m_imageContainerSquare = in.AddPicture({.name = "Picture Square", .pos = {0, 20}, .size = {420, 420}}, {});
+  overlay->m_imageContainerRectangular =
+      in.AddPicture({.name = "Picture Wide", .pos = {0, 20}, .size = {540, 405}}, {});
   for (auto [name, size, target] : {std::tuple{"Sheen Square", Vector2{420, 420}, &overlay->m_imageMaskSquare},
                                     std::tuple{"Sheen Wide", Vector2{540, 405}, &overlay->m_imageMaskRectangular}}) {
-    Engine::Image* sheen = Picture(name, card->GetTransform(), p.resources->White(), size, {1, 1, 1, 0.35f}, {0, 20});
+    Engine::Image* sheen = in.AddPicture({.name = name, .pos = {0, 20}, .size = size},
+                                         {.tint = {1, 1, 1, 0.35f}, .sprite = ui.Art()->White()});
     sheen->SetType(Engine::ImageType::Filled);
     sheen->SetFillMethod(Engine::FillMethod::Vertical);
     *target = sheen;
   }
-  Label("Praise", card->GetTransform(), "Well done!", 44, {560, 60}, kInk, {0, -228});
-  RectTransform* ring = Element("Sparkle Ring", card->GetTransform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  in.AddLabel({.name = "Praise", .pos = {0, -228}, .size = {560, 60}}, {"Well done!", 44, kInk});
+  RectTransform* ring = in.Add({.name = "Sparkle Ring"});
   for (int i = 0; i < 8; ++i) {
     const float a = 6.2831853f * float(i) / 8;
-    Picture("Star", ring->GetTransform(), p.resources->Sprite("spark"), {48, 48}, kSunflower,
-            {330 * std::cos(a), 290 * std::sin(a)});
+    in.In(ring).AddPicture({.name = "Star", .pos = {330 * std::cos(a), 290 * std::sin(a)}, .size = {48, 48}},
+                           {.art = UiArt("spark"), .tint = kSunflower});
   }
   overlay->m_particleContainer = ring;
   overlay->m_sfxReveal = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
@@ -193,11 +197,12 @@ PaintingUICaptureOverlay* BuildOverlay(const PaintingSceneParts& p, Transform* u
 
 }  // namespace
 
-void BuildPaintingUI(const PaintingSceneParts& p, Transform* ui) {
+void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
   std::string character = Globals::Name(Manager::Instance()->Character());
   for (char& c : character)
     if (c == '_') c = ' ';
-  Label("Title", ui, "Colour in " + character + "!", 44, {560, 70}, kInk, {kPageCentre.x, 352});
+  ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}},
+              {"Colour in " + character + "!", 44, kInk});
 
   PaintingUIToolController* tools = BuildTools(p, ui);
   PaintingUIPaintController* palette = BuildPalette(p, ui);
@@ -207,27 +212,30 @@ void BuildPaintingUI(const PaintingSceneParts& p, Transform* ui) {
   p.draw->m_paintController = palette;
 
   Engine::Ref<PaintingLogic> logic(p.logic);
-  GeneralUIButton* back = MakeButton(p, ui, "Back", {0, 1}, {70, -44}, 76, "icon_back");
+  GeneralUIButton* back =
+      MakeButton(ui, {.name = "Back", .pos = {70, -44}, .size = {76, 76}, .anchor = {0, 1}}, "icon_back");
   back->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->GoBackToRoom();
   });
   BuildRegionSwitch(p, ui);
   BuildPageEdits(p, ui);
-  GeneralUIButton* captureButton = MakeButton(p, ui, "Capture Button", {0.5f, 0}, {kPageCentre.x, 76}, 116, "icon_camera");
+  GeneralUIButton* captureButton =
+      MakeButton(ui, {.name = "Capture Button", .pos = {kPageCentre.x, 76}, .size = {116, 116}, .anchor = {0.5f, 0}},
+                 "icon_camera");
   captureButton->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->GoToCaptureState();
   });
 
   PaintingStateCapture* capture = p.capture;
   capture->m_captureButton = captureButton;
-  capture->m_captureFrameSquare = Element("Capture Frame Square", ui, {0.5f, 0.5f}, kPageCentre, {480, 480});
-  capture->m_captureFrameRectangle = Element("Capture Frame Wide", ui, {0.5f, 0.5f}, kPageCentre, {640, 480});
-  capture->m_captureFrameSquare->GetGameObject()->SetActive(false);
-  capture->m_captureFrameRectangle->GetGameObject()->SetActive(false);
+  capture->m_captureFrameSquare =
+      ui.Add({.name = "Capture Frame Square", .pos = kPageCentre, .size = {480, 480}, .active = false});
+  capture->m_captureFrameRectangle =
+      ui.Add({.name = "Capture Frame Wide", .pos = kPageCentre, .size = {640, 480}, .active = false});
   capture->m_countdownStates = BuildCountdown(ui);
   capture->m_skipCountdown = false;
   capture->m_saveAuthorisePopover = BuildPermissionPanel(p, ui);
-  capture->m_captureOverlay = BuildOverlay(p, ui);
+  capture->m_captureOverlay = BuildOverlay(ui);
   capture->m_sfxCountdownBeep = Engine::AssetKey::FromAddress("Audio/sfx_tones");
   capture->m_sfxCapture = Engine::AssetKey::FromAddress("Audio/sfx_tap");
   capture->m_voFeedback = Engine::AssetKey::FromAddress("Audio/vo_well_done");

@@ -16,12 +16,10 @@ class ParentGateTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    Engine::GameObject* root = Engine::GameObject::Create("Gates");
-    ui.art = root->AddComponent<Parts::MenuArt>();
-    canvas = Parts::BuildScreen();
+    ui = Parts::BuildScreen(Engine::GameObject::Create("Gates"));
   }
   ParentGate* AgeGate() {
-    ParentGate* gate = Parts::BuildAgeGate(ui, canvas, [this](bool passed) { results.push_back(passed); });
+    ParentGate* gate = Parts::BuildAgeGate(ui, [this](bool passed) { results.push_back(passed); });
     Frames(1);  // laid out and drawn once before the first tap
     return gate;
   }
@@ -32,8 +30,7 @@ class ParentGateTest : public MenuFixture {
     return Find(prefix + std::to_string(i))->GetComponentInChildren<Engine::Text>()->GetText();
   }
 
-  Parts::Ui ui;
-  Engine::Transform* canvas = nullptr;
+  MFN::Scenes::Kit::Ui ui{nullptr, nullptr};
   std::vector<bool> results;
 };
 
@@ -81,7 +78,7 @@ TEST_F(ParentGateTest, AgeGateOverwritesTheLastBoxAndChecksAgain) {
 
 TEST_F(ParentGateTest, CodeGateDrawsIndependentDigitsShownAsWordsAndEachActivationANewCode) {
   Engine::Random::InitState(7);
-  ParentGateOld::ParentGate* gate = Parts::BuildCodeGate(ui, canvas);
+  ParentGateOld::ParentGate* gate = Parts::BuildCodeGate(ui);
   bool repeated = false;
   std::string last;
   for (int i = 0; i < 12; ++i) {

@@ -1,0 +1,89 @@
+#include "game/scenes/detail/scene_kit.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/detail/scene_art.h"
+
+namespace MFN::Scenes::Kit {
+
+using Engine::GameObject;
+
+Engine::Camera* AddCamera(const ScreenSpec& spec) {
+  GameObject* go =
+      spec.cameraActive ? GameObject::Create(spec.cameraName) : GameObject::CreateInactive(spec.cameraName);
+  go->SetTag("MainCamera");
+  go->GetTransform()->SetPosition({0, 0, -10});
+  auto* camera = go->AddComponent<Engine::Camera>();
+  camera->SetOrthographicSize(spec.orthographicSize);
+  camera->SetBackgroundColor(spec.background);
+  if (spec.worldTaps) go->AddComponent<Engine::Physics2DRaycaster>();
+  return camera;
+}
+
+Screen SetUpScreen(const ScreenSpec& spec) {
+  Screen screen;
+  screen.camera = AddCamera(spec);
+  GameObject* canvasObject = GameObject::Create(spec.canvasName);
+  screen.canvas = canvasObject->AddComponent<Engine::Canvas>();
+  screen.canvas->SetSortingOrder(spec.canvasOrder);
+  auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
+  scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1024, 768};
+  scaler->matchWidthOrHeight = spec.matchWidthOrHeight;
+  canvasObject->AddComponent<Engine::GraphicRaycaster>();
+  screen.ui = canvasObject->GetTransform();
+  screen.events = GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+  return screen;
+}
+
+Ui Ui::In(Engine::RectTransform* parent) const { return In(parent->GetTransform()); }
+
+Engine::RectTransform* Ui::Add(const Element& e) const {
+  GameObject* go = e.active ? GameObject::Create(e.name, m_parent) : GameObject::CreateInactive(e.name, m_parent);
+  Engine::RectTransform* rt = Engine::EnsureRectTransform(go);
+  rt->SetAnchorMin(e.fill ? Engine::Vector2{0, 0} : e.anchor);
+  rt->SetAnchorMax(e.fill ? Engine::Vector2{1, 1} : e.anchor);
+  rt->SetPivot(e.pivot);
+  rt->SetAnchoredPosition(e.pos);
+  rt->SetSizeDelta(e.size);
+  return rt;
+}
+
+Engine::Image* Ui::Show(Engine::RectTransform* element, const Picture& p) const {
+  auto* image = element->GetGameObject()->AddComponent<Engine::Image>();
+  if (!p.art.empty())
+    image->SetSprite(m_art->Get(p.art));
+  else if (p.sprite)
+    image->SetSprite(p.sprite);
+  image->SetColor(p.tint);
+  image->SetPreserveAspect(p.keepAspect);
+  image->SetRaycastTarget(p.touch);
+  return image;
+}
+
+Engine::Text* Ui::Write(Engine::RectTransform* element, const Words& w) {
+  auto* label = element->GetGameObject()->AddComponent<Engine::Text>();
+  label->SetText(w.text);
+  label->SetFontSize(w.size);
+  label->SetColor(w.colour);
+  label->SetAlignment(Engine::TextAlignment::Center);
+  label->SetVerticalAlignment(Engine::Text::VerticalAlignment::Middle);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+Engine::Image* Ui::AddPicture(const Element& element, const Picture& picture) const {
+  return Show(Add(element), picture);
+}
+
+Engine::Text* Ui::AddLabel(const Element& element, const Words& words) const { return Write(Add(element), words); }
+
+Engine::Button* Ui::AddButton(const Element& element, const Picture& picture) const {
+  Engine::RectTransform* rt = Add(element);
+  Show(rt, picture);
+  return rt->GetGameObject()->AddComponent<Engine::Button>();
+}
+
+}  // namespace MFN::Scenes::Kit
