@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/app/detail/x11_watch.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -39,6 +40,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     Log::Error(std::string("[Window] Cannot create a renderer: ") + SDL_GetError());
     return false;
   }
+  WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
   return true;
 }
@@ -68,6 +70,7 @@ double EventTime(const SDL_Event& e) {
 }  // namespace
 
 bool SdlWindow::PumpEvents() {
+  if (X11WindowLost()) return false;
   SDL_Event e;
   bool open = true;
   Vector2Int d = DrawableSize();
@@ -109,11 +112,11 @@ bool SdlWindow::PumpEvents() {
       default: break;
     }
   }
-  return open;
+  return open && !X11WindowLost();
 }
 
 bool SdlWindow::Present(const uint8_t* rgba, int width, int height) {
-  if (!m_renderer || !rgba || width <= 0 || height <= 0) return false;
+  if (!m_renderer || !rgba || width <= 0 || height <= 0 || X11WindowLost()) return false;
   if (!m_texture || m_textureW != width || m_textureH != height) {
     if (m_texture) SDL_DestroyTexture(m_texture);
     // ABGR8888 is R, G, B, A in memory on little-endian machines, as our pixels are.

@@ -13,9 +13,12 @@ static constexpr Engine::LogTag kLogRoutine{"Routine"};
 
 namespace Engine {
 
+// Never destroyed: a process that ends through exit() (a library giving up,
+// a signal's default) runs static destructors in an order nobody chose, and
+// components torn down after the world must still find it.
 World& World::Get() {
-  static World world;
-  return world;
+  static World* world = new World();
+  return *world;
 }
 
 // ---- lifecycle -------------------------------------------------------------

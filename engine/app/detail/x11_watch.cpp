@@ -1,0 +1,64 @@
+#include "engine/app/detail/x11_watch.h"
+
+#include <atomic>
+#include <string>
+
+#include "engine/core/log.h"
+
+#if defined(MARROWFEN_X11)
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace Engine::detail {
+
+namespace {
+std::atomic<bool> s_lost{false};
+
+#if defined(MARROWFEN_X11)
+unsigned long s_window = 0;
+
+void MarkLost(const std::string& why) {
+  if (!s_lost.exchange(true)) Log::Warning("[Window] " + why + "; the game closes");
+}
+
+// A protocol error about our window means it is gone; others are logged and passed over.
+int OnXError(Display* display, XErrorEvent* error) {
+  char text[256] = {};
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  if (error->resourceid == s_window && (error->error_code == BadWindow || error->error_code == BadDrawable))
+    MarkLost(std::string("The window was destroyed from outside (") + text + ")");
+  else if (!s_lost)
+    Log::Warning(std::string("[Window] X error passed over: ") + text);
+  return 0;
+}
+
+int OnXIOError(Display*) {
+  MarkLost("The connection to the X server was lost");
+  return 0;
+}
+
+// Returning, instead of exit(), leaves the display marked broken: Xlib calls on it return at once.
+void OnXIOErrorExit(Display*, void*) { MarkLost("The connection to the X server was lost"); }
+#endif
+}  // namespace
+
+void WatchX11(SDL_Window* window) {
+#if defined(MARROWFEN_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  s_window = info.info.x11.window;
+  s_lost = false;
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXIOError);
+  XSetIOErrorExitHandler(info.info.x11.display, OnXIOErrorExit, nullptr);
+#else
+  (void)window;
+#endif
+}
+
+bool X11WindowLost() { return s_lost; }
+
+}  // namespace Engine::detail
