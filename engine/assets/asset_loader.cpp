@@ -215,8 +215,8 @@ void AssetLoader::Install() {
     typesRegistered = true;
     AssetTypes::RegisterBuiltins();
   }
-  App::AddResetHook("AssetLoader", [] { Reset(); });
-  if (!App::HasHook("AssetLoader")) App::AddHook(FramePhase::AssetCompletion, "AssetLoader", [] { detail::RunCompletions(); });
+  App::EnsureHook(
+      FramePhase::AssetCompletion, "Engine.AssetLoader", [] { detail::RunCompletions(); }, [] { Reset(); });
 }
 
 void AssetLoader::Reset() {

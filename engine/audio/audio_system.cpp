@@ -11,7 +11,7 @@
 namespace Engine {
 namespace {
 
-constexpr const char* kHookName = "audio";
+constexpr const char* kHookName = "Engine.Audio";
 
 struct State {
   std::unique_ptr<AudioDevice> device;
@@ -33,10 +33,9 @@ void OpenSilent() {
 
 void AudioSystem::Install() {
   if (!S().device) OpenSilent();
-  if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, &AudioSystem::FrameUpdate);
   // A reset engine starts the silent device afresh: no owed fraction of a
   // frame and no capture from the previous run.
-  App::AddResetHook(kHookName, [] {
+  App::EnsureHook(FramePhase::Effects, kHookName, &AudioSystem::FrameUpdate, [] {
     if (SilentAudioDevice* silent = Silent()) silent->Open(AudioMixer::Get(), nullptr);
   });
 }

@@ -67,6 +67,11 @@ bool App::WorkPending() {
   return std::any_of(PendingWork().begin(), PendingWork().end(), [](const auto& w) { return w.second(); });
 }
 
+void App::EnsureHook(FramePhase phase, const std::string& name, Hook step, Hook reset) {
+  if (!HasHook(name)) AddHook(phase, name, std::move(step));
+  if (reset) AddResetHook(name, std::move(reset));
+}
+
 void App::Tick() {
   World& world = World::Get();
   Time::BeginFrame();

@@ -24,6 +24,9 @@ class App {
   // here once, so App::Reset leaves no state of one run behind for the next.
   // A second registration under the same name is ignored.
   static void AddResetHook(const std::string& name, Hook hook);
+  // The lazy install of a service: adds `step` to `phase` under `name` unless
+  // a hook of that name exists, and `reset` (if any) as its reset step.
+  static void EnsureHook(FramePhase phase, const std::string& name, Hook step, Hook reset = {});
 
   // Work that must not be cut off when the program ends (a line still open,
   // a save that is due): `pending` says whether some is left. The runners

@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/live_list.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/object.h"
 #include "engine/core/object_templates.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/live_list.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 
@@ -18,19 +19,15 @@ constexpr const char* kHookName = "Engine.Animators";
 // Frame steps that add up to a clip's length (within this) reach its end on that frame.
 constexpr float kTimeSlack = 1e-5f;
 
-std::vector<Ref<Animator>>& Active() {
-  static std::vector<Ref<Animator>> list;
+LiveList<Animator>& Active() {
+  static LiveList<Animator> list(kHookName);
   return list;
 }
 
 void StepAll() {
-  auto snapshot = Active();
-  for (auto& ref : snapshot) {
-    Animator* a = ref.Get();
-    if (!a || !a->IsActiveAndEnabled()) continue;
-    a->Step(a->UsesUnscaledTime() ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-  }
-  std::erase_if(Active(), [](const Ref<Animator>& r) { return !r; });
+  Active().ForEach([](Animator& a) {
+    if (a.IsActiveAndEnabled()) a.Step(a.UsesUnscaledTime() ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+  });
 }
 
 // Resolves "a/b/c" below `root`; none when a name is missing.
@@ -46,8 +43,8 @@ GameObject* FindPath(GameObject* root, const std::string& path) {
 }  // namespace
 
 void Animator::Install() {
-  if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, StepAll);
-  App::AddResetHook(kHookName, [] { Active().clear(); });
+  App::EnsureHook(FramePhase::Effects, kHookName, StepAll);
+  Active();
 }
 
 void Animator::AddParameter(const std::string& name, AnimatorParameterType type, float defaultValue) {
@@ -129,13 +126,13 @@ float Animator::NormalizedTime() const {
 
 void Animator::OnEnable() {
   Install();
-  Active().push_back(this);
+  Active().Add(this);
   // Re-activation starts from the default state, as a freshly shown object should.
   if (!m_default.empty()) Enter(m_default);
 }
 
 void Animator::OnDisable() {
-  std::erase_if(Active(), [this](const Ref<Animator>& r) { return r.Get() == this || !r; });
+  Active().Remove(this);
 }
 
 void Animator::Enter(const std::string& state) {

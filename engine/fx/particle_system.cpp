@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/core/live_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -15,37 +16,34 @@ constexpr const char* kHookName = "Engine.Particles";
 constexpr float kMinDuration = 1e-3f;  // a cycle of zero length would never end
 constexpr float kAgeSlack = 1e-5f;     // frame steps summing to a lifetime end it on that frame
 
-std::vector<Ref<ParticleSystem>>& Active() {
-  static std::vector<Ref<ParticleSystem>> list;
+LiveList<ParticleSystem>& Active() {
+  static LiveList<ParticleSystem> list(kHookName);
   return list;
 }
 
 void StepAll() {
-  auto snapshot = Active();
-  for (auto& ref : snapshot) {
-    ParticleSystem* ps = ref.Get();
-    if (!ps || !ps->IsActiveAndEnabled()) continue;
-    ps->Simulate(ps->Settings().useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
-  }
-  std::erase_if(Active(), [](const Ref<ParticleSystem>& r) { return !r; });
+  Active().ForEach([](ParticleSystem& ps) {
+    if (ps.IsActiveAndEnabled())
+      ps.Simulate(ps.Settings().useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+  });
 }
 }  // namespace
 
 void ParticleSystem::Install() {
-  if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, StepAll);
-  App::AddResetHook(kHookName, [] { Active().clear(); });
+  App::EnsureHook(FramePhase::Effects, kHookName, StepAll);
+  Active();
 }
 
 void ParticleSystem::Awake() { SetRandomSeed(Random::NextUInt()); }
 
 void ParticleSystem::OnEnable() {
   Install();
-  Active().push_back(this);
+  Active().Add(this);
   if (m_settings.playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-  std::erase_if(Active(), [this](const Ref<ParticleSystem>& r) { return !r || r.Get() == this; });
+  Active().Remove(this);
   // An inactive system shows nothing and starts afresh when it comes back.
   m_playing = m_emitting = m_paused = false;
   m_particles.clear();

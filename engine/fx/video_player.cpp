@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/live_list.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/fx/detail/video_decoder.h"
@@ -18,18 +19,15 @@ constexpr const char* kHookName = "Engine.VideoPlayers";
 // Play time that reaches a frame's start within this shows that frame (float steps of 1/60 s).
 constexpr double kTimeSlack = 1e-6;
 
-std::vector<Ref<VideoPlayer>>& Players() {
-  static std::vector<Ref<VideoPlayer>> list;
+LiveList<VideoPlayer>& Players() {
+  static LiveList<VideoPlayer> list(kHookName);
   return list;
 }
 
 void StepAll() {
-  auto snapshot = Players();
-  for (auto& ref : snapshot) {
-    VideoPlayer* p = ref.Get();
-    if (p && p->IsPlaying() && p->IsActiveAndEnabled()) p->Step(Time::DeltaTime());
-  }
-  std::erase_if(Players(), [](const Ref<VideoPlayer>& r) { return !r; });
+  Players().ForEach([](VideoPlayer& p) {
+    if (p.IsPlaying() && p.IsActiveAndEnabled()) p.Step(Time::DeltaTime());
+  });
 }
 }  // namespace
 
@@ -37,8 +35,8 @@ VideoPlayer::VideoPlayer() : m_decoder(std::make_unique<detail::VideoDecoder>())
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::Install() {
-  if (!App::HasHook(kHookName)) App::AddHook(FramePhase::Effects, kHookName, StepAll);
-  App::AddResetHook(kHookName, [] { Players().clear(); });
+  App::EnsureHook(FramePhase::Effects, kHookName, StepAll);
+  Players();
 }
 
 void VideoPlayer::SetClip(const VideoClip& clip) {
@@ -104,8 +102,7 @@ bool VideoPlayer::Prepare() {
 void VideoPlayer::Play() {
   Install();
   if (!m_prepared && !Prepare()) return;
-  if (std::none_of(Players().begin(), Players().end(), [this](const Ref<VideoPlayer>& r) { return r == this; }))
-    Players().emplace_back(this);
+  Players().Add(this);
   m_playing = true;
   m_paused = false;
 }

@@ -174,9 +174,8 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
 // Runner -----------------------------------------------------------------
 
 void Tween::Install() {
-  if (!App::HasHook(kHookName))
-    App::AddHook(FramePhase::Effects, kHookName, [] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
-  App::AddResetHook(kHookName, &Tween::Reset);
+  App::EnsureHook(
+      FramePhase::Effects, kHookName, [] { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); }, &Tween::Reset);
 }
 
 void Tween::Reset() { R().tweens.clear(); }

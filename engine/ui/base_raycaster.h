@@ -22,7 +22,7 @@ class BaseRaycaster : public Component {
   virtual int RenderOrderPriority() const { return INT_MIN; }
 
   // Enabled raycasters, in the order they were enabled.
-  static const std::vector<BaseRaycaster*>& All();
+  static std::vector<BaseRaycaster*> All();
 
  protected:
   void OnEnable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/live_list.h"
 #include "engine/render/render_texture.h"  // camera.h needs it complete
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -14,13 +15,13 @@
 namespace Engine {
 
 namespace {
-std::vector<Canvas*>& Canvases() {
-  static std::vector<Canvas*> list;
+LiveList<Canvas>& Canvases() {
+  static LiveList<Canvas> list("Engine.Canvases");
   return list;
 }
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+std::vector<Canvas*> Canvas::All() { return Canvases().Items(); }
 
 void Canvas::SetWorldCamera(Camera* c) { m_camera = c; }
 
@@ -30,11 +31,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  Canvases().push_back(this);
+  Canvases().Add(this);
   UpdateLayout();
 }
 
-void Canvas::OnDisable() { std::erase(Canvases(), this); }
+void Canvas::OnDisable() { Canvases().Remove(this); }
 
 Camera* Canvas::EventCamera() const {
   if (m_mode == RenderMode::ScreenSpaceOverlay) return nullptr;

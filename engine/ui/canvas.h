@@ -49,7 +49,7 @@ class Canvas : public Component {
   std::vector<Graphic*> GraphicsInOrder() const;
 
   // Enabled canvases, in the order they were enabled.
-  static const std::vector<Canvas*>& All();
+  static std::vector<Canvas*> All();
 
  protected:
   void Awake() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/live_list.h"
 #include "engine/core/time.h"
 #include "engine/ui/base_raycaster.h"
 #include "engine/ui/detail/camera_depth.h"
@@ -12,12 +13,12 @@
 namespace Engine {
 
 namespace {
-std::vector<BaseRaycaster*>& Raycasters() {
-  static std::vector<BaseRaycaster*> list;
+LiveList<BaseRaycaster>& Raycasters() {
+  static LiveList<BaseRaycaster> list("Engine.Raycasters");
   return list;
 }
-std::vector<EventSystem*>& Systems() {
-  static std::vector<EventSystem*> list;
+LiveList<EventSystem>& Systems() {
+  static LiveList<EventSystem> list("Engine.EventSystems");
   return list;
 }
 
@@ -48,38 +49,33 @@ bool FrontFirst(const RaycastResult& a, const RaycastResult& b) {
 PointerEventData::PointerEventData(EventSystem* system) : m_system(system) {}
 EventSystem* PointerEventData::GetEventSystem() const { return static_cast<EventSystem*>(m_system.Get()); }
 
-const std::vector<BaseRaycaster*>& BaseRaycaster::All() { return Raycasters(); }
-void BaseRaycaster::OnEnable() { Raycasters().push_back(this); }
-void BaseRaycaster::OnDisable() { std::erase(Raycasters(), this); }
+std::vector<BaseRaycaster*> BaseRaycaster::All() { return Raycasters().Items(); }
+void BaseRaycaster::OnEnable() { Raycasters().Add(this); }
+void BaseRaycaster::OnDisable() { Raycasters().Remove(this); }
 
-EventSystem* EventSystem::Current() { return Systems().empty() ? nullptr : Systems().back(); }
+EventSystem* EventSystem::Current() { return Systems().Last(); }
 
-void EventSystem::OnEnable() {
-  std::erase(Systems(), this);
-  Systems().push_back(this);
-}
+void EventSystem::OnEnable() { Systems().MoveToBack(this); }
 
 void EventSystem::OnDisable() {
-  std::erase(Systems(), this);
+  Systems().Remove(this);
   m_pointers.clear();
   m_pressed.clear();
 }
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& out) const {
   out.clear();
-  // A raycaster may disable others while casting; walk a copy.
-  std::vector<Ref<BaseRaycaster>> casters(Raycasters().begin(), Raycasters().end());
-  for (auto& ref : casters) {
-    BaseRaycaster* r = ref.Get();
-    if (!r || !r->IsActiveAndEnabled()) continue;
+  // A raycaster may disable others while casting; ForEach walks a copy.
+  Raycasters().ForEach([&](BaseRaycaster& r) {
+    if (!r.IsActiveAndEnabled()) return;
     size_t first = out.size();
-    r->Raycast(data, out);
+    r.Raycast(data, out);
     for (size_t i = first; i < out.size(); ++i) {
-      out[i].module = r;
+      out[i].module = &r;
       out[i].index = static_cast<int>(i);
       out[i].screenPosition = data.position;
     }
-  }
+  });
   std::stable_sort(out.begin(), out.end(), FrontFirst);
 }
 

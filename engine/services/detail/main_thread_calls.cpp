@@ -8,7 +8,7 @@
 namespace Engine::detail {
 
 namespace {
-constexpr const char* kHookName = "EngineServices";
+constexpr const char* kHookName = "Engine.Services";
 
 std::vector<std::function<void()>>& Pending() {
   static std::vector<std::function<void()>> calls;
@@ -17,10 +17,8 @@ std::vector<std::function<void()>>& Pending() {
 }  // namespace
 
 void ServiceCalls::Install() {
-  if (App::HasHook(kHookName)) return;
-  App::AddHook(FramePhase::AssetCompletion, kHookName, &ServiceCalls::RunPending);
   // Calls of one run must not fire into the next (tests reset the engine between runs).
-  App::AddResetHook(kHookName, [] { Pending().clear(); });
+  App::EnsureHook(FramePhase::AssetCompletion, kHookName, &ServiceCalls::RunPending, [] { Pending().clear(); });
 }
 
 void ServiceCalls::Post(std::function<void()> call) {
