@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifndef MARROWFEN_VERSION
+#define MARROWFEN_VERSION "unknown"
+#endif
+
 namespace Engine {
 
 namespace {
@@ -37,12 +41,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       o.headless = true;
     } else if ((name == "--help" || name == "-h") && !inlineValue) {
       o.help = true;
+    } else if (name == "--version" && !inlineValue) {
+      o.version = true;
     } else if (name == "--script" || name == "--data-dir" || name == "--screenshot" || name == "--log" ||
-               name == "--scene") {
+               name == "--scene" || name == "--content") {
       size_t at = i;
       if (!takeValue() || value.empty()) return fail(at, "needs a value");
       std::string& field = name == "--script" ? o.script : name == "--data-dir" ? o.dataDir
-                         : name == "--screenshot" ? o.screenshot : name == "--log" ? o.log : o.scene;
+                         : name == "--screenshot" ? o.screenshot : name == "--log" ? o.log
+                         : name == "--content" ? o.content : o.scene;
       field = value;
     } else if (name == "--frames") {
       size_t at = i;
@@ -87,10 +94,15 @@ std::string OptionsHelp(const std::string& program) {
          "  --size WxH          screen size in pixels (default 1024x768)\n"
          "  --data-dir DIR      persistent data folder\n"
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
-         "  --log FILE          also write the log to FILE\n"
+         "  --log FILE          also write the log to FILE (started afresh)\n"
+         "  --content DIR       game content folder (default: found beside the program,\n"
+         "                      in $XDG_DATA_DIRS, or in the checkout it was built from)\n"
          "  --scene NAME        scene to start with\n"
          "  --seed N            seed of the random numbers (headless default: fixed; windowed: the clock)\n"
+         "  --version           show the version\n"
          "  --help              show this text\n";
 }
+
+std::string VersionLine() { return std::string("marrowfen ") + MARROWFEN_VERSION; }
 
 }  // namespace Engine

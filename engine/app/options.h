@@ -10,6 +10,7 @@ namespace Engine {
 struct AppOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string script;      // headless: script to play
   int frames = -1;         // stop after this many frames (-1: until quit or the script ends)
   int width = 1024;        // screen size in pixels
@@ -17,7 +18,8 @@ struct AppOptions {
   bool sizeGiven = false;
   std::string dataDir;     // persistent data folder (empty: the default)
   std::string screenshot;  // PNG written after the last frame
-  std::string log;         // log file, in addition to standard error
+  std::string log;         // log file, started afresh, in addition to standard error
+  std::string content;     // content folder (empty: searched for)
   std::string scene;       // scene to boot (empty: the program's default)
   // Seed of the engine's random generator (none: headless runs use a fixed
   // seed, windowed runs one taken from the clock).
@@ -28,5 +30,7 @@ struct AppOptions {
 // names the argument's position and the problem.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string OptionsHelp(const std::string& program);
+// "marrowfen <version>", the version being the project's in CMake.
+std::string VersionLine();
 
 }  // namespace Engine

@@ -9,12 +9,38 @@
 #include "engine/app/detail/run_end.h"
 #include "engine/app/script.h"
 #include "engine/core/application.h"
+#include "engine/core/content_folder.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 
 namespace Engine {
+
+namespace {
+// Sets the content folder: --content, else the first one found. On failure
+// returns false with one line naming where it looked.
+bool ChooseContent(const AppOptions& options, std::string& error) {
+  if (!options.content.empty()) {
+    if (!IsContentFolder(options.content)) {
+      error = "no game content in " + options.content + " (it has no catalog.json)";
+      return false;
+    }
+    Application::SetContentPath(options.content);
+    return true;
+  }
+  ContentSearch search = DefaultContentSearch();
+  if (auto found = FindContentFolder(search)) {
+    Application::SetContentPath(*found);
+    return true;
+  }
+  error = "cannot find the game content (a folder with catalog.json); looked in";
+  const std::vector<std::string> places = ContentCandidates(search);
+  for (size_t i = 0; i < places.size(); ++i) error += (i ? ", " : " ") + places[i];
+  error += "; name it with --content DIR";
+  return false;
+}
+}  // namespace
 
 std::string Program::ChooseScene(const AppOptions& options, const ProgramSettings& settings) {
   if (!options.scene.empty()) return options.scene;
@@ -53,6 +79,10 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     std::cout << OptionsHelp(program);
     return 0;
   }
+  if (options->version) {
+    std::cout << VersionLine() << "\n";
+    return 0;
+  }
   // A malformed script stops the run before anything starts.
   if (!options->script.empty() && !LoadScript(options->script, error)) {
     std::cerr << "marrowfen: " << error << "\n";
@@ -68,6 +98,12 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     std::cerr << "marrowfen: cannot write the log file " << options->log << "\n";
     return 2;
   }
+  if (!ChooseContent(*options, error)) {
+    std::cerr << "marrowfen: " << error << "\n";
+    Log::SetFile("");
+    return 2;
+  }
+  Log::Info("[Program] " + VersionLine() + ", content from " + Application::ContentPath());
   if (!options->dataDir.empty()) {
     if (!Files::CreateDirectories(options->dataDir)) {
       std::cerr << "marrowfen: cannot create the data folder " << options->dataDir << "\n";

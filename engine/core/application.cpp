@@ -2,11 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/files.h"
-
-#ifndef MARROWFEN_DEFAULT_CONTENT_DIR
-#define MARROWFEN_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace Engine {
 namespace {
@@ -24,7 +21,8 @@ AppPaths& P() {
 std::string Application::PersistentDataPath() {
   auto& p = P();
   if (p.persistent.empty()) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // The base directory rules ignore a relative $XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
       p.persistent = std::string(xdg) + "/marrowfen";
     else if (const char* home = std::getenv("HOME"); home && *home)
       p.persistent = std::string(home) + "/.local/share/marrowfen";
@@ -42,10 +40,7 @@ void Application::SetPersistentDataPath(std::string path) {
 
 std::string Application::ContentPath() {
   auto& p = P();
-  if (p.content.empty()) {
-    const char* env = std::getenv("MARROWFEN_CONTENT_DIR");
-    p.content = env && *env ? env : MARROWFEN_DEFAULT_CONTENT_DIR;
-  }
+  if (p.content.empty()) p.content = FindContentFolder(DefaultContentSearch()).value_or("content");
   return p.content;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The app's folders: the persistent data folder (a setting; by default
 // $XDG_DATA_HOME/marrowfen or ~/.local/share/marrowfen) and the built-in
-// resources folder (content/ of the checkout unless set).
+// resources folder (in the content folder: set by the program, else the
+// first one FindContentFolder finds).
 #include <optional>
 #include <string>
 

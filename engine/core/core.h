@@ -4,6 +4,7 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/core/content_folder.h"
 #include "engine/core/event.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"

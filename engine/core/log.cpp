@@ -74,7 +74,7 @@ bool Log::SetFile(const std::string& path) {
   std::lock_guard lock(s.mutex);
   s.file.reset();
   if (path.empty()) return true;
-  auto f = std::make_unique<std::ofstream>(path, std::ios::app);
+  auto f = std::make_unique<std::ofstream>(path, std::ios::trunc);
   if (!*f) return false;
   s.file = std::move(f);
   return true;

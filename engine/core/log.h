@@ -30,7 +30,7 @@ class Log {
   static void RemoveSink(int id);
   // Standard error output on or off (on by default).
   static void SetStderrEnabled(bool enabled);
-  // Also append every line to a file (empty path turns it off).
+  // Also write every line to a file, emptied first (empty path turns it off).
   static bool SetFile(const std::string& path);
   static const char* LevelName(LogLevel level);
 };
