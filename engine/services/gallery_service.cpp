@@ -1,6 +1,5 @@
 #include "engine/services/gallery_service.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/texture2d.h"
 #include "engine/services/detail/main_thread_calls.h"
+#include "engine/services/user_dirs.h"
 
 namespace Engine {
 
@@ -33,9 +33,8 @@ GalleryState& State() {
 
 std::string DefaultPicturesPath() {
   if (Application::IsHeadless()) return Application::PersistentDataPath() + "/Pictures";
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
-  return Application::PersistentDataPath() + "/Pictures";
+  std::string desktop = UserDirs::PicturesDir();
+  return desktop.empty() ? Application::PersistentDataPath() + "/Pictures" : desktop;
 }
 
 // `path` itself when free, else "name (1).ext", "name (2).ext", ...

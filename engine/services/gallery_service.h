@@ -1,6 +1,7 @@
 #pragma once
 // GalleryService: the desktop photo gallery. Each album is a folder under the
-// user's pictures folder (a setting: $XDG_PICTURES_DIR, else ~/Pictures;
+// user's pictures folder (a setting: by default the desktop's own, see
+// UserDirs::PicturesDir;
 // headless runs use <persistent data>/Pictures so scripted runs never touch
 // the user's own pictures). The permission answers are settings too, granted
 // by default, so every branch of a caller can be exercised. Saves complete
