@@ -48,7 +48,7 @@ if(NOT changelog_head MATCHES "^marrowfen \\(${PROJECT_VERSION}\\) ")
 endif()
 
 # The Debian package. Library dependencies come from dpkg-shlibdeps; the
-# fonts the game opens at run time are named here.
+# font packages the game opens at run time (engine/ui/font.h) are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marrowfen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -66,7 +66,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-quicksand")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
