@@ -26,22 +26,16 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& args, const std::
                                const std::string& contentDir) {
   std::vector<std::string> argv = {MARROWFEN_PROGRAM};
   argv.insert(argv.end(), args.begin(), args.end());
+  if (!contentDir.empty()) argv.insert(argv.end(), {"--content", contentDir});
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 22) != "MARROWFEN_CONTENT_DIR=") env.emplace_back(*e);
-  if (!contentDir.empty()) env.push_back("MARROWFEN_CONTENT_DIR=" + contentDir);
-  std::vector<char*> cenv;
-  for (auto& e : env) cenv.push_back(e.data());
-  cenv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (posix_spawn(&m_pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data()) != 0) m_pid = -1;
+  if (posix_spawn(&m_pid, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) m_pid = -1;
   posix_spawn_file_actions_destroy(&actions);
 }
 
