@@ -41,7 +41,7 @@ void PaintingParticleController::Update() {
   if (!emitter || !camera) return;
   const Engine::Touch touch = Engine::Input::GetTouch(0);
   Engine::Vector3 world = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, m_zDepth});
-  emitter->GetTransform()->SetPosition({world.x, world.y, m_zDepth});
+  emitter->GetTransform()->SetPosition({world.x, world.y + m_fingerClearance, m_zDepth});
   if (touch.phase == Engine::TouchPhase::Began && !IsOverUI(touch.position))
     emitter->Play();
   else if (touch.phase == Engine::TouchPhase::Ended || touch.phase == Engine::TouchPhase::Canceled)

@@ -24,6 +24,9 @@ class PaintingParticleController : public Engine::Component {
  public:
   Engine::Ref<Engine::Camera> m_camera;  // no operation reads it
   Engine::Ref<PaintingLogic> m_paintingLogic;
+  // World units the emitter sits above the finger, so the sparks fly where
+  // the child can see them rather than under the fingertip.
+  float m_fingerClearance = 0;
 
   void Enable();
   void Disable();

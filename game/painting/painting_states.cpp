@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/painting_logic.h"
 #include "game/painting/painting_ui_paint.h"
@@ -19,6 +20,16 @@ void PaintingStateIntro::OnEnable() {
   detail::PlayVo(m_voInstructions, 0, [self] {
     if (PaintingStateIntro* me = self.Get()) me->HandleInstructionsComplete();
   });
+}
+
+void PaintingStateIntro::Update() {
+  if (Engine::Input::TouchCount() == 0 || Engine::Input::GetTouch(0).phase != Engine::TouchPhase::Began) return;
+  auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true);
+  Engine::GameObject* drawObject = logic ? logic->m_drawState.Get() : nullptr;
+  auto* draw = drawObject ? drawObject->GetComponent<PaintingStateDraw>() : nullptr;
+  if (!draw || draw->IsOverUI(Engine::Input::GetTouch(0).position)) return;
+  logic->GoToDrawState();  // sets the default brush and colour on first entry
+  draw->HandleTouch();     // this frame's touch begins the stroke
 }
 
 void PaintingStateIntro::HandleInstructionsComplete() {

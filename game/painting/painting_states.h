@@ -14,6 +14,8 @@ namespace MFN::Painting {
 class PaintingUIToolController;
 class PaintingUIPaintController;
 
+// A touch on the page during the instructions is not lost: it ends the
+// intro at once and becomes the first stroke (the instructions go on).
 class PaintingStateIntro : public Engine::Component {
  public:
   Engine::Ref<PaintingUIToolController> m_toolController;
@@ -22,6 +24,7 @@ class PaintingStateIntro : public Engine::Component {
 
  protected:
   void OnEnable() override;
+  void Update() override;
 
  private:
   void HandleInstructionsComplete();
@@ -42,6 +45,13 @@ class PaintingStateDraw : public FernHall::Games::Painting::PaintingInputControl
 };
 
 class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputController {
+ public:
+  // Fills count their line ids up from here, far from the ids of brush
+  // strokes and stickers, so a stroke drawn while a fill is paused never
+  // meets the fill's open line (which would end it and draw nothing).
+  static constexpr int kFirstFillLineId = 1000000;
+  PaintingStateBucket() { m_lineID = kFirstFillLineId; }
+
  protected:
   // A tap starts a fill of its own; the finger does nothing more to it.
   void Begin(Engine::Vector2 position) override;

@@ -136,17 +136,21 @@ void Build(Engine::Scene&) {
   auto* sparkles = sparkleObject->AddComponent<Engine::ParticleSystem>();
   auto& s = sparkles->Settings();
   s.playOnAwake = false;
-  s.startLifetime = {0.4f, 0.9f};
-  s.startSpeed = {40, 120};
-  s.startSize = {10, 22};
+  // Sparks burst upwards and outwards from just above the fingertip, over the page.
+  s.startLifetime = {0.35f, 0.7f};
+  s.startSpeed = {120, 240};
+  s.startSize = {12, 24};
   s.startRotation = {0, 360};
-  s.rateOverTime = 40;
-  s.shape = Engine::ParticleShape::Circle;
-  s.radius = 8;
+  s.rateOverTime = 50;
+  s.shape = Engine::ParticleShape::Cone;
+  s.angle = 60;
+  s.radius = 10;
   s.sizeAtEnd = 0.2f;
   s.colorAtEnd = {1, 1, 1, 0};
   s.simulationSpace = Engine::ParticleSimulationSpace::World;
-  sparkleObject->AddComponent<Engine::ParticleSystemRenderer>()->SetSprite(art->Get(UiArt("spark")));
+  auto* sparkleRenderer = sparkleObject->AddComponent<Engine::ParticleSystemRenderer>();
+  sparkleRenderer->SetSprite(art->Get(UiArt("spark")));
+  sparkleRenderer->SetSortingOrder(100);  // above every canvas's layers
 
   logic->m_uiController = screen.canvas;
   BuildPaintingUI({brushes, logic, intro, draw, capture, sparkles}, Kit::Ui(art, screen.ui));

@@ -50,7 +50,8 @@ Engine::Vector2 PaintingInputController::ScreenToWorld(Engine::Vector2 screenPos
 }
 
 void PaintingInputController::HandleTouch() {
-  if (Engine::Input::TouchCount() == 0) return;
+  if (Engine::Input::TouchCount() == 0 || m_lastTouchFrame == Engine::Time::FrameCount()) return;
+  m_lastTouchFrame = Engine::Time::FrameCount();
   const Engine::Touch touch = Engine::Input::GetTouch(0);  // further fingers are ignored
   // Every sample the window delivered since the last frame, in order, so a
   // fast stroke keeps its corners; a still finger has none and adds its

@@ -37,9 +37,12 @@ class PaintingInputController : public Engine::Component {
   int lineID() const { return m_lineID; }
   void SetLineID(int id) { m_lineID = id; }
 
-  // The per-frame touch path, and the mouse path with the same meaning.
+  // The per-frame touch path (once per frame, however often it is called),
+  // and the mouse path with the same meaning.
   void HandleTouch();
   void HandleMouse();
+  // Whether a touch at this screen position would land on a UI element.
+  bool IsOverUI(Engine::Vector2 screenPosition) { return HitTestUI(screenPosition); }
 
  protected:
   virtual void Begin(Engine::Vector2 position);
@@ -61,6 +64,7 @@ class PaintingInputController : public Engine::Component {
   std::vector<Engine::Ref<PaintingInputReciever>> m_targetRecievers;
   // When the input being handled was sampled (Time::RealtimeSinceStartup seconds).
   float m_inputTime = 0;
+  int m_lastTouchFrame = -1;  // the frame whose touch was handled last
 
  private:
   void BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition);

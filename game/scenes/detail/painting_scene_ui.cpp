@@ -52,6 +52,7 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
   if (sparkleObject) {
     particles = sparkleObject->AddComponent<PaintingParticleController>();
     particles->m_paintingLogic = p.logic;
+    particles->m_fingerClearance = 28;
   }
   const ToolSpec tools[] = {
       {"Tool-Marker", "icon_marker", "marker", PaintingToolType::Brush, false},

@@ -25,6 +25,7 @@ void RegisterBuiltInPaintingNodes(PaintingNodeRegistry& r) {
 
   r.Register<PaintingFilterYesNo>("PaintingFilterYesNo", "Conditions/YesNoToggle");
   r.Register<PaintingFilterIsDefaultColorOpaque>("PaintingFilterIsDefaultColorOpaque", "Conditions/IsDefaultColorOpaque");
+  r.Register<PaintingFilterIsLastPointInLine>("PaintingFilterIsLastPointInLine", "Conditions/IsLastPointInLine");
 
   r.Register<PaintingFilterCloneLastBasePointToPoints>("PaintingFilterCloneLastBasePointToPoints",
                                                        "ChangePoint/CloneLastBasePointToPoints");
@@ -57,6 +58,8 @@ void RegisterBuiltInPaintingNodes(PaintingNodeRegistry& r) {
                                                          "Randomizers/RandomClippingMaskOffsetOnBegining");
   r.Register<PaintingFilterRandomColor>("PaintingFilterRandomColor", "Randomizers/RandomColor");
   r.Register<PaintingFilterRandomHue>("PaintingFilterRandomHue", "Randomizers/RandomHue");
+  r.Register<PaintingFilterVaryHueAndBrightness>("PaintingFilterVaryHueAndBrightness",
+                                                 "Randomizers/VaryHueAndBrightness");
   r.Register<PaintingFilterRandomRotation>("PaintingFilterRandomRotation", "Randomizers/RandomRotation");
   r.Register<PaintingFilterRandomSaturation>("PaintingFilterRandomSaturation", "Randomizers/RandomSaturation");
   r.Register<PaintingFilterRandomScale>("PaintingFilterRandomScale", "Randomizers/RandomScale");

@@ -92,6 +92,18 @@ TEST_F(FilterGraphTest, ConditionNodesRunOnlyTheChosenBranch) {
   trace.clear();
   toggle.Apply(context);
   EXPECT_TRUE(trace.empty());
+
+  // The last-pass condition follows the line: No while it goes on, Yes on the pass of its last point.
+  Filters::MaterialFilter::PaintingFilterIsLastPointInLine lastPass;
+  lastPass.Yes = &yes;
+  lastPass.No = &no;
+  for (bool last : {false, true}) {
+    trace.clear();
+    context.AddPoint({1, 1}, last, 0.1f);
+    lastPass.Apply(context);
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0], last ? "Yes.body" : "No.body");
+  }
 }
 
 TEST(PaintingNodeRegistryTest, ListsEveryNodeWithMenuPathSettingsAndLinks) {
@@ -103,6 +115,7 @@ TEST(PaintingNodeRegistryTest, ListsEveryNodeWithMenuPathSettingsAndLinks) {
   } cases[] = {
       {"PaintingFilterYesNo", "Conditions/YesNoToggle", {"Yes", "No"}},
       {"PaintingFilterIsDefaultColorOpaque", "Conditions/IsDefaultColorOpaque", {"Yes", "No"}},
+      {"PaintingFilterIsLastPointInLine", "Conditions/IsLastPointInLine", {"Yes", "No"}},
       {"PaintingFilterSplineInterpolator", "Interpolators/SplineInterpolator", {"NextFilter"}},
       {"PaintingFilterRandomClippingMaskOnBegining", "Randomizers/RandomClippingMaskOffsetOnBegining", {"NextFilter"}},
       {"PaintingFilterBindHueOffsetToVelocity", "PropertyBinders/BindHueOffsetToVelocity", {"NextFilter"}},

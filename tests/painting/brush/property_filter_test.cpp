@@ -194,6 +194,27 @@ TEST_F(PropertyFilterTest, RandomisersDrawVaryingValuesInsideBothBounds) {
   }
 }
 
+TEST_F(PropertyFilterTest, VaryHueAndBrightnessStaysNearTheColourWrappingTheHue) {
+  PaintingFilterVaryHueAndBrightness vary;  // hue +-0.04, brightness x 0.8..1.2
+  // A red of hue 0.01 wraps round to the top of the wheel; a full brightness never passes 1.
+  PaintingPoint& p = AddPoint({0, 0});
+  bool wrapped = false;
+  float dimmest = 1;
+  for (int i = 0; i < 300; ++i) {
+    p.PointColor.SetColor(Engine::Color::HSVToRGB(0.01f, 0.8f, 1));
+    vary.Apply(context);
+    const float h = p.PointColor.H(), v = p.PointColor.V();
+    EXPECT_TRUE(h <= 0.05f + 1e-4f || h >= 0.97f - 1e-4f) << h;
+    EXPECT_NEAR(p.PointColor.S(), 0.8f, 1e-4f);
+    EXPECT_LE(v, 1);
+    EXPECT_GE(v, 0.8f - 1e-4f);
+    wrapped = wrapped || h > 0.5f;
+    dimmest = std::min(dimmest, v);
+  }
+  EXPECT_TRUE(wrapped);
+  EXPECT_LT(dimmest, 0.85f);
+}
+
 TEST_F(PropertyFilterTest, JitterScaleShrinksByAtMostItsFactor) {
   PaintingFilterJitterScale jitter;
   jitter.ScaleMin = 0.8f;

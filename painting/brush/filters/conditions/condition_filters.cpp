@@ -29,4 +29,12 @@ void PaintingFilterIsDefaultColorOpaque::Describe(NodeSchema<PaintingFilterIsDef
   s.Link("Yes", &PaintingFilterIsDefaultColorOpaque::Yes).Link("No", &PaintingFilterIsDefaultColorOpaque::No);
 }
 
+void PaintingFilterIsLastPointInLine::Apply(PaintingBrushContext& brushLineContext) {
+  RunBranch(brushLineContext.IsLastPointInLine ? Yes : No, brushLineContext);
+}
+
+void PaintingFilterIsLastPointInLine::Describe(NodeSchema<PaintingFilterIsLastPointInLine>& s) {
+  s.Link("Yes", &PaintingFilterIsLastPointInLine::Yes).Link("No", &PaintingFilterIsLastPointInLine::No);
+}
+
 }  // namespace FernHall::Games::Painting::Tools::Filters::MaterialFilter

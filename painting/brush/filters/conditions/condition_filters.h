@@ -26,4 +26,18 @@ class PaintingFilterIsDefaultColorOpaque : public IPaintingFilter {
   Engine::Ref<IPaintingFilter> No;
 };
 
+// Runs Yes on the line's last pass (the pass that sees its last input
+// point), else No. Lets a graph treat the end of a line apart: a spline
+// brush sends its last pass straight to the interpolator, past the filter
+// that drops a repeated position, so a tap (whose up repeats its down) and
+// a finger that rests before lifting still stamp what they drew.
+class PaintingFilterIsLastPointInLine : public IPaintingFilter {
+ public:
+  void Apply(PaintingBrushContext& brushLineContext) override;
+  static void Describe(NodeSchema<PaintingFilterIsLastPointInLine>& s);
+
+  Engine::Ref<IPaintingFilter> Yes;
+  Engine::Ref<IPaintingFilter> No;
+};
+
 }  // namespace FernHall::Games::Painting::Tools::Filters::MaterialFilter

@@ -1,5 +1,6 @@
 #include "painting/brush/filters/properties/randomizers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/random.h"
@@ -86,6 +87,22 @@ void PaintingFilterRandomHue::Describe(NodeSchema<PaintingFilterRandomHue>& s) {
 
 bool PaintingFilterRandomHue::FilterBody(PaintingBrushContext& context) {
   context.ForEachUncopiedToCanvasPoint(PointType, [](PaintingPoint& p) { p.PointColor.SetH(Random::Value()); });
+  return true;
+}
+
+void PaintingFilterVaryHueAndBrightness::Describe(NodeSchema<PaintingFilterVaryHueAndBrightness>& s) {
+  DescribePointType(s);
+  s.Setting("HueRange", &PaintingFilterVaryHueAndBrightness::HueRange)
+      .Setting("BrightnessRange", &PaintingFilterVaryHueAndBrightness::BrightnessRange);
+}
+
+bool PaintingFilterVaryHueAndBrightness::FilterBody(PaintingBrushContext& context) {
+  context.ForEachUncopiedToCanvasPoint(PointType, [this](PaintingPoint& p) {
+    float h = p.PointColor.H() + Random::Range(-HueRange, HueRange);
+    p.PointColor.SetH(h - std::floor(h));
+    float v = p.PointColor.V() * (1 + Random::Range(-BrightnessRange, BrightnessRange));
+    p.PointColor.SetV(std::clamp(v, 0.0f, 1.0f));
+  });
   return true;
 }
 

@@ -66,6 +66,21 @@ class PaintingFilterRandomHue : public PaintingPointTypeFilter {
   bool FilterBody(PaintingBrushContext& context) override;
 };
 
+// Varies the colour each point already has by a little: its hue by up to
+// HueRange either way (fractions of a turn, wrapping round) and its
+// brightness by a factor in 1 - BrightnessRange .. 1 + BrightnessRange
+// (kept within 0..1), so a chosen colour glitters without turning into
+// another. The absolute RandomHue and RandomBrightness replace the colour.
+class PaintingFilterVaryHueAndBrightness : public PaintingPointTypeFilter {
+ public:
+  static void Describe(NodeSchema<PaintingFilterVaryHueAndBrightness>& s);
+  float HueRange = 0.04f;
+  float BrightnessRange = 0.2f;
+
+ protected:
+  bool FilterBody(PaintingBrushContext& context) override;
+};
+
 class PaintingFilterRandomRotation : public PaintingPointTypeFilter {
  public:
   static void Describe(NodeSchema<PaintingFilterRandomRotation>& s);

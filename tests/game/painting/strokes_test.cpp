@@ -1,0 +1,121 @@
+// Strokes, taps and fills in the real painting scene, played through the
+// input service: what stays on the canvas.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "game/painting/painting.h"
+#include "painting/brush/fill/painting_fill_processor.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "tests/game/painting/painting_scene_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using namespace MFN::Painting;
+using FernHall::Games::Painting::PaintingCanvasController;
+
+class PaintingStrokesTest : public PaintingSceneTest {
+ protected:
+  void SetUp() override {
+    PaintingSceneTest::SetUp();
+    OpenScene();
+    m_canvas = m_logic->canvases().front().Get();
+    m_page = ScreenCentre("Capture Frame Square");
+  }
+  // The drawing's pixel under a screen position.
+  Engine::Color32 DrawingAt(Engine::Vector2 screen) const {
+    const Engine::Vector3 w = Engine::Camera::Main()->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const Engine::Vector2 c = m_canvas->position();
+    const Engine::Vector2Int size = m_canvas->renderTextureSize();
+    const int x = int((w.x - c.x) / m_canvas->canvasWidth() * size.x + size.x / 2.0f);
+    const int y = int((w.y - c.y) / m_canvas->canvasHeight() * size.y + size.y / 2.0f);
+    return m_canvas->renderTexture()->Row(y)[x];
+  }
+  static bool Near(Engine::Color32 a, Engine::Color a2) {
+    const Engine::Color32 b(a2);
+    return a.a > 200 && std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
+  }
+  void Stroke(Engine::Vector2 from, Engine::Vector2 to) {
+    Engine::Input::FeedPointerDown(0, from);
+    for (int i = 1; i <= 4; ++i) {
+      Frames(1);
+      Engine::Input::FeedPointerMove(0, Engine::Vector2::Lerp(from, to, i / 4.0f));
+    }
+    Frames(1);
+    Engine::Input::FeedPointerUp(0, to);
+    Frames(2);
+  }
+  void PickColour(int index) {
+    auto buttons = Engine::FindObjectsOfType<PaintingUIPaintButton>(true);
+    ASSERT_GT(int(buttons.size()), index);
+    Tap(buttons[index]->GetGameObject()->Name());
+  }
+
+  PaintingCanvasController* m_canvas = nullptr;
+  Engine::Vector2 m_page;
+};
+
+TEST_F(PaintingStrokesTest, AStrokeWhileAFillIsPausedDrawsItselfAndTheFillFinishesAsAFill) {
+  Wait(3);  // past the instructions
+  Tap("Tool-Bucket");
+  PickColour(0);
+  const Engine::Color fillColour = m_logic->lineConfig().pointColor.Color();
+  TapAt(m_page);
+  Frames(3);
+  auto fills = Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>();
+  ASSERT_EQ(fills.size(), 1u);
+  const int fillLine = fills[0]->LineID();
+
+  Tap("Tool-Marker");  // the fill pauses with its line open
+  PickColour(3);
+  const Engine::Color strokeColour = m_logic->lineConfig().pointColor.Color();
+  const Engine::Vector2 a = m_page + Engine::Vector2{-20, 30}, b = m_page + Engine::Vector2{20, 30};
+  Stroke(a, b);
+  EXPECT_TRUE(Near(DrawingAt(a), strokeColour)) << DrawingAt(a);
+  EXPECT_TRUE(Near(DrawingAt(Engine::Vector2::Lerp(a, b, 0.5f)), strokeColour));
+  EXPECT_NE(m_canvas->LineContext(fillLine), nullptr) << "the stroke must not end the paused fill";
+  EXPECT_FALSE(Near(DrawingAt(m_page), fillColour));
+
+  Tap("Tool-Bucket");
+  Wait(1);
+  EXPECT_EQ(m_canvas->LineContext(fillLine), nullptr);
+  EXPECT_TRUE(Near(DrawingAt(m_page), fillColour)) << DrawingAt(m_page);
+}
+
+TEST_F(PaintingStrokesTest, AStrokeDuringTheInstructionsEndsTheIntroAndIsPainted) {
+  ASSERT_EQ(CurrentState(), "Intro");
+  Wait(1);  // the controls have grown in; the instructions still speak
+  ASSERT_EQ(CurrentState(), "Intro");
+  m_logic->lineConfig().paintRegions = false;  // the whole stroke shows, whichever regions it crosses
+  const Engine::Vector2 a = m_page + Engine::Vector2{-20, 10}, b = m_page + Engine::Vector2{20, 10};
+  Stroke(a, b);
+  EXPECT_EQ(CurrentState(), "Draw");
+  const Engine::Color colour = m_logic->lineConfig().pointColor.Color();
+  EXPECT_TRUE(Near(DrawingAt(a), colour)) << DrawingAt(a);
+  EXPECT_TRUE(Near(DrawingAt(b), colour)) << DrawingAt(b);
+}
+
+TEST_F(PaintingStrokesTest, ATapLeavesADotWithEveryBrush) {
+  Wait(3);
+  const struct {
+    const char* tool;
+    Engine::Vector2 at;
+  } taps[] = {{"Tool-Marker", {-25, 0}}, {"Tool-Crayon", {0, 0}}, {"Tool-Sparkle", {25, 0}}};
+  for (const auto& [tool, offset] : taps) {
+    Tap(tool);
+    const Engine::Vector2 at = m_page + offset;
+    const Engine::Color32 before = DrawingAt(at);
+    // Down and up between two frames, the quickest tap there is.
+    Engine::Input::FeedPointerDown(0, at);
+    Engine::Input::FeedPointerUp(0, at);
+    Frames(3);
+    EXPECT_NE(DrawingAt(at), before) << tool;
+  }
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
