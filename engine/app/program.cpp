@@ -111,8 +111,9 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     }
     Application::SetPersistentDataPath(options->dataDir);
   }
-  // Files an interrupted write left behind; the folder and its subfolders are the program's own.
-  for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 1))
+  // Files an interrupted write left behind; the folder and the two levels below
+  // it (Store, Icons, Pictures/<album> of a headless run) are the program's own.
+  for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 2))
     Log::Info("[Program] Removed the unfinished temporary file " + path);
   detail::InstallQuitSignals();
   int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);

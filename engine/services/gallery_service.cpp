@@ -94,6 +94,9 @@ void GalleryService::SaveImage(const Texture2D& texture, const std::string& albu
     Log::Error("[GalleryService] Cannot create album folder " + *folder);
     return Finish(std::move(done), false, {});
   }
+  // The album folder is the game's own: a write a crash cut short leaves a temporary file there.
+  for (const std::string& stale : Files::RemoveStaleTemporaries(*folder, 0))
+    Log::Info("[GalleryService] Removed the unfinished temporary file " + stale);
   const std::string path = FreeName(*target);
   std::string error;
   if (!Files::WriteAtomic(path, texture.EncodeToPNG(), &error)) {
