@@ -8,7 +8,11 @@
 //                 against the same floor; the encode and write that follow
 //                 on the save worker are timed separately;
 //   PNG size:     the saved PNG against libpng's default level on the same
-//                 painted pixels.
+//                 painted pixels;
+//   undo tile copy: the history step taken on the frame a line ends (the
+//                 drawing compared with its snapshot copy, changed tiles
+//                 kept) for a short stroke on a painted 2048x1536 canvas,
+//                 against the save frame it is part of and the screen copy.
 // Run on one core (scripts/bench uses taskset).
 #include <benchmark/benchmark.h>
 
@@ -182,9 +186,46 @@ void BM_SaveFrame(benchmark::State& state) {
   state.counters["libpng_default_ms"] = referenceMs;
 }
 
+// Each iteration: a short stroke on the painted canvas (untimed), then only
+// the comparison that keeps its changed tiles, on a copy of the pixels
+// before and after the stroke.
+void BM_UndoTileCopy(benchmark::State& state) {
+  Bench bench;
+  bench.PaintStrokes(12);
+  Engine::Texture2D drawing(kW, kH);
+  Painting::PaintingCanvasSnapshot snapshot;
+  const size_t bytes = size_t(kW) * kH * sizeof(Engine::Color32);
+  int stroke = 200;
+  double changedBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine::RenderTexture* rt = bench.canvas->renderTexture();
+    std::memcpy(static_cast<void*>(drawing.PixelData()), rt->PixelData(), bytes);
+    snapshot.Reset(drawing);
+    Engine::Input::FeedPointerDown(0, Bench::StrokePoint(stroke, 0));
+    Engine::App::Tick();
+    Engine::Input::FeedPointerMove(0, Bench::StrokePoint(stroke, 5));
+    Engine::App::Tick();
+    Engine::Input::FeedPointerUp(0, Bench::StrokePoint(stroke, 10));
+    Engine::App::Tick();
+    ++stroke;
+    std::memcpy(static_cast<void*>(drawing.PixelData()), rt->PixelData(), bytes);
+    state.ResumeTiming();
+    const Painting::CanvasChange change = snapshot.Capture(drawing);
+    benchmark::DoNotOptimize(change.words.data());
+    state.PauseTiming();
+    changedBytes += double(change.Bytes());
+    Painting::PaintingCanvasController::WaitForPendingSaves();
+    Engine::App::Tick();
+    state.ResumeTiming();
+  }
+  state.counters["step_kB"] = changedBytes / 1024.0 / double(state.iterations());
+}
+
 BENCHMARK(BM_Floor_ScreenCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasOnlyStrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SaveFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UndoTileCopy)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
@@ -193,6 +234,8 @@ int main(int argc, char** argv) {
     const double copy = r.Time("BM_Floor_ScreenCopy");
     r.PrintRatio("canvas-only stroke frame", r.Time("BM_CanvasOnlyStrokeFrame"), "ms", copy, "screen copy");
     r.PrintRatio("save frame", r.Time("BM_SaveFrame"), "ms", copy, "screen copy");
+    r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", r.Time("BM_SaveFrame"), "save frame");
+    r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", copy, "screen copy");
     r.PrintRatio("saved PNG size", r.Counter("BM_SaveFrame", "png_kB"), "kB", r.Counter("BM_SaveFrame", "libpng_default_kB"),
                  "libpng default");
   });

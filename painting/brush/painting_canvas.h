@@ -27,6 +27,9 @@ class IPaintingCanvas {
   virtual Engine::CommandBuffer* screenCommandBuffer() const = 0;  // may be none
   virtual Engine::Texture2D* maskTexture() const = 0;              // may be none
   virtual Engine::Texture2D* regionTexture() const = 0;            // may be none
+  // The page as it starts (its paper, or its initial drawing), which the
+  // eraser paints back; the mask picture unless the canvas knows better.
+  virtual Engine::Texture2D* startingPicture() const { return maskTexture(); }
 };
 
 }  // namespace FernHall::Games::Painting::Tools

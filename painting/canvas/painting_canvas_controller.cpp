@@ -74,6 +74,9 @@ void PaintingCanvasController::Init(PaintingLogic* paintingLogic, const Painting
   m_config = *config;
   if (!paintingLogic) Engine::Log::Error("[PaintingCanvasController] Painting Logic is Null");
   m_defaultBGColor = config->isTransparrent() ? Engine::Color(0, 0, 0, 0) : Engine::Color(1, 1, 1, 1);
+  m_paperTexture = std::make_unique<Engine::Texture2D>(1, 1, Engine::TextureFormat::RGBA32, false);
+  m_paperTexture->SetPixel(0, 0, m_defaultBGColor);
+  m_paperTexture->Apply();
   m_initalised = true;
   GetGameObject()->SetName("Canvas - " + config->name());
   SetupCanvas();
@@ -514,6 +517,11 @@ Engine::Texture2D* PaintingCanvasController::maskTexture() const {
 
 Engine::Texture2D* PaintingCanvasController::regionTexture() const {
   return m_config ? m_config->regionTexture() : nullptr;
+}
+
+Engine::Texture2D* PaintingCanvasController::startingPicture() const {
+  if (Engine::Texture2D* mask = maskTexture()) return mask;
+  return m_paperTexture.get();
 }
 
 Engine::RenderTexture* PaintingCanvasController::renderTexture() const {

@@ -111,6 +111,8 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   Engine::CommandBuffer* screenCommandBuffer() const override;
   Engine::Texture2D* maskTexture() const override;
   Engine::Texture2D* regionTexture() const override;
+  // The mask picture, or a one-pixel picture of the paper colour.
+  Engine::Texture2D* startingPicture() const override;
 
   Engine::RenderTexture* renderTexture() const;
   Engine::Texture2D* savedTexture() const { return m_tempTexture.get(); }
@@ -193,6 +195,7 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   Engine::Matrix4x4 m_cameraProjectionMatrix;
   Engine::Ref<Engine::Collider2D> m_collider;
   Engine::RoutineHandle m_saveRoutine;
+  std::unique_ptr<Engine::Texture2D> m_paperTexture;  // the paper colour, for pages without a mask
   PaintingCanvasSnapshot m_snapshot;  // the drawing as of the last history step
   uint64_t m_versionAtStep = 0;       // the drawing's content version then
 };

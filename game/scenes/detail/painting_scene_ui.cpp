@@ -59,16 +59,17 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
       {"Tool-Crayon", "icon_crayon", "crayon", PaintingToolType::Brush, false},
       {"Tool-Sparkle", "icon_sparkle", "sparkle", PaintingToolType::Brush, true},
       {"Tool-Bucket", "icon_bucket", "bucket", PaintingToolType::Bucket, false},
+      {"Tool-Eraser", "icon_eraser", "eraser", PaintingToolType::Brush, false},
       {"Tool-Sticker", "icon_sticker", nullptr, PaintingToolType::Sticker, false},
   };
-  float y = 216;
+  float y = 240;  // six tools, 96 apart
   for (const ToolSpec& t : tools) {
     Engine::Image* face =
         ui.In(panel->GetTransform())
-            .AddPicture({.name = t.name, .pos = {0, y}, .size = {96, 96}}, {.art = UiArt("button"), .touch = true});
+            .AddPicture({.name = t.name, .pos = {0, y}, .size = {88, 88}}, {.art = UiArt("button"), .touch = true});
     const Kit::Ui in = ui.In(face->GetTransform());
-    Engine::Image* on = in.AddPicture({.name = "On", .size = {96, 96}}, {.art = UiArt("button"), .tint = kSunflower});
-    in.AddPicture({.name = "Icon", .size = {72, 72}}, {.art = UiArt(t.icon)});
+    Engine::Image* on = in.AddPicture({.name = "On", .size = {88, 88}}, {.art = UiArt("button"), .tint = kSunflower});
+    in.AddPicture({.name = "Icon", .size = {66, 66}}, {.art = UiArt(t.icon)});
     GameObject* go = face->GetGameObject();
     PaintingUIToolButton* button = nullptr;
     if (t.particles) {
@@ -84,7 +85,7 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
     button->m_childRectTransform = face->GetRectTransform();
     button->m_imageOn = on->GetGameObject();
     button->m_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
-    y -= 108;
+    y -= 96;
   }
   return controller;
 }

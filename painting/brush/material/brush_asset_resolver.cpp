@@ -1,5 +1,7 @@
 #include "painting/brush/material/brush_asset_resolver.h"
 
+#include "painting/brush/material/erase_shaders.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -108,6 +110,7 @@ std::unique_ptr<Engine::Material> ParseMaterial(const std::string& address, cons
     return nullptr;
   }
   const std::string shaderName = j["Shader"].get<std::string>();
+  EnsureEraseShaders();
   Engine::Shader* shader = Engine::Shader::Find(shaderName);
   if (!shader) {
     Fail(address, "unknown shader " + shaderName);

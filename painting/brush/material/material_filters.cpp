@@ -115,4 +115,16 @@ bool PaintingFilterBindTileTexToLineConfig::FilterBody(PaintingBrushContext& con
   return true;
 }
 
+void PaintingFilterBindStartingPicture::Describe(NodeSchema<PaintingFilterBindStartingPicture>& s) {
+  DescribePointType(s);
+}
+
+bool PaintingFilterBindStartingPicture::FilterBody(PaintingBrushContext& context) {
+  Engine::Texture2D* picture = context.Canvas()->startingPicture();
+  context.ForEachUncopiedToCanvasPoint(PointType, [picture](PaintingPoint& p) {
+    if (Engine::Material* m = p.Material.Get()) m->SetTexture("_StartTex", picture);
+  });
+  return true;
+}
+
 }  // namespace FernHall::Games::Painting::Tools::Filters::MaterialFilter

@@ -96,4 +96,14 @@ class PaintingFilterBindTileTexToLineConfig : public PaintingPointTypeFilter {
   bool FilterBody(PaintingBrushContext& context) override;
 };
 
+// Binds the canvas's starting picture (its paper or initial drawing) as the
+// material's "_StartTex", the picture the eraser paints back.
+class PaintingFilterBindStartingPicture : public PaintingPointTypeFilter {
+ public:
+  static void Describe(NodeSchema<PaintingFilterBindStartingPicture>& s);
+
+ protected:
+  bool FilterBody(PaintingBrushContext& context) override;
+};
+
 }  // namespace FernHall::Games::Painting::Tools::Filters::MaterialFilter

@@ -20,6 +20,7 @@ void RegisterMaterialPaintingNodes(PaintingNodeRegistry& r) {
                                                     "Material/BindMainTexToLineConfig");
   r.Register<PaintingFilterBindTileTexToLineConfig>("PaintingFilterBindTileTexToLineConfig",
                                                     "Material/BindTileTexToLineConfig");
+  r.Register<PaintingFilterBindStartingPicture>("PaintingFilterBindStartingPicture", "Material/BindStartingPicture");
   r.Register<PaintingFilterRenderSwatchWithCB>("PaintingFilterRenderSwatchWithCB", "Renderer/Render-CommandBuffer");
 }
 
