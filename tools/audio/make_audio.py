@@ -1,28 +1,26 @@
 #!/usr/bin/env python3
 """Regenerates the game's sound content and the audio test fixtures.
 
-Everything is made from scratch and reproducibly: tones and the short music
-loops are synthesised here (python3 standard library, written as WAV), Ogg
-Vorbis files are encoded with sox, spoken lines come from espeak-ng.
+Everything is made from scratch and reproducibly: tones, the jingle and the
+short test loops are synthesised here (python3 standard library, written as
+WAV), Ogg Vorbis files are encoded with sox. The game's voice lines come from
+make_voice.py (see voice_lines.py); the short espeak-ng lines made here
+(hello, well done, counting) are test sounds for the audio tests and the
+AudioTest scene.
 
     tools/audio/make_audio.py            # writes content/audio (with audio_catalog.json) and tests/fixtures/audio
     tools/audio/make_audio.py --check    # also prints sox stats of every clip
 """
 import argparse
-import hashlib
-import json
 import math
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import wave
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-CONTENT = os.path.join(ROOT, "content", "audio")
-CLIPS = os.path.join(CONTENT, "clips")
-CONFIGS = os.path.join(CONTENT, "configs")
+from audio_files import CLIPS, ROOT, to_ogg, write_catalog, write_config, write_wav
+from make_voice import make_voice
+
 FIXTURES = os.path.join(ROOT, "tests", "fixtures", "audio")
 
 NOTE = {"C4": 261.63, "E4": 329.63, "G4": 392.00, "A4": 440.00, "C5": 523.25, "D5": 587.33,
@@ -50,57 +48,6 @@ def mix(*tracks):
     return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
 
 
-def write_wav(path, samples, rate, bits=16):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    peak = (1 << (bits - 1)) - 1
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(bits // 8)
-        w.setframerate(rate)
-        if bits == 16:
-            w.writeframes(b"".join(struct.pack("<h", int(round(max(-1, min(1, s)) * peak))) for s in samples))
-        else:
-            w.writeframes(bytes(int(round(max(-1, min(1, s)) * 127)) + 128 for s in samples))
-
-
-def _ogg_crc_table():
-    table = []
-    for i in range(256):
-        r = i << 24
-        for _ in range(8):
-            r = ((r << 1) ^ 0x04C11DB7) if r & 0x80000000 else (r << 1)
-        table.append(r & 0xFFFFFFFF)
-    return table
-
-
-_OGG_CRC = _ogg_crc_table()
-
-
-def fix_ogg_serial(path, serial):
-    """The Vorbis encoder picks a random stream serial number; setting a fixed one
-    (and the page checksums that cover it) makes the files byte-identical run to run."""
-    data = bytearray(open(path, "rb").read())
-    at = 0
-    while at + 27 <= len(data) and data[at:at + 4] == b"OggS":
-        segments = data[at + 26]
-        size = 27 + segments + sum(data[at + 27:at + 27 + segments])
-        data[at + 14:at + 18] = struct.pack("<I", serial)
-        data[at + 22:at + 26] = b"\0\0\0\0"
-        crc = 0
-        for b in data[at:at + size]:
-            crc = ((crc << 8) & 0xFFFFFFFF) ^ _OGG_CRC[((crc >> 24) & 0xFF) ^ b]
-        data[at + 22:at + 26] = struct.pack("<I", crc)
-        at += size
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def to_ogg(wav_path, ogg_path, quality=3):
-    os.makedirs(os.path.dirname(ogg_path), exist_ok=True)
-    subprocess.run(["sox", wav_path, "-C", str(quality), ogg_path], check=True)
-    fix_ogg_serial(ogg_path, int(hashlib.md5(os.path.basename(ogg_path).encode()).hexdigest()[:8], 16))
-
-
 def speak(text, ogg_path, tmp):
     wav_path = os.path.join(tmp, os.path.basename(ogg_path) + ".wav")
     subprocess.run(["espeak-ng", "-v", "en-gb", "-s", "150", "-w", wav_path, text], check=True)
@@ -113,15 +60,6 @@ def melody(notes, rate, beat, level=0.35):
         out += silence(beat * beats, rate) if name == "-" else tone(NOTE[name], beat * beats, rate, level,
                                                                      harmonics=(1.0, 0.3, 0.1))
     return out
-
-
-def write_config(name, clips, group, volume=1.0, loop=False, cannot_override=False, random=False):
-    os.makedirs(CONFIGS, exist_ok=True)
-    data = {"audioClips": [f"audio/clips/{c}" for c in clips], "volumeScale": volume, "group": group,
-            "loop": loop, "cannotOverride": cannot_override, "random": random}
-    with open(os.path.join(CONFIGS, name + ".json"), "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
 
 
 def make_content(tmp):
@@ -164,28 +102,6 @@ def make_content(tmp):
         write_config(f"vo_count_{i}", [f"vo_count_{i}.ogg"], "VO")
 
 
-def guid(address):
-    """A stable GUID per address, so regenerating never renames an asset."""
-    return hashlib.md5(address.encode()).hexdigest()
-
-
-def write_catalog():
-    """The audio part of the asset catalog: every config by address "Audio/<name>"
-    (label "audio"), every clip by "Audio/Clips/<name>". Files are relative to content/."""
-    assets = []
-    for name in sorted(os.listdir(CONFIGS)):
-        address = "Audio/" + os.path.splitext(name)[0]
-        assets.append({"address": address, "guid": guid(address), "type": "AudioConfig",
-                       "file": "audio/configs/" + name, "labels": ["audio"]})
-    for name in sorted(os.listdir(CLIPS)):
-        address = "Audio/Clips/" + os.path.splitext(name)[0]
-        assets.append({"address": address, "guid": guid(address), "type": "AudioClip",
-                       "file": "audio/clips/" + name, "labels": ["audio-clips"]})
-    with open(os.path.join(CONTENT, "audio_catalog.json"), "w") as f:
-        json.dump({"assets": assets}, f, indent=2)
-        f.write("\n")
-
-
 def make_fixtures(tmp):
     os.makedirs(FIXTURES, exist_ok=True)
     # A quarter second of A4 at 22050 Hz, as 8-bit WAV and as Ogg Vorbis.
@@ -221,6 +137,7 @@ def main():
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         make_content(tmp)
+        make_voice(tmp)
         write_catalog()
         make_fixtures(tmp)
     if args.check:

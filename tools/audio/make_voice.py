@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Speaks every line of voice_lines.py into a voice-over clip and config.
+
+The voice is Festival's CMU US SLT HTS voice (Debian: festival,
+festvox-us-slt-hts): among the offline voices Debian offers (espeak-ng's
+formant voices and variants, Festival's kal diphone voice, flite) it has the
+most natural intonation, the full band up to 16 kHz and no clipped samples
+(kal and espeak-ng's klatt variants clip). Each line is then
+
+  1. trimmed of its leading and trailing silence, slowed a little for young
+     listeners (tempo 0.92, pitch kept), high-passed at 70 Hz, resampled to
+     48 kHz and padded with a short silence;
+  2. brought to the same loudness, TARGET_LUFS integrated (EBU R128, measured
+     by FFmpeg's ebur128 filter), with no sample above PEAK_CEILING_DB;
+  3. encoded as Ogg Vorbis (mono, quality 2).
+
+    tools/audio/make_voice.py            # writes the clips, configs and the audio catalog
+    tools/audio/make_voice.py --check    # also prints each clip's loudness and peak
+    tools/audio/make_voice.py --only vo_news_Dusk   # one line (while trying a text)
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from audio_files import CLIPS, CONTENT, to_ogg, write_catalog, write_config
+from voice_lines import GROUPS, LINES
+
+VOICE = "voice_cmu_us_slt_arctic_hts"
+TARGET_LUFS = -20.0
+PEAK_CEILING_DB = -1.0
+OGG_QUALITY = 2
+
+
+def loudness(wav):
+    """Integrated loudness (LUFS) and sample peak (dBFS) of a file, by FFmpeg's ebur128."""
+    r = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", wav, "-filter_complex", "ebur128=peak=sample",
+                        "-f", "null", "-"], capture_output=True, text=True, check=True)
+    summary = r.stderr[r.stderr.rfind("Summary:"):]
+    integrated = float(re.search(r"I:\s+(-?[\d.]+) LUFS", summary).group(1))
+    peak = float(re.search(r"Peak:\s+(-?[\d.inf]+) dBFS", summary).group(1))
+    return integrated, peak
+
+
+def speak(name, text, tmp):
+    raw = os.path.join(tmp, name + ".raw.wav")
+    shaped = os.path.join(tmp, name + ".shaped.wav")
+    final = os.path.join(tmp, name + ".wav")
+    subprocess.run(["text2wave", "-eval", f"({VOICE})", "-o", raw], input=text, text=True, check=True,
+                   capture_output=True)
+    # -D: no dither, so the same input gives the same bytes.
+    subprocess.run(["sox", "-D", raw, shaped, "silence", "1", "0.02", "-55d", "reverse", "silence", "1", "0.02", "-55d",
+                    "reverse", "tempo", "-s", "0.92", "highpass", "70", "rate", "-v", "48000", "pad", "0.08", "0.2"],
+                   check=True)
+    integrated, peak = loudness(shaped)
+    gain = TARGET_LUFS - integrated
+    if peak + gain > PEAK_CEILING_DB:
+        raise SystemExit(f"[make_voice] {name}: reaching {TARGET_LUFS} LUFS would put a peak at "
+                         f"{peak + gain:.1f} dBFS; lower TARGET_LUFS or reword the line")
+    subprocess.run(["sox", "-D", shaped, "-b", "16", final, "gain", f"{gain:.2f}"], check=True)
+    to_ogg(final, os.path.join(CLIPS, name + ".ogg"), OGG_QUALITY)
+    write_config(name, [name + ".ogg"], "VO")
+
+
+def make_voice(tmp, only=None):
+    names = [name for name, _ in LINES]
+    if len(set(names)) != len(names):
+        raise SystemExit("[make_voice] a clip name is listed twice in voice_lines.py")
+    for name, text in LINES:
+        if only is None or name in only:
+            speak(name, text, tmp)
+    for config, settings in GROUPS.items():
+        clips = settings["clips"]
+        missing = [c for c in clips if c not in names]
+        if missing:
+            raise SystemExit(f"[make_voice] group {config} names lines that do not exist: {missing}")
+        write_config(config, [c + ".ogg" for c in clips], "VO", random=settings.get("random", False),
+                     cannot_override=settings.get("cannot_override", False))
+    # The words of every line, for captions on screen.
+    with open(os.path.join(CONTENT, "voice_lines.json"), "w") as f:
+        json.dump(dict(LINES), f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def check(tmp):
+    print(f"{'clip':28} {'LUFS':>7} {'peak dBFS':>9} {'seconds':>7}")
+    for name, _ in LINES:
+        wav = os.path.join(tmp, name + ".check.wav")
+        subprocess.run(["sox", os.path.join(CLIPS, name + ".ogg"), wav], check=True)
+        integrated, peak = loudness(wav)
+        seconds = float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True, check=True).stdout)
+        print(f"{name:28} {integrated:7.1f} {peak:9.1f} {seconds:7.2f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="print each clip's loudness and peak")
+    parser.add_argument("--only", nargs="+", help="speak only these lines")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as tmp:
+        make_voice(tmp, set(args.only) if args.only else None)
+        write_catalog()
+        if args.check:
+            check(tmp)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,43 @@
+"""Every spoken line of the game, one per line of LINES: (clip name, text).
+
+Adding a voice line is one line here; `tools/audio/make_audio.py` (or
+`tools/audio/make_voice.py` for the voice alone) then writes the clip
+content/audio/clips/<name>.ogg, a voice-over config content/audio/configs/<name>.json
+and its catalog entry "Audio/<name>"; the text itself goes into
+content/audio/voice_lines.json, where the game reads captions. Lines that
+share one config are listed in GROUPS.
+"""
+
+LINES = [
+    # Title screen: the welcome, and what the play button says (no praise yet).
+    ("vo_welcome", "Hello, and welcome to Marrowfen! Our friends need your help. Tap the big green button to start!"),
+    ("vo_lets_go", "Here we go! Let's find our friends on the map."),
+    # The map's first visit: the news introduces the game.
+    ("vo_news_hello", "Hello, this is the Marrowfen news!"),
+    ("vo_news_first", "Seven friends are in trouble all over town. When an alert flashes on the map, tap it to help!"),
+    # Every rescue broadcast: a start, the friend's own news, an end.
+    ("vo_news_start", "Breaking news!"),
+    ("vo_news_Colonel_Wemby", "Colonel Wemby's hot air balloon is stuck in a tree!"),
+    ("vo_news_Dusk", "Dusk is stuck in the fog!"),
+    ("vo_news_Nib", "Nib has fallen into the pond and all his colours washed away!"),
+    ("vo_news_Quibble", "Quibble is lost in the busy market!"),
+    ("vo_news_Rumble", "Rumble is trapped under a pile of snow!"),
+    ("vo_news_Tansy", "Tansy's garden has lost all its colours!"),
+    ("vo_news_Zephyr", "Zephyr has been blown away by the wind!"),
+    ("vo_news_end", "Tap the alert to help!"),
+    # Painting: what to do, and praise once a picture is made.
+    ("vo_paint_instructions", "Pick a colour, then paint the picture. When you're happy, tap the camera!"),
+    ("vo_praise_1", "Well done! What a beautiful picture!"),
+    ("vo_praise_2", "Wow, amazing colours!"),
+    ("vo_praise_3", "Fantastic painting!"),
+    # Back on the map after a rescue, and when everyone is safe.
+    ("vo_rescued", "Hooray! You did it!"),
+    ("vo_all_rescued", "You rescued all of our friends! You are a superstar!"),
+]
+
+# Configs that hold several of the lines above, played one at a time (in turn,
+# or at random): name -> settings of the config.
+GROUPS = {
+    # Praise after a capture; it is not cut short by another line.
+    "vo_praise": {"clips": ["vo_praise_1", "vo_praise_2", "vo_praise_3"], "random": True, "cannot_override": True},
+}
