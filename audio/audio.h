@@ -7,3 +7,4 @@
 #include "audio/audio_test_controls.h"
 #include "audio/audio_test_scene.h"
 #include "audio/audio_types.h"
+#include "audio/voice_captions.h"

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/map/detail/map_audio.h"
 
 namespace MFN::Map {
@@ -14,9 +15,20 @@ void UiNewsPopup::OnEnable() {
   if (auto* rt = _panelTransform.Get()) rt->SetAnchoredPosition({rt->AnchoredPosition().x, _positionOffScreen});
 }
 
-void UiNewsPopup::Show(Globals::CHARACTERS, std::vector<Engine::AssetKey> audioClipReference, float delay) {
+void UiNewsPopup::ShowTexts(Globals::CHARACTERS character) {
+  const auto i = static_cast<size_t>(character);
+  const bool someone = character != Globals::CHARACTERS::None;
+  auto pick = [&](const std::vector<std::string>& byCharacter, const std::string& intro) {
+    return someone ? (i < byCharacter.size() ? byCharacter[i] : std::string()) : intro;
+  };
+  if (Engine::Text* t = _headline.Get()) t->SetText(pick(_headlines, _introHeadline));
+  if (Engine::Text* t = _caption.Get()) t->SetText(pick(_captions, _introCaption));
+}
+
+void UiNewsPopup::Show(Globals::CHARACTERS character, std::vector<Engine::AssetKey> audioClipReference, float delay) {
   Engine::RectTransform* rt = _panelTransform.Get();
   if (!rt) return;
+  ShowTexts(character);
   Engine::Ref<UiNewsPopup> self(this);
   Engine::Tween::AnchoredY(rt, _positionOnScreen, _animateInTime)
       .SetDelay(delay)

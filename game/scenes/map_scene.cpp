@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "audio/voice_captions.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -46,6 +47,12 @@ constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{
 // (Kept clear of the map's bottom edge, so a centred alert never sits under the alert bar.)
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
+// A character's name as the child reads it: "Colonel Wemby".
+std::string Spoken(std::string name) {
+  for (char& ch : name)
+    if (ch == '_') ch = ' ';
+  return name;
+}
 
 // The scene's art, plus the texture its video player writes into.
 class MapArt : public SceneArt {
@@ -109,7 +116,7 @@ std::vector<Ref<Map::RescueAlert>> BuildAlerts(SceneArt& art, Transform* map) {
     alert->_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
     alert->_sfxShow = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
     alert->_sfxComplete = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
-    alert->_voComplete = Engine::AssetKey::FromAddress("Audio/vo_well_done");
+    alert->_voComplete = Engine::AssetKey::FromAddress("Audio/vo_rescued");
     alerts.emplace_back(alert);
   }
   return alerts;
@@ -184,10 +191,22 @@ Map::UiNewsPopup* BuildNews(const Ui& ui) {
                     Art("map/news_panel.png"));
   const Ui in = ui.In(panel->GetTransform());
   in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink("NEWS", 40));
-  in.AddLabel({.name = "Headline", .pos = {95, 18}, .size = {520, 50}}, Ink("Calling all helpers!", 38));
-  in.AddLabel({.name = "Line", .pos = {95, -30}, .size = {520, 40}},
-              Ink("A friend on the map needs you.", 28, Color{0.9f, 0.95f, 1, 1}));
+  Engine::Text* headline =
+      in.AddLabel({.name = "Headline", .pos = {95, 18}, .size = {520, 50}}, Ink("Calling all helpers!", 38));
+  // Room for a caption of two lines.
+  Engine::Text* caption = in.AddLabel({.name = "Line", .pos = {95, -36}, .size = {540, 66}},
+                                      Ink("A friend on the map needs you.", 25, Color{0.9f, 0.95f, 1, 1}));
   auto* news = panel->GetGameObject()->AddComponent<Map::UiNewsPopup>();
+  // The captions say what the broadcast's voice says about each friend.
+  const auto captions = FernHall::Audio::VoiceCaptions::Load();
+  news->_headline = headline;
+  news->_caption = caption;
+  news->_introHeadline = "Calling all helpers!";
+  news->_introCaption = "Friends all over town need you.";
+  for (int c = 0; c < Globals::kCharacterCount; ++c) {
+    news->_headlines.push_back(Spoken(Character(c)) + " needs help!");
+    news->_captions.push_back(captions.Get("vo_news_" + Character(c), "A friend on the map needs you."));
+  }
   news->_positionOnScreen = -16;
   news->_positionOffScreen = 200;
   news->_animateInTime = MapScene::kNewsIn;
@@ -195,13 +214,6 @@ Map::UiNewsPopup* BuildNews(const Ui& ui) {
   news->_delayAfterVoCompletes = MapScene::kNewsPause;
   news->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
   return news;
-}
-
-// A character's name as the child reads it: "Colonel Wemby".
-std::string Spoken(std::string name) {
-  for (char& ch : name)
-    if (ch == '_') ch = ' ';
-  return name;
 }
 
 Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
@@ -350,8 +362,8 @@ void BuildStates(Map::MapManager* manager, const MapParts& parts) {
 
   auto* intro = introObject->AddComponent<Map::MapStateIntro>();
   intro->_panelNews = parts.news;
-  intro->_introVO = {Engine::AssetKey::FromAddress("Audio/vo_hello"),
-                     Engine::AssetKey::FromAddress("Audio/vo_count_1")};
+  intro->_introVO = {Engine::AssetKey::FromAddress("Audio/vo_news_hello"),
+                     Engine::AssetKey::FromAddress("Audio/vo_news_first")};
   intro->_initialDelay = MapScene::kIntroDelay;
 
   auto* interactive = interactiveObject->AddComponent<Map::MapStateInteractive>();
@@ -376,7 +388,7 @@ void BuildStates(Map::MapManager* manager, const MapParts& parts) {
   completed->_icon = parts.trophy;
   completed->_stateInteractive = interactiveObject;
   completed->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
-  completed->_vo = Engine::AssetKey::FromAddress("Audio/vo_well_done");
+  completed->_vo = Engine::AssetKey::FromAddress("Audio/vo_all_rescued");
 
   manager->_stateMachine = machine;
   manager->_stateIntro = introObject;
@@ -390,10 +402,10 @@ void WireManager(Map::MapManager* manager, const MapParts& parts) {
   manager->_rescueAlerts = parts.alerts;
   for (auto& btn : parts.bar->_characterAlertBtns) manager->_alertBtns.push_back(btn);
   manager->_musicMap = Engine::AssetKey::FromAddress("Audio/music_a");
-  manager->_rescueVoIntro = Engine::AssetKey::FromAddress("Audio/vo_count_1");
-  manager->_rescueVoOutro = Engine::AssetKey::FromAddress("Audio/vo_count_2");
-  for (int c = 0; c < Globals::kCharacterCount; ++c)
-    manager->_rescueVos.push_back(Engine::AssetKey::FromAddress("Audio/vo_hello"));
+  manager->_rescueVoIntro = Engine::AssetKey::FromAddress("Audio/vo_news_start");
+  manager->_rescueVoOutro = Engine::AssetKey::FromAddress("Audio/vo_news_end");
+  for (int c = 0; c < Globals::kCharacterCount; ++c)  // each friend's own news: who and what is wrong
+    manager->_rescueVos.push_back(Engine::AssetKey::FromAddress("Audio/vo_news_" + Character(c)));
   manager->_iconCompleted = parts.trophy;
   Ref<Map::MapManager> managerRef(manager);
   parts.home->onClick.Subscribe([managerRef] {

@@ -27,8 +27,8 @@ using MenuParts::kInk;
 
 // Audio of the title screen (catalog addresses).
 constexpr const char* kMusicTitle = "Audio/music_a";
-constexpr const char* kVoWelcome = "Audio/vo_hello";
-constexpr const char* kVoPlay = "Audio/vo_well_done";
+constexpr const char* kVoWelcome = "Audio/vo_welcome";
+constexpr const char* kVoPlay = "Audio/vo_lets_go";  // said on the way to the map: no praise yet
 
 constexpr Color kGreen{0.36f, 0.78f, 0.36f, 1};
 constexpr Color kOffGrey{0.72f, 0.72f, 0.78f, 1};

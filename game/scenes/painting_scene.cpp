@@ -96,7 +96,7 @@ void Build(Engine::Scene&) {
   logic->m_stickerState = stickerObject;
   logic->m_captureState = captureObject;
   auto* intro = introObject->AddComponent<PaintingStateIntro>();
-  intro->m_voInstructions = Engine::AssetKey::FromAddress("Audio/vo_hello");
+  intro->m_voInstructions = Engine::AssetKey::FromAddress("Audio/vo_paint_instructions");
   auto* draw = drawObject->AddComponent<PaintingStateDraw>();
   draw->SetPaintingLogic(logic);
   bucketObject->AddComponent<PaintingStateBucket>()->SetPaintingLogic(logic);

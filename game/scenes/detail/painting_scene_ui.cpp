@@ -240,7 +240,7 @@ void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
   capture->m_captureOverlay = BuildOverlay(ui);
   capture->m_sfxCountdownBeep = Engine::AssetKey::FromAddress("Audio/sfx_tones");
   capture->m_sfxCapture = Engine::AssetKey::FromAddress("Audio/sfx_tap");
-  capture->m_voFeedback = Engine::AssetKey::FromAddress("Audio/vo_well_done");
+  capture->m_voFeedback = Engine::AssetKey::FromAddress("Audio/vo_praise");
 }
 
 }  // namespace MFN::Scenes::detail

@@ -40,10 +40,9 @@ TEST_F(MapEndToEnd, FirstVisitIntroThenAnAlertOpensItsPopupAndThePaintButtonLeav
     {"expect": {"scene": "s01_MainMenu"}},
     {"wait": 3},
     {"tap": "PlayButton"},
-    {"wait": 4},
-    {"expect": {"scene": "s03_ComputerMap"}},
+    {"expect": {"scene": "s03_ComputerMap", "within": 10}},
     {"expect": {"object": "NewsPopup"}},
-    {"wait": 13},
+    {"wait": 16},
     )" + bar + R"(
     {"wait": 0.5},
     {"expect": {"object": "PaintButton"}},

@@ -3,6 +3,10 @@
 // the completion of the game.
 #include "tests/game/map/map_fixture.h"
 
+#include <set>
+
+#include "audio/voice_captions.h"
+
 #include "engine/ui/window_panel.h"
 #include "game/shell/profile_manager.h"
 #include "loading/loading_manager.h"
@@ -82,6 +86,21 @@ TEST_F(MapSceneTest, AnAppearingAlertGlidesTheMapToItAndLightsItsBarButton) {
   auto* btn = manager->AlertBtns()[static_cast<size_t>(alert->Character())];
   EXPECT_TRUE(btn->IsInteractive());  // 1.2 s have passed
   EXPECT_TRUE(btn->_btnOn->ActiveSelf());
+
+  // The news names the friend, in words and in its own voice line.
+  auto* news = Engine::FindObjectOfType<MFN::Map::UiNewsPopup>();
+  const std::string name = Globals::Name(alert->Character());
+  EXPECT_EQ(news->_caption->GetText(), FernHall::Audio::VoiceCaptions::Load().Get("vo_news_" + name));
+  EXPECT_NE(news->_caption->GetText().find(name == "Colonel_Wemby" ? "Colonel Wemby" : name), std::string::npos);
+  EXPECT_NE(news->_headline->GetText().find("needs help"), std::string::npos);
+  std::set<std::string> newsClips;
+  for (int c = 0; c < Globals::kCharacterCount; ++c) {
+    auto clips = manager->GetRescueAlertVO(static_cast<CH>(c));
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(clips[1], Engine::AssetKey::FromAddress("Audio/vo_news_" + Globals::Name(static_cast<CH>(c))));
+    newsClips.insert(clips[1].AssetGUID());
+  }
+  EXPECT_EQ(newsClips.size(), 7u);  // one clip per friend
 }
 
 TEST_F(MapSceneTest, TappingAnAlertOpensItsPopupAndStopsTheTimerUntilThePopupCloses) {
