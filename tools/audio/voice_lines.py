@@ -15,15 +15,16 @@ LINES = [
     # The map's first visit: the news introduces the game.
     ("vo_news_hello", "Hello, this is the Marrowfen news!"),
     ("vo_news_first", "Seven friends are in trouble all over town. When an alert flashes on the map, tap it to help!"),
-    # Every rescue broadcast: a start, the friend's own news, an end.
+    # Every rescue broadcast: a start, the friend's own news (the story of their
+    # picture), an end.
     ("vo_news_start", "Breaking news!"),
-    ("vo_news_Colonel_Wemby", "Colonel Wemby's hot air balloon is stuck in a tree!"),
+    ("vo_news_Colonel_Wemby", "Colonel Wemby needs help with a rescue at sea!"),
     ("vo_news_Dusk", "Dusk is stuck in the fog!"),
-    ("vo_news_Nib", "Nib has fallen into the pond and all his colours washed away!"),
-    ("vo_news_Quibble", "Quibble is lost in the busy market!"),
-    ("vo_news_Rumble", "Rumble is trapped under a pile of snow!"),
-    ("vo_news_Tansy", "Tansy's garden has lost all its colours!"),
-    ("vo_news_Zephyr", "Zephyr has been blown away by the wind!"),
+    ("vo_news_Nib", "Nib's egg has rolled out of the nest!"),
+    ("vo_news_Quibble", "Quibble's rainbow has lost all its colours!"),
+    ("vo_news_Rumble", "Rumble's balloon is flying away!"),
+    ("vo_news_Tansy", "Tansy's flowers are thirsty and drooping!"),
+    ("vo_news_Zephyr", "Zephyr's kite has run away over the hills!"),
     ("vo_news_end", "Tap the alert to help!"),
     # Painting: what to do, and praise once a picture is made.
     ("vo_paint_instructions", "Pick a colour, then paint the picture. When you're happy, tap the camera!"),
