@@ -230,6 +230,7 @@ void MapStateConpleted::Awake() {
 void MapStateConpleted::OnEnable() {
   detail::PlaySfx(_sfx);
   detail::PlayVo(_vo);
+  if (auto* audio = FernHall::Audio::AudioManager::Instance(); audio && _music.IsSet()) audio->PlayMusic(_music);
   if (Engine::GameObject* icon = _icon.Get()) {
     icon->SetActive(true);
     Engine::Ref<MapStateConpleted> self(this);

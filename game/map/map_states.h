@@ -93,6 +93,7 @@ class MapStateConpleted : public BaseState {
   Engine::Ref<Engine::GameObject> _stateInteractive;
   float _targetScale = 0.6666667f;
   Engine::AssetKey _sfx, _vo;
+  Engine::AssetKey _music;  // the celebration, taking over from the map's music (may be unset)
 
  protected:
   void Awake() override;

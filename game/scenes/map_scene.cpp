@@ -389,6 +389,7 @@ void BuildStates(Map::MapManager* manager, const MapParts& parts) {
   completed->_stateInteractive = interactiveObject;
   completed->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
   completed->_vo = Engine::AssetKey::FromAddress("Audio/vo_all_rescued");
+  completed->_music = Engine::AssetKey::FromAddress("Audio/music_completion");
 
   manager->_stateMachine = machine;
   manager->_stateIntro = introObject;
@@ -401,7 +402,7 @@ void WireManager(Map::MapManager* manager, const MapParts& parts) {
   manager->ArrowBtns = parts.arrows;
   manager->_rescueAlerts = parts.alerts;
   for (auto& btn : parts.bar->_characterAlertBtns) manager->_alertBtns.push_back(btn);
-  manager->_musicMap = Engine::AssetKey::FromAddress("Audio/music_a");
+  manager->_musicMap = Engine::AssetKey::FromAddress("Audio/music_map");
   manager->_rescueVoIntro = Engine::AssetKey::FromAddress("Audio/vo_news_start");
   manager->_rescueVoOutro = Engine::AssetKey::FromAddress("Audio/vo_news_end");
   for (int c = 0; c < Globals::kCharacterCount; ++c)  // each friend's own news: who and what is wrong

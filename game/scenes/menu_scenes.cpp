@@ -26,7 +26,7 @@ using Kit::Ui;
 using MenuParts::kInk;
 
 // Audio of the title screen (catalog addresses).
-constexpr const char* kMusicTitle = "Audio/music_a";
+constexpr const char* kMusicTitle = "Audio/music_title";
 constexpr const char* kVoWelcome = "Audio/vo_welcome";
 constexpr const char* kVoPlay = "Audio/vo_lets_go";  // said on the way to the map: no praise yet
 

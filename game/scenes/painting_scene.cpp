@@ -77,7 +77,7 @@ void Build(Engine::Scene&) {
   auto* machine = root->AddComponent<Engine::SceneStateMachine>();
   machine->ActivateInitialState = false;
   auto* logic = root->AddComponent<PaintingLogic>();
-  logic->m_music = Engine::AssetKey::FromAddress("Audio/music_a");
+  logic->m_music = Engine::AssetKey::FromAddress("Audio/music_painting");
   logic->lineConfig().spacing = 4;
 
   auto state = [&](const char* name) {

@@ -17,8 +17,8 @@ using Marrowfen::Testing::AudioTest;
 class AudioMixTest : public AudioTest {
  protected:
   // The loudest sounds of each group the game plays together.
-  static constexpr const char* kMusic = "music_a";
-  static constexpr const char* kVoice = "vo_hello";
+  static constexpr const char* kMusic = "music_map";
+  static constexpr const char* kVoice = "vo_paint_instructions";
   static constexpr const char* kEffects[] = {"sfx_jingle", "sfx_tap", "sfx_tones"};
 
   // Peak of the mix over the overlap, played with `settings` on the master bus.

@@ -4,9 +4,10 @@
 Everything is made from scratch and reproducibly: tones, the jingle and the
 short test loops are synthesised here (python3 standard library, written as
 WAV), Ogg Vorbis files are encoded with sox. The game's voice lines come from
-make_voice.py (see voice_lines.py); the short espeak-ng lines made here
-(hello, well done, counting) are test sounds for the audio tests and the
-AudioTest scene.
+make_voice.py (see voice_lines.py) and its music from make_music.py (see
+scores.py); the short espeak-ng lines and the two 2-second loops made here
+(hello, well done, counting, music_a, music_b) are test sounds for the audio
+tests and the AudioTest scene.
 
     tools/audio/make_audio.py            # writes content/audio (with audio_catalog.json) and tests/fixtures/audio
     tools/audio/make_audio.py --check    # also prints sox stats of every clip
@@ -19,6 +20,7 @@ import sys
 import tempfile
 
 from audio_files import CLIPS, ROOT, to_ogg, write_catalog, write_config, write_wav
+from make_music import make_music
 from make_voice import make_voice
 
 FIXTURES = os.path.join(ROOT, "tests", "fixtures", "audio")
@@ -138,6 +140,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         make_content(tmp)
         make_voice(tmp)
+        make_music(tmp)
         write_catalog()
         make_fixtures(tmp)
     if args.check:

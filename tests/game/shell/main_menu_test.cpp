@@ -40,7 +40,7 @@ TEST_F(MainMenuTest, IntroClearsTheSavedCharacterAnnouncesAndMovesOnAtOnceWhileT
   EXPECT_EQ(seen, std::vector<std::string>{"Intro"});  // the screen event came from the intro
   EXPECT_EQ(CurrentState("MainMenuStates"), "Active");
   auto* audio = FernHall::Audio::AudioManager::Instance();
-  EXPECT_TRUE(audio->GetChannel(Engine::AssetKey::FromAddress("Audio/music_a")));
+  EXPECT_TRUE(audio->GetChannel(Engine::AssetKey::FromAddress("Audio/music_title")));
 
   EXPECT_FLOAT_EQ(ScaleX("Background"), 1.2f);
   EXPECT_FLOAT_EQ(ScaleX("PlayButton"), 0);
