@@ -5,14 +5,18 @@ function(marrowfen_library_options name)
   target_compile_options(${name} PRIVATE -Werror $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
 endfunction()
 
-# marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>])
+# marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>] [FOLDERS <subfolders...>])
 # Builds every .cpp in the calling folder (and its detail/ subfolder) into one
 # library named marrowfen_<target>, exposes the checkout root as its include
-# root and adds it to marrowfen::all.
+# root and adds it to marrowfen::all. FOLDERS names subfolders of a library
+# made of several parts (each with its own detail/), whose sources join it.
 function(marrowfen_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;FOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/detail/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   set(name marrowfen_${target})
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/random.h"
+#include "painting/brush/material/brush_shaders.h"
 
 namespace RenderBench {
 
@@ -36,6 +37,7 @@ Scene::Scene() {
       int cell = middle ? 99 : (x / 256) + (y / 256) * 8;
       regions->Row(y)[x] = Color32(uint8_t(cell * 37), uint8_t(cell * 91), uint8_t(cell * 53), 255);
     }
+  FernHall::Games::Painting::Tools::EnsureBrushShaders();
   stamp = std::make_unique<Material>(Shader::Find("Brush/Stamp"));
   stamp->SetMainTexture(brush.get());
   stamp->SetTexture("_RegionTex", mask.get());

@@ -4,9 +4,8 @@
 // and shades one span of pixels at a time: the rasterizer owns coverage and
 // the fill rule, the shader owns the colour and how it blends into the
 // target. Built-in shaders: "Unlit/Texture", "Unlit/Transparent",
-// "Unlit/Color", "Sprites/Default", "UI/Default" and the brush shaders
-// "Brush/Stamp", "Brush/StampRegion", "Brush/StampPattern",
-// "Brush/StampRegionPattern" (see detail/brush_shaders.cpp for their maths).
+// "Unlit/Color", "Sprites/Default" and "UI/Default"; other libraries
+// register their own (the painting library's brush stamps).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -95,7 +95,6 @@ void RegisterBuiltinShaders() {
   Shader::Register(std::make_unique<UnlitShader>("Unlit/Color", UnlitMode::Color));
   Shader::Register(std::make_unique<SpriteShader>("Sprites/Default"));
   Shader::Register(std::make_unique<SpriteShader>("UI/Default"));
-  RegisterBrushShaders();
 }
 
 }  // namespace Engine::detail

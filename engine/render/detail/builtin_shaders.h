@@ -2,5 +2,4 @@
 // Registration of the engine's built-in shaders.
 namespace Engine::detail {
 void RegisterBuiltinShaders();
-void RegisterBrushShaders();
 }  // namespace Engine::detail

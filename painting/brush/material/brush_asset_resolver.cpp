@@ -1,13 +1,10 @@
 #include "painting/brush/material/brush_asset_resolver.h"
 
-#include "painting/brush/material/erase_shaders.h"
-
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
@@ -20,6 +17,8 @@
 #include "engine/render/texture2d.h"
 #include "painting/brush/asset_reference.h"
 #include "painting/brush/loader/painting_brush_loader.h"
+#include "painting/brush/material/brush_shaders.h"
+#include "painting/brush/material/erase_shaders.h"
 
 namespace FernHall::Games::Painting::Tools {
 
@@ -111,6 +110,7 @@ std::unique_ptr<Engine::Material> ParseMaterial(const std::string& address, cons
   }
   const std::string shaderName = j["Shader"].get<std::string>();
   EnsureEraseShaders();
+  EnsureBrushShaders();
   Engine::Shader* shader = Engine::Shader::Find(shaderName);
   if (!shader) {
     Fail(address, "unknown shader " + shaderName);

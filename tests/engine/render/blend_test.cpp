@@ -55,42 +55,6 @@ TEST(Blending, OverKeepsStraightColourOnTransparentAndLerpsOnOpaque) {
   }
 }
 
-TEST(Blending, SoftBrushOnTransparentCanvasHasNoDarkFringe) {
-  // A white-texel brush whose alpha falls off toward its edge, tinted orange,
-  // stamped with bilinear filtering onto a transparent canvas: every touched
-  // pixel carries exactly the tint's colour, only its alpha varies.
-  Texture2D brush(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      float dx = x - 3.5f, dy = y - 3.5f;
-      float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 4.0f);
-      brush.SetPixel(x, y, Color(1, 1, 1, a));
-    }
-  brush.SetWrapMode(TextureWrapMode::Clamp);
-  Material material(Shader::Find("Brush/Stamp"));
-  material.SetMainTexture(&brush);
-  RenderTexture canvas(32, 32);
-  canvas.Create();
-  auto quad = StampQuad(20, 20);
-  const Color orange(1, 0.5f, 0, 1);
-  const Color colors[6] = {orange, orange, orange, orange, orange, orange};
-  quad->SetColors(colors);
-  for (int i = 0; i < 3; ++i)
-    DrawPixels(canvas, *quad, material, Matrix4x4::TRS({16.3f, 15.8f, 0}, Quaternion::Euler({0, 0, 30.0f * i}), {1, 1, 1}));
-  RenderTest::SavePng(canvas, "soft_brush_on_clear");
-  int touched = 0;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      Color32 p = canvas.Row(y)[x];
-      if (p.a == 0) continue;
-      ++touched;
-      EXPECT_EQ(p.r, 255) << x << "," << y;
-      EXPECT_NEAR(p.g, 128, 1) << x << "," << y;
-      EXPECT_EQ(p.b, 0) << x << "," << y;
-    }
-  EXPECT_GT(touched, 100);
-}
-
 }  // namespace
 
 namespace {

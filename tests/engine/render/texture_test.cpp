@@ -120,8 +120,29 @@ TEST(RenderTexture, DiscardReleaseAndTemporaries) {
   EXPECT_NE(RenderTexture::GetTemporary(5, 5, 24), b);  // b is still in use
 }
 
+// Two shaders that declare some properties and draw nothing: one with a
+// tiled texture and a clipping mask, one with only the float they share.
+class PropertiesShader final : public Shader {
+ public:
+  PropertiesShader(const char* name, bool tiled) : Shader(name) {
+    AddTexture("_MainTex", "white");
+    if (tiled) AddTexture("_ClippingMask", "white");
+    if (tiled) AddTexture("_TileTex", "white");
+    AddFloat("_OriginX", 0);
+  }
+  void Shade(const ShaderBindings&, const ShadeSpan&) const override {}
+};
+Shader* Tiled() {
+  static Shader* shader = Shader::Register(std::make_unique<PropertiesShader>("Test/Tiled", true));
+  return shader;
+}
+Shader* Plain() {
+  static Shader* shader = Shader::Register(std::make_unique<PropertiesShader>("Test/Plain", false));
+  return shader;
+}
+
 TEST(Material, CopiesValuesWithANewIdentityAndKnowsItsProperties) {
-  Material m(Shader::Find("Brush/StampPattern"));
+  Material m(Tiled());
   Texture2D t(2, 2);
   m.SetTexture("_TileTex", &t);
   m.SetTextureScale("_TileTex", {3, 4});
@@ -137,12 +158,12 @@ TEST(Material, CopiesValuesWithANewIdentityAndKnowsItsProperties) {
   EXPECT_EQ(copy.GetFloat("_NotDeclared"), 2);
   EXPECT_TRUE(copy.HasProperty("_ClippingMask"));
   EXPECT_FALSE(copy.HasProperty("_NotDeclared"));
-  EXPECT_FALSE(Material(Shader::Find("Brush/Stamp")).HasProperty("_TileTex"));
+  EXPECT_FALSE(Material(Plain()).HasProperty("_TileTex"));
   m.SetFloat("_OriginX", 0.5f);  // the copy is independent
   EXPECT_EQ(copy.GetFloat("_OriginX"), 0.25f);
   EXPECT_EQ(Shader::Find("No/Such/Shader"), nullptr);
   // Changing the shader keeps values of properties both shaders declare.
-  copy.SetShader(Shader::Find("Brush/Stamp"));
+  copy.SetShader(Plain());
   EXPECT_EQ(copy.GetFloat("_OriginX"), 0.25f);
 }
 

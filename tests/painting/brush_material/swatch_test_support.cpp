@@ -4,6 +4,7 @@
 
 #include "engine/core/files.h"
 #include "engine/image/image.h"
+#include "painting/brush/material/brush_shaders.h"
 
 namespace Marrowfen::Testing {
 
@@ -108,6 +109,7 @@ std::unique_ptr<Engine::Texture2D> MakeTexture(int w, int h, Engine::Color32 (*f
 }
 
 std::unique_ptr<Engine::Material> NewMaterial(const char* shader) {
+  EnsureBrushShaders();
   return std::make_unique<Engine::Material>(Engine::Shader::Find(shader));
 }
 

@@ -1,5 +1,6 @@
 #include "tests/painting/canvas/canvas_test_support.h"
 
+#include "painting/brush/material/brush_shaders.h"
 #include "painting/canvas/painting_mesh_util.h"
 
 namespace Marrowfen::Testing {
@@ -25,7 +26,12 @@ std::shared_ptr<Engine::Texture2D> MakeSplitTexture(int w, int h, Engine::Color3
   return texture;
 }
 
-PlainStampNode::PlainStampNode() : m_material(std::make_unique<Engine::Material>(Engine::Shader::Find("Brush/Stamp"))) {}
+Engine::Shader* StampShader() {
+  Tools::EnsureBrushShaders();
+  return Engine::Shader::Find(Tools::kBrushStamp);
+}
+
+PlainStampNode::PlainStampNode() : m_material(std::make_unique<Engine::Material>(StampShader())) {}
 
 bool PlainStampNode::FilterBody(Tools::PaintingBrushContext& context) {
   auto* canvas = context.Canvas();

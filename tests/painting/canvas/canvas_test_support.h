@@ -26,6 +26,9 @@ std::shared_ptr<Engine::Texture2D> MakeSplitTexture(int w, int h, Engine::Color3
 
 // Stamps one square of the line's colour per not yet stamped base point into
 // the canvas buffer, then keeps only the newest base point.
+// The plain brush stamp shader, registered as the material resolver would.
+Engine::Shader* StampShader();
+
 class PlainStampNode : public Tools::Filters::PaintingFilterWithNextNode {
  public:
   PlainStampNode();

@@ -14,7 +14,7 @@ using Painting::PaintingScreenCameraController;
 // Temporary stamp) and never stamps the canvas.
 class PreviewNode : public Tools::Filters::PaintingFilterWithNextNode {
  public:
-  PreviewNode() : m_material(Engine::Shader::Find("Brush/Stamp")), m_mesh(Painting::Utils::PaintingMeshUtil::CreatePlaneMesh(10, 10)) {}
+  PreviewNode() : m_material(StampShader()), m_mesh(Painting::Utils::PaintingMeshUtil::CreatePlaneMesh(10, 10)) {}
   int previews = 0;
 
  protected:

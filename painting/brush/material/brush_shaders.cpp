@@ -10,6 +10,8 @@
 // then blended "over" into the canvas. Pixels left with zero alpha are not
 // touched at all, so a stamp confined by a mask or region leaves every pixel
 // outside it as it was.
+#include "painting/brush/material/brush_shaders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,14 +19,17 @@
 #include <cstring>
 
 #include "engine/render/detail/blend.h"
-#include "engine/render/detail/builtin_shaders.h"
 #include "engine/render/detail/sampling.h"
-#include "engine/render/detail/stamp_row.h"
 #include "engine/render/shader.h"
+#include "painting/brush/material/detail/stamp_row.h"
 
-namespace Engine::detail {
+namespace FernHall::Games::Painting::Tools {
 
 namespace {
+
+using namespace Engine;
+using namespace Engine::detail;  // the engine's blending and texel addressing, shared by every shader
+using namespace FernHall::Games::Painting::Tools::detail;
 
 enum Slot { kMain = 0, kRegion = 1, kClip = 2, kTile = 3 };
 enum FloatSlot { kOriginX = 0, kOriginY = 1, kTolerance = 2 };
@@ -44,7 +49,7 @@ inline uint32_t Pack(Color32 c) {
 struct Walker {
   const uint32_t* pixels;
   int width, height;
-  bool clamp;      // Clamp wrap: a branch-free clamp instead of the general wrap
+  bool clamp;  // Clamp wrap: a branch-free clamp instead of the general wrap
   bool bilinear;
   bool direct = false;  // see Prepare
   TextureWrapMode wrap;
@@ -128,8 +133,8 @@ bool Within(uint32_t a, uint32_t b, int tolerance) {
 // region map, read one texel per pixel (to within a quarter texel over the
 // span), equals the origin's colour. A plain
 // select loop that the compiler vectorises (AVX2 where the CPU has it).
-__attribute__((target_clones("avx2", "default")))
-void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
+__attribute__((target_clones("avx2", "default"))) void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n,
+                                                                      uint32_t origin, uint32_t colour) {
   for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
 }
 
@@ -208,8 +213,8 @@ class BrushShader final : public Shader {
               __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
               if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
             }
-        StampRowArgs args{dst, n, kRegionTest ? nullptr : maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv,
-                          vr, vg, vb, va};
+        StampRowArgs args{
+            dst, n, kRegionTest ? nullptr : maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
         if (kRegionTest && maskRow) {
           args.region = maskRow;
           args.origin = origin;
@@ -261,11 +266,12 @@ class BrushShader final : public Shader {
 
 }  // namespace
 
-void RegisterBrushShaders() {
-  Shader::Register(std::make_unique<BrushShader<false, false>>("Brush/Stamp"));
-  Shader::Register(std::make_unique<BrushShader<true, false>>("Brush/StampRegion"));
-  Shader::Register(std::make_unique<BrushShader<false, true>>("Brush/StampPattern"));
-  Shader::Register(std::make_unique<BrushShader<true, true>>("Brush/StampRegionPattern"));
+void EnsureBrushShaders() {
+  if (Shader::Find(kBrushStamp)) return;
+  Shader::Register(std::make_unique<BrushShader<false, false>>(kBrushStamp));
+  Shader::Register(std::make_unique<BrushShader<true, false>>(kBrushStampRegion));
+  Shader::Register(std::make_unique<BrushShader<false, true>>(kBrushStampPattern));
+  Shader::Register(std::make_unique<BrushShader<true, true>>(kBrushStampRegionPattern));
 }
 
-}  // namespace Engine::detail
+}  // namespace FernHall::Games::Painting::Tools

@@ -1,4 +1,4 @@
-#include "engine/render/detail/stamp_row.h"
+#include "painting/brush/material/detail/stamp_row.h"
 
 #include <immintrin.h>
 
@@ -8,9 +8,14 @@
 #include "engine/math/color.h"
 #include "engine/render/detail/blend.h"
 
-namespace Engine::detail {
+namespace FernHall::Games::Painting::Tools::detail {
 
 namespace {
+
+using Engine::Color32;
+using Engine::detail::BlendOver;
+using Engine::detail::Div255;
+using Engine::detail::Mul8;
 
 constexpr int kFix = 16;
 
@@ -24,7 +29,8 @@ inline uint32_t Lerp2x2(uint32_t p, uint32_t q, uint32_t w) {
 // Pixel i of the row, shared by both loops' scalar parts.
 inline void StampPixel(const StampRowArgs& s, int i) {
   int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
-  int iu = int(std::clamp<int64_t>(u >> kFix, -2, s.texWidth)), iv = int(std::clamp<int64_t>(v >> kFix, -2, s.texHeight));
+  int iu = int(std::clamp<int64_t>(u >> kFix, -2, s.texWidth)),
+      iv = int(std::clamp<int64_t>(v >> kFix, -2, s.texHeight));
   uint32_t wx = uint32_t(u >> (kFix - 8)) & 0xFF, wy = uint32_t(v >> (kFix - 8)) & 0xFF;
   int maxX = s.texWidth - 1, maxY = s.texHeight - 1;
   int x0 = std::clamp(iu, 0, maxX), x1 = std::clamp(iu + 1, 0, maxX);
@@ -68,16 +74,16 @@ __attribute__((target("avx2"))) inline __m256i MixChannel(__m256i p, __m256i d, 
 __attribute__((target("avx2"))) inline __m256i BlendOverTransparent(__m256i p, __m256i d, __m256i da, __m256i tr,
                                                                     __m256i tg, __m256i tb, __m256i a) {
   const __m256i byte = _mm256_set1_epi32(0xFF);
-  __m256i ws = _mm256_mullo_epi32(a, byte);                              // source weight
-  __m256i wd = _mm256_mullo_epi32(da, _mm256_sub_epi32(byte, a));        // destination weight
-  __m256i total = _mm256_add_epi32(ws, wd);                               // result alpha x 255
+  __m256i ws = _mm256_mullo_epi32(a, byte);                        // source weight
+  __m256i wd = _mm256_mullo_epi32(da, _mm256_sub_epi32(byte, a));  // destination weight
+  __m256i total = _mm256_add_epi32(ws, wd);                        // result alpha x 255
   __m256 inv = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_cvtepi32_ps(total));
-  __m256i out = _mm256_or_si256(
-      _mm256_or_si256(MixChannel<0>(p, d, tr, ws, wd, inv), MixChannel<8>(p, d, tg, ws, wd, inv)),
-      _mm256_or_si256(MixChannel<16>(p, d, tb, ws, wd, inv), _mm256_slli_epi32(Div255x8(total), 24)));
+  __m256i out =
+      _mm256_or_si256(_mm256_or_si256(MixChannel<0>(p, d, tr, ws, wd, inv), MixChannel<8>(p, d, tg, ws, wd, inv)),
+                      _mm256_or_si256(MixChannel<16>(p, d, tb, ws, wd, inv), _mm256_slli_epi32(Div255x8(total), 24)));
   // Nothing to add (zero source alpha), or nothing to divide by: the pixel stays.
-  __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()),
-                                 _mm256_cmpeq_epi32(total, _mm256_setzero_si256()));
+  __m256i keep =
+      _mm256_or_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_cmpeq_epi32(total, _mm256_setzero_si256()));
   return _mm256_blendv_epi8(out, d, keep);
 }
 
@@ -141,8 +147,10 @@ __attribute__((target("avx2"))) inline void GatherPairs(const uint32_t* tex, __m
                                                         __m256i& right) {
   alignas(32) int at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-  __m256 a = _mm256_castsi256_ps(_mm256_setr_epi64x(Load64(tex + at[0]), Load64(tex + at[1]), Load64(tex + at[4]), Load64(tex + at[5])));
-  __m256 b = _mm256_castsi256_ps(_mm256_setr_epi64x(Load64(tex + at[2]), Load64(tex + at[3]), Load64(tex + at[6]), Load64(tex + at[7])));
+  __m256 a = _mm256_castsi256_ps(
+      _mm256_setr_epi64x(Load64(tex + at[0]), Load64(tex + at[1]), Load64(tex + at[4]), Load64(tex + at[5])));
+  __m256 b = _mm256_castsi256_ps(
+      _mm256_setr_epi64x(Load64(tex + at[2]), Load64(tex + at[3]), Load64(tex + at[6]), Load64(tex + at[7])));
   left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
   right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
@@ -157,7 +165,8 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   const __m256i stride = _mm256_set1_epi32(s.texWidth);
   const __m256i w256 = _mm256_set1_epi32(256);
   const __m256i tr = _mm256_set1_epi32(int(s.r)), tg = _mm256_set1_epi32(int(s.g)), tb = _mm256_set1_epi32(int(s.b));
-  const __m256i tint16 = _mm256_set1_epi64x(int64_t(s.r) | int64_t(s.g) << 16 | int64_t(s.b) << 32 | int64_t(s.a) << 48);
+  const __m256i tint16 =
+      _mm256_set1_epi64x(int64_t(s.r) | int64_t(s.g) << 16 | int64_t(s.b) << 32 | int64_t(s.a) << 48);
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   const uint32_t* tex = s.tex;
   // 32-bit lanes hold the 16.16 coordinates; the caller keeps them in range.
@@ -170,7 +179,8 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
     __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.dst + i), active);
     __m256i dstAlpha = _mm256_srli_epi32(d, 24);
     // Inactive lanes count as opaque so they do not leave the integer path.
-    __m256i opaqueLanes = _mm256_or_si256(_mm256_cmpeq_epi32(dstAlpha, byte), _mm256_xor_si256(active, _mm256_set1_epi32(-1)));
+    __m256i opaqueLanes =
+        _mm256_or_si256(_mm256_cmpeq_epi32(dstAlpha, byte), _mm256_xor_si256(active, _mm256_set1_epi32(-1)));
     bool allOpaque = _mm256_movemask_ps(_mm256_castsi256_ps(opaqueLanes)) == 0xFF;
     __m256i iu = _mm256_srai_epi32(U, kFix), iv = _mm256_srai_epi32(V, kFix);
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(U, kFix - 8), byte);
@@ -235,4 +245,4 @@ void StampRow(const StampRowArgs& s) {
   }
 }
 
-}  // namespace Engine::detail
+}  // namespace FernHall::Games::Painting::Tools::detail

@@ -1,12 +1,11 @@
 #pragma once
 // The hot loop of brush stamping: one row of a stamp whose brush texture is
 // sampled bilinearly (clamped), optionally confined by a mask (its alpha) or
-// a region map (equal to the origin's colour) read one texel per pixel, tinted by one colour and blended "over" the canvas. An AVX2
-// version runs 8 pixels at a time where the CPU has it; the portable loop
-// gives the same bytes.
+// a region map (equal to the origin's colour) read one texel per pixel, tinted by one colour and blended "over" the
+// canvas. An AVX2 version runs 8 pixels at a time where the CPU has it; the portable loop gives the same bytes.
 #include <cstdint>
 
-namespace Engine::detail {
+namespace FernHall::Games::Painting::Tools::detail {
 
 struct StampRowArgs {
   uint32_t* dst;         // first canvas pixel of the span
@@ -14,8 +13,8 @@ struct StampRowArgs {
   const uint32_t* mask;  // mask texel under dst[0], or nullptr for none (alpha is read)
   const uint32_t* tex;   // brush texture, RGBA8
   int texWidth, texHeight;
-  int64_t u, v, du, dv;  // brush texel coordinates in 16.16 fixed point, half a texel shifted
-  uint32_t r, g, b, a;   // tint (vertex colour x material colour), 0..255
+  int64_t u, v, du, dv;              // brush texel coordinates in 16.16 fixed point, half a texel shifted
+  uint32_t r, g, b, a;               // tint (vertex colour x material colour), 0..255
   const uint32_t* region = nullptr;  // region map texel under dst[0], or nullptr: no region test
   uint32_t origin = 0;               // the region colour a pixel must have to be painted
 };
@@ -23,4 +22,4 @@ struct StampRowArgs {
 void StampRow(const StampRowArgs& args);
 void StampRowPortable(const StampRowArgs& args, int from);  // pixels [from, n)
 
-}  // namespace Engine::detail
+}  // namespace FernHall::Games::Painting::Tools::detail

@@ -3,11 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "painting/brush/material/brush_shaders.h"
+#include "painting/brush/material/detail/stamp_row.h"
 #include "tests/engine/render/render_test_util.h"
 
 namespace {
 
 using namespace Engine;
+namespace Tools = FernHall::Games::Painting::Tools;
+
+// A brush shader by name, as the material resolver finds it.
+Shader* Brush(const char* name) {
+  Tools::EnsureBrushShaders();
+  return Shader::Find(name);
+}
 using RenderTest::DrawPixels;
 using RenderTest::StampQuad;
 
@@ -55,7 +64,7 @@ TEST(BrushShaders, MaskConfinesTheStampAndLeavesEveryOtherPixelAlone) {
     }
   auto canvas = NoisyCanvas();
   std::vector<Color32> before(canvas->PixelData(), canvas->PixelData() + kW * kH);
-  Material m(Shader::Find("Brush/Stamp"));
+  Material m(Brush("Brush/Stamp"));
   m.SetTexture("_RegionTex", &mask);
   auto quad = Stamp({21, 14}, 30, 26, 35, Color(0, 0, 1, 1));
   Draw(*canvas, *quad, m, {21, 14}, 35);
@@ -87,7 +96,7 @@ TEST(BrushShaders, RegionStampPaintsOnlyTheRegionOfTheLineOrigin) {
       regions.SetPixel(x, y, x < 13 ? Color::red() : (x < 27 ? Color::green() : Color::blue()));
   auto canvas = NoisyCanvas();
   std::vector<Color32> before(canvas->PixelData(), canvas->PixelData() + kW * kH);
-  Material m(Shader::Find("Brush/StampRegion"));
+  Material m(Brush("Brush/StampRegion"));
   m.SetTexture("_RegionTex", &regions);
   m.SetFloat("_OriginX", 20.5f / kW);
   m.SetFloat("_OriginY", 3.5f / kH);
@@ -138,7 +147,7 @@ TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
   clip.SetFilterMode(FilterMode::Point);
   clip.SetPixel(0, 0, Color::white());
   clip.SetPixel(1, 0, Color::clear());
-  Material m(Shader::Find("Brush/StampPattern"));
+  Material m(Brush("Brush/StampPattern"));
   m.SetTexture("_TileTex", &tile);
   m.SetTextureScale("_TileTex", {kW / 2.0f, kH / 1.0f});
   m.SetTexture("_ClippingMask", &clip);
@@ -158,11 +167,42 @@ TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
   }
 }
 
-}  // namespace
-
-#include "engine/render/detail/stamp_row.h"
-
-namespace {
+TEST(BrushShaders, SoftBrushOnTransparentCanvasHasNoDarkFringe) {
+  // A white-texel brush whose alpha falls off toward its edge, tinted orange,
+  // stamped with bilinear filtering onto a transparent canvas: every touched
+  // pixel carries exactly the tint's colour, only its alpha varies.
+  Texture2D brush(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      float dx = x - 3.5f, dy = y - 3.5f;
+      float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 4.0f);
+      brush.SetPixel(x, y, Color(1, 1, 1, a));
+    }
+  brush.SetWrapMode(TextureWrapMode::Clamp);
+  Material material(Brush("Brush/Stamp"));
+  material.SetMainTexture(&brush);
+  RenderTexture canvas(32, 32);
+  canvas.Create();
+  auto quad = StampQuad(20, 20);
+  const Color orange(1, 0.5f, 0, 1);
+  const Color colors[6] = {orange, orange, orange, orange, orange, orange};
+  quad->SetColors(colors);
+  for (int i = 0; i < 3; ++i)
+    DrawPixels(canvas, *quad, material,
+               Matrix4x4::TRS({16.3f, 15.8f, 0}, Quaternion::Euler({0, 0, 30.0f * i}), {1, 1, 1}));
+  RenderTest::SavePng(canvas, "soft_brush_on_clear");
+  int touched = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      Color32 p = canvas.Row(y)[x];
+      if (p.a == 0) continue;
+      ++touched;
+      EXPECT_EQ(p.r, 255) << x << "," << y;
+      EXPECT_NEAR(p.g, 128, 1) << x << "," << y;
+      EXPECT_EQ(p.b, 0) << x << "," << y;
+    }
+  EXPECT_GT(touched, 100);
+}
 
 TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   // Rows of every length 1..40, a soft noisy brush, a ragged mask, a rotated
@@ -178,38 +218,50 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   for (size_t i = 0; i < regionMap.size(); ++i) regionMap[i] = (i / 3) % 2 ? 0xFF00FF00u : 0xFF0000FFu;
   const struct { int w, h; } sizes[] = {{16, 16}, {2, 7}, {3, 2}, {5, 1}};
   for (auto size : sizes)
-  for (int confine = 0; confine < 2; ++confine)
-    for (int kind = 0; kind < 3; ++kind)
-      for (int n = 1; n <= 40; ++n) {
-        std::vector<uint32_t> a(64), b;
-        for (auto& p : a) {
-          uint32_t rgb = uint32_t(Engine::Random::Range(0, 1 << 24));
-          uint32_t alpha = kind == 0 ? 255u : (kind == 1 ? 0u : uint32_t(Engine::Random::Range(0, 256)));
-          p = alpha << 24 | rgb;
-        }
-        if (kind == 0) {
-          a[5] &= 0x00FFFFFFu;                          // a transparent hole
-          a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // a half-transparent one
-        }
-        b = a;
-        const std::vector<uint32_t> before = a;
-        Engine::detail::StampRowArgs args{a.data(), n, confine ? nullptr : mask.data(), tex.data(), size.w, size.h,
-                                          -40000, 300000 * size.h / 16, 47000 * size.w / 16, -21000 * size.h / 16,
-                                          200, 120, 60, 230};
-        if (confine) {
-          args.region = regionMap.data();
-          args.origin = 0xFF0000FFu;
-        }
-        Engine::detail::StampRow(args);
-        args.dst = b.data();
-        Engine::detail::StampRowPortable(args, 0);
-        ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine ? "region" : "mask") << ", canvas kind " << kind << ", length " << n;
-        for (int i = 0; confine && i < n; ++i) {
-          if (regionMap[size_t(i)] != args.origin) {
-            ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
+    for (int confine = 0; confine < 2; ++confine)
+      for (int kind = 0; kind < 3; ++kind)
+        for (int n = 1; n <= 40; ++n) {
+          std::vector<uint32_t> a(64), b;
+          for (auto& p : a) {
+            uint32_t rgb = uint32_t(Engine::Random::Range(0, 1 << 24));
+            uint32_t alpha = kind == 0 ? 255u : (kind == 1 ? 0u : uint32_t(Engine::Random::Range(0, 256)));
+            p = alpha << 24 | rgb;
+          }
+          if (kind == 0) {
+            a[5] &= 0x00FFFFFFu;                          // a transparent hole
+            a[17] = (a[17] & 0x00FFFFFFu) | 0x80000000u;  // a half-transparent one
+          }
+          b = a;
+          const std::vector<uint32_t> before = a;
+          Tools::detail::StampRowArgs args{a.data(),
+                                           n,
+                                           confine ? nullptr : mask.data(),
+                                           tex.data(),
+                                           size.w,
+                                           size.h,
+                                           -40000,
+                                           300000 * size.h / 16,
+                                           47000 * size.w / 16,
+                                           -21000 * size.h / 16,
+                                           200,
+                                           120,
+                                           60,
+                                           230};
+          if (confine) {
+            args.region = regionMap.data();
+            args.origin = 0xFF0000FFu;
+          }
+          Tools::detail::StampRow(args);
+          args.dst = b.data();
+          Tools::detail::StampRowPortable(args, 0);
+          ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine ? "region" : "mask")
+                          << ", canvas kind " << kind << ", length " << n;
+          for (int i = 0; confine && i < n; ++i) {
+            if (regionMap[size_t(i)] != args.origin) {
+              ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
+            }
           }
         }
-      }
 }
 
 }  // namespace
