@@ -4,6 +4,7 @@
 // program runtime.
 #include "audio/audio_test_scene.h"
 #include "engine/app/program.h"
+#include "game/scenes/book_scene.h"
 #include "game/scenes/painting_scene.h"
 #include "game/scenes/map_scene.h"
 #include "game/scenes/menu_scenes.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   MFN::Scenes::MenuScenes::Register();
   MFN::Scenes::MapScene::Register();
   MFN::Scenes::PaintingScene::Register();
+  MFN::Scenes::BookScene::Register();
   // A developer's scene for trying the sounds, reached with --scene AudioTest.
   FernHall::Audio::RegisterAudioTestScene();
   // Last: it fills in simple versions of any named scene not registered above.

@@ -55,7 +55,9 @@ void PaintingLogic::OnDestroy() {
 
 void PaintingLogic::LoadConfig() {
   PaintingPageConfig::RegisterAssetType();
-  const std::string address = ConfigAddress(m_assetConfigsPath, Manager::Instance()->Character(), 0);
+  // A page from the colouring book when one was picked, else the character's page.
+  const std::string& book = Manager::Instance()->BookPage();
+  const std::string address = book.empty() ? ConfigAddress(m_assetConfigsPath, Manager::Instance()->Character(), 0) : book;
   Engine::Ref<PaintingLogic> self(this);
   m_configLoadHandle = Engine::AssetLoader::LoadAssetsAsync<PaintingPageConfig>(
       address, [self](const std::shared_ptr<PaintingPageConfig>& config) {
@@ -108,6 +110,8 @@ void PaintingLogic::CreateCanvases() {
     auto* canvas = go ? go->GetComponent<PaintingCanvasController>() : nullptr;
     if (!canvas && go) canvas = go->AddComponent<PaintingCanvasController>();
     if (!canvas) continue;
+    // Book pages keep an icon of their painting for the page picker's thumbnails.
+    if (!Manager::Instance()->BookPage().empty()) canvas->m_saveThumbnail = true;
     canvas->Init(this, &entries[i], m_activePageConfig->name() + "-" + std::to_string(i), i);
     AddCanvas(canvas);
   }
@@ -187,7 +191,11 @@ void PaintingLogic::UE_FreshPage() {
 }
 
 void PaintingLogic::GoBackToRoom() {
-  Fernhall::Loading::LoadingManager::Instance()->Show(Engine::SceneManager::LoadSceneAsync(Globals::Name(Globals::SCENE_NAMES::s03_ComputerMap)));
+  // A book page goes back to the book's page picker, a character's page to the map.
+  const std::string scene = Manager::Instance()->BookPage().empty()
+                                ? Globals::Name(Globals::SCENE_NAMES::s03_ComputerMap)
+                                : std::string(Globals::kBookScene);
+  Fernhall::Loading::LoadingManager::Instance()->Show(Engine::SceneManager::LoadSceneAsync(scene));
 }
 
 }  // namespace MFN::Painting

@@ -21,6 +21,7 @@ struct PageFields {
   Globals::CHARACTERS character = Globals::CHARACTERS::Colonel_Wemby;
   int id = 0;
   PaintingShape shape = PaintingShape::Square;
+  std::string pageName;
 };
 
 // Takes this game's fields out of the page's JSON (leaving the generic page
@@ -40,6 +41,12 @@ std::string TakeFields(Json& root, PageFields& fields) {
     fields.id = root["id"].get<int>();
     root.erase("id");
   }
+  if (root.contains("name")) {
+    if (!root["name"].is_string() || root["name"].get<std::string>().empty())
+      return "name " + root["name"].dump() + " is not a page name";
+    fields.pageName = root["name"].get<std::string>();
+    root.erase("name");
+  }
   if (root.contains("shape")) {
     const Json& v = root["shape"];
     if (v == "Square") fields.shape = PaintingShape::Square;
@@ -57,6 +64,7 @@ std::shared_ptr<PaintingPageConfig> Derive(const std::shared_ptr<Base>& base, co
   page->m_characterName = fields.character;
   page->m_id = fields.id;
   page->m_shape = fields.shape;
+  page->m_pageName = fields.pageName;
   return page;
 }
 
@@ -86,7 +94,9 @@ Engine::Decoded<PaintingPageConfig> Decode(const Engine::AssetSource& source) {
 
 }  // namespace
 
-std::string PaintingPageConfig::name() const { return Globals::Name(m_characterName) + "-" + std::to_string(m_id); }
+std::string PaintingPageConfig::name() const {
+  return m_pageName.empty() ? Globals::Name(m_characterName) + "-" + std::to_string(m_id) : m_pageName;
+}
 
 std::string PaintingPageConfig::SaveDirectory() { return Engine::Application::PersistentDataPath() + "/Artwork"; }
 

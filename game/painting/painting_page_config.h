@@ -6,6 +6,7 @@
 //   {"characterName": "Nib", "id": 0, "shape": "Square", "canvases": [...]}
 //
 // ("canvases" as in the generic page; "shape" is "Square" or "Rectangular").
+// A colouring-book page has a name of its own instead: {"name": "Book-Cat", ...}.
 // Its static operations name the file a captured artwork belongs in.
 #include <string>
 
@@ -21,7 +22,7 @@ class PaintingPageConfig : public FernHall::Games::Painting::PaintingPageConfig 
   Globals::CHARACTERS characterName() const { return m_characterName; }
   int id() const { return m_id; }
   PaintingShape shape() const { return m_shape; }
-  // "{character}-{id}", e.g. "Nib-0": the prefix of the page's canvas ids.
+  // "{character}-{id}", e.g. "Nib-0", or the page's own name: the prefix of its canvas ids.
   std::string name() const;
 
   // The app's persistent data path + "/Artwork".
@@ -41,6 +42,7 @@ class PaintingPageConfig : public FernHall::Games::Painting::PaintingPageConfig 
   Globals::CHARACTERS m_characterName = Globals::CHARACTERS::Colonel_Wemby;
   int m_id = 0;
   PaintingShape m_shape = PaintingShape::Square;
+  std::string m_pageName;  // a book page's own name; empty for a character's page
 };
 
 }  // namespace MFN::Painting

@@ -35,7 +35,8 @@ std::string PaintingStateCapture::saveLocation() const {
 void PaintingStateCapture::OnEnable() {
   const Globals::CHARACTERS character = Manager::Instance()->Character();
   PaintingPageConfig* page = config();
-  Manager::Instance()->SaveArtwork(character, page ? page->id() : 0);
+  // A book page is free painting: it rescues nobody.
+  if (Manager::Instance()->BookPage().empty()) Manager::Instance()->SaveArtwork(character, page ? page->id() : 0);
 
   const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
   m_captureFrame = rectangular ? m_captureFrameRectangle : m_captureFrameSquare;

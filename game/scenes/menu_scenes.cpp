@@ -11,6 +11,7 @@
 #include "game/scenes/detail/menu_scene_parts.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/shell.h"
+#include "loading/loading_manager.h"
 
 namespace MFN::Scenes {
 
@@ -87,6 +88,19 @@ MainMenuParts BuildTitle(const Ui& ui) {
                    {.art = "menus/grownups.png", .touch = true});
   ui.In(grown->GetTransform()).AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {"Grown-ups", 24, kInk});
   parts.grownups = grown->GetGameObject();
+
+  // The colouring book: free painting outside the rescue story. It pops in
+  // after the play button.
+  Engine::Button* book = ui.AddButton({.name = "BookButton", .pos = {110, 124}, .size = {130, 130}, .anchor = {0, 0}},
+                                      {.art = "menus/book.png", .touch = true});
+  ui.In(book->GetTransform())
+      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"Colouring book", 26, kInk});
+  book->onClick.Subscribe([] {
+    if (auto op = Engine::SceneManager::LoadSceneAsync(Globals::kBookScene))
+      Fernhall::Loading::LoadingManager::Instance()->Show(op);
+  });
+  book->GetTransform()->SetLocalScale({0, 0, 0});
+  Engine::Tween::Scale(book->GetGameObject(), {1, 1, 1}, 0.5f).SetEase(Engine::Ease::OutBack).SetDelay(1.1f);
   return parts;
 }
 

@@ -30,6 +30,8 @@ class Globals {
     s03_ComputerMap = 2,
     s04_Painting = 3,
   };
+  // The colouring book's page picker: free painting outside the rescue story.
+  static constexpr const char* kBookScene = "s05_Book";
 
   // Member names ("Colonel_Wemby", "s03_ComputerMap"); "" for a value outside the enumeration.
   static std::string Name(CHARACTERS character);

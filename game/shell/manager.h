@@ -3,6 +3,8 @@
 // the painting activity and the just-captured character back to the map, and
 // reads the first-visit flag from the save-data store. A process-wide
 // singleton component created by the launcher; lives until the process ends.
+#include <string>
+
 #include "engine/core/singleton.h"
 #include "game/shell/globals.h"
 
@@ -20,6 +22,11 @@ class Manager : public Engine::Singleton<Manager> {
   Globals::CHARACTERS SavedCharacter() const { return _savedCharacter; }
   void ResetSavedCharacter() { _savedCharacter = Globals::CHARACTERS::None; }
 
+  // The colouring-book page being painted (its page configuration's address),
+  // chosen in the page picker; empty while painting a character of the story.
+  const std::string& BookPage() const { return _bookPage; }
+  void SetBookPage(std::string address) { _bookPage = std::move(address); }
+
   // Remembers `character` as just rescued and stores the rescue. `id` is not used.
   void SaveArtwork(Globals::CHARACTERS character, int id);
 
@@ -32,6 +39,7 @@ class Manager : public Engine::Singleton<Manager> {
 
   Globals::CHARACTERS _character = Globals::CHARACTERS::Colonel_Wemby;
   Globals::CHARACTERS _savedCharacter = Globals::CHARACTERS::Colonel_Wemby;
+  std::string _bookPage;
 };
 
 }  // namespace MFN

@@ -31,7 +31,11 @@ void StateMainMenuIntro::Awake() {
 }
 
 void StateMainMenuIntro::OnEnable() {
-  if (Manager* manager = Manager::Instance()) manager->ResetSavedCharacter();
+  // The title screen leads into the story: no book page is being painted.
+  if (Manager* manager = Manager::Instance()) {
+    manager->ResetSavedCharacter();
+    manager->SetBookPage("");
+  }
   if (auto* audio = FernHall::Audio::AudioManager::Instance()) {
     audio->PlayMusic(_musicTitle);
     audio->PlayVO(_voWelcomeIntro);

@@ -6,6 +6,7 @@
   banner.png       800 x 220  the ribbon the game's title sits on
   play.png         260 x 260  the big round play button with its triangle
   grownups.png     140 x 140  the small grown-ups button (a padlock)
+  book.png         140 x 140  the colouring book's button (an open book and a crayon)
   panel.png        720 x 560  rounded panel with a soft border
   pill.png         240 x 96   rounded bar (switches, buttons, number keys; tinted)
   knob.png          80 x 80   white disc with a rim (the switch's knob)
@@ -82,6 +83,21 @@ def grownups():
     c.save(os.path.join(OUT, "grownups.png"))
 
 
+def book():
+    """The colouring book: an open book with a crayon, on a round orange button."""
+    c = Canvas(140, 140)
+    c.circle(70, 74, 64, (170, 80, 20))
+    c.circle(70, 70, 64, (250, 150, 50))
+    c.polygon([(24, 48), (68, 56), (68, 106), (24, 96)], (255, 255, 255))
+    c.polygon([(72, 56), (116, 48), (116, 96), (72, 106)], (255, 255, 255))
+    c.rrect(67, 54, 73, 108, 2, (200, 110, 40))
+    for y in (66, 78, 90):
+        c.rrect(32, y, 60, y + 4, 2, (250, 190, 120))
+    c.polygon([(86, 92), (106, 62), (112, 66), (92, 96)], (90, 170, 255))
+    c.polygon([(86, 92), (92, 96), (84, 100)], (60, 44, 40))
+    c.save(os.path.join(OUT, "book.png"))
+
+
 def panel():
     c = Canvas(720, 560)
     c.rrect(0, 10, 720, 560, 48, (60, 60, 110, 90))
@@ -123,5 +139,5 @@ def close():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    for make in (background, banner, play, grownups, panel, pill, knob, box, close):
+    for make in (background, banner, play, grownups, book, panel, pill, knob, box, close):
         make()

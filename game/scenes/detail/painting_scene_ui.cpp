@@ -3,6 +3,7 @@
 // capture button under the page, and the capture's countdown, permission
 // panel and overlay. Laid out in screen pixels on an overlay canvas; the
 // buttons are at least 84 px, for small fingers.
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -199,12 +200,30 @@ PaintingUICaptureOverlay* BuildOverlay(const Kit::Ui& ui) {
 
 }  // namespace
 
+namespace {
+
+// "Colour in Colonel Wemby!", or for a book page "Colour in the hot dog!"
+// (from the page's name at the end of its address, "Pages/book/HotDog/HotDog").
+std::string PageTitle() {
+  const std::string& book = Manager::Instance()->BookPage();
+  if (book.empty()) {
+    std::string character = Globals::Name(Manager::Instance()->Character());
+    for (char& c : character)
+      if (c == '_') c = ' ';
+    return "Colour in " + character + "!";
+  }
+  std::string words;
+  for (char c : book.substr(book.find_last_of('/') + 1)) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !words.empty()) words += ' ';
+    words += char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return "Colour in the " + words + "!";
+}
+
+}  // namespace
+
 void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
-  std::string character = Globals::Name(Manager::Instance()->Character());
-  for (char& c : character)
-    if (c == '_') c = ' ';
-  ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}},
-              {"Colour in " + character + "!", 44, kInk});
+  ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}}, {PageTitle(), 44, kInk});
 
   PaintingUIToolController* tools = BuildTools(p, ui);
   PaintingUIPaintController* palette = BuildPalette(p, ui);

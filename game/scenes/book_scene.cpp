@@ -1,0 +1,155 @@
+#include "game/scenes/book_scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/detail/menu_scene_parts.h"
+#include "game/scenes/detail/scene_art.h"
+#include "game/scenes/shell_scenes.h"
+#include "game/shell/globals.h"
+#include "game/shell/manager.h"
+#include "loading/loading_manager.h"
+
+namespace MFN::Scenes {
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+
+constexpr Color kPaper{1, 0.99f, 0.96f, 1};
+constexpr Color kShadow{0.10f, 0.20f, 0.35f, 0.25f};
+constexpr Vector2 kCard{200, 150};  // a page's thumbnail: the 640 x 480 page at under a third
+constexpr float kColumnStep = 220, kRowStep = 170;
+
+void Go(const std::string& scene) {
+  if (auto op = Engine::SceneManager::LoadSceneAsync(scene)) Fernhall::Loading::LoadingManager::Instance()->Show(op);
+}
+
+}  // namespace
+
+std::vector<BookPicker::Page> BookPicker::ReadBook(const std::string& path) {
+  std::vector<Page> pages;
+  std::string error;
+  auto text = Engine::Files::ReadText(path, &error);
+  if (!text) {
+    Engine::Log::Warning("[BookScene] Book '" + path + "' cannot be read: " + error);
+    return pages;
+  }
+  try {
+    const nlohmann::json book = nlohmann::json::parse(*text);
+    for (const auto& item : book.at("pages"))
+      pages.push_back({item.at("name").get<std::string>(), item.at("page").get<std::string>()});
+  } catch (const nlohmann::json::exception& e) {
+    Engine::Log::Warning("[BookScene] Book '" + path + "' is not a list of pages: " + e.what());
+    pages.clear();
+  }
+  return pages;
+}
+
+std::string BookPicker::IconPath(const std::string& pageName) {
+  return Engine::Application::PersistentDataPath() + "/Icons/Book-" + pageName + "-0.jpg";
+}
+
+void BookPicker::Init(Kit::Ui ui, Engine::Transform* grid, std::vector<Page> pages) {
+  m_ui = ui.In(grid);
+  m_grid = grid;
+  m_pages = std::move(pages);
+  ShowLeaf(0);
+}
+
+Engine::Sprite* BookPicker::Icon(const std::string& pageName) {
+  const std::string path = IconPath(pageName);
+  if (!Engine::Files::Exists(path)) return nullptr;
+  auto texture = std::make_shared<Engine::Texture2D>(1, 1);
+  std::string error;
+  if (!texture->LoadImageFile(path, error)) {
+    Engine::Log::Warning("[BookScene] Icon '" + path + "' cannot be read: " + error);
+    return nullptr;
+  }
+  texture->SetFilterMode(Engine::FilterMode::Bilinear);
+  const Engine::Rect whole{0, 0, float(texture->Width()), float(texture->Height())};
+  m_icons.push_back(Engine::Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, 100));
+  return m_icons.back().get();
+}
+
+void BookPicker::ShowLeaf(int leaf) {
+  Engine::Transform* grid = m_grid.Get();
+  if (!grid) return;
+  m_leaf = std::clamp(leaf, 0, std::max(0, LeafCount() - 1));
+  std::vector<Engine::GameObject*> old;
+  for (int i = 0; i < grid->ChildCount(); ++i) old.push_back(grid->GetChild(i)->GetGameObject());
+  for (Engine::GameObject* child : old) Engine::GameObject::DestroyImmediate(child);
+  m_icons.clear();
+
+  const int first = m_leaf * kPerLeaf;
+  const int last = std::min(int(m_pages.size()), first + kPerLeaf);
+  for (int i = first; i < last; ++i) {
+    const Page& page = m_pages[size_t(i)];
+    const int column = (i - first) % 4, row = (i - first) / 4;
+    const Vector2 at{(column - 1.5f) * kColumnStep, (1 - row) * kRowStep};
+    m_ui.AddPicture({.name = "Shadow", .pos = at + Vector2{5, -6}, .size = kCard}, {.tint = kShadow});
+    Engine::Button* card =
+        m_ui.AddButton({.name = "BookPage-" + page.name, .pos = at, .size = kCard}, {.tint = kPaper, .touch = true});
+    const Kit::Ui inCard = m_ui.In(card->GetTransform());
+    // The child's own painting, then the page's lines over it.
+    if (Engine::Sprite* icon = Icon(page.name)) inCard.AddPicture({.name = "Painting", .fill = true}, {.sprite = icon});
+    inCard.AddPicture({.name = "Lines", .fill = true},
+                      {.art = "pages/book/" + page.name + "/" + page.name + "-Thumb.png", .keepAspect = true});
+    card->onClick.Subscribe([address = page.address] { Paint(address); });
+  }
+}
+
+void BookPicker::Paint(const std::string& address) {
+  Manager::Instance()->SetBookPage(address);
+  Go(Globals::Name(Globals::SCENE_NAMES::s04_Painting));
+}
+
+namespace {
+
+void Build(Engine::Scene&) {
+  Engine::GameObject* root = Engine::GameObject::Create(Globals::kBookScene);
+  AddLauncher(root);
+  auto* art = root->AddComponent<SceneArt>("[BookScene]");
+  const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
+  ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"Pick a picture to colour!", 48, MenuParts::kInk});
+
+  auto* picker = root->AddComponent<BookPicker>();
+  Engine::RectTransform* grid = ui.Add({.name = "Pages", .pos = {0, -20}, .size = {880, 500}});
+  picker->Init(ui, grid->GetTransform(), BookPicker::ReadBook(Engine::Application::ContentPath() + "/pages/book/book.json"));
+
+  Engine::Ref<BookPicker> self(picker);
+  Engine::Button* home = ui.AddButton({.name = "BookHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},
+                                      {.art = "map/home.png", .touch = true});
+  home->onClick.Subscribe([] { Go(Globals::Name(Globals::SCENE_NAMES::s01_MainMenu)); });
+  Engine::Button* next = ui.AddButton({.name = "BookNext", .pos = {472, -20}, .size = {76, 76}},
+                                      {.art = "map/arrow.png", .touch = true});
+  next->onClick.Subscribe([self] {
+    if (auto* p = self.Get()) p->Turn(1);
+  });
+  Engine::Button* back = ui.AddButton({.name = "BookBack", .pos = {-472, -20}, .size = {76, 76}},
+                                      {.art = "map/arrow.png", .touch = true});
+  back->GetTransform()->SetLocalEulerAngles({0, 0, 180});
+  back->onClick.Subscribe([self] {
+    if (auto* p = self.Get()) p->Turn(-1);
+  });
+}
+
+}  // namespace
+
+void BookScene::Register() {
+  if (!Engine::SceneManager::HasScene(Globals::kBookScene)) Engine::SceneManager::RegisterScene(Globals::kBookScene, &Build);
+}
+
+}  // namespace MFN::Scenes

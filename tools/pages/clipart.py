@@ -1,0 +1,122 @@
+"""Clip art to line art: turns a coloured or shaded SVG drawing into dark
+lines on white for the page maker.
+
+The drawing is rendered (rsvg-convert) at SCALE times the wanted size. Its
+dark pixels are kept as lines; the rest is posterized into flat colour
+areas, areas too small to colour are absorbed by their neighbours (so
+gradients and speckles do not turn into lines), and a line is drawn along
+every border between two areas and around the drawing's silhouette. The
+result is downscaled with a Lanczos filter, so the lines are anti-aliased.
+
+Also reads a file's licence and credits from its RDF metadata.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from art import read_image  # noqa: E402
+from regions import PageRefused, dilate, grow, label  # noqa: E402
+
+SCALE = 3
+PUBLIC_DOMAIN = ("web.resource.org/cc/PublicDomain", "creativecommons.org/publicdomain/zero",
+                 "creativecommons.org/licenses/publicdomain")
+
+
+def licence(text):
+    """'public domain' when the RDF metadata dedicates the file to the public domain, else None."""
+    found = re.findall(r'cc:license[^>]*rdf:resource="([^"]+)"', text, flags=re.I)
+    found += re.findall(r'<cc:license>\s*([^<\s]+)', text, flags=re.I)
+    return "public domain" if found and all(any(p in f for p in PUBLIC_DOMAIN) for f in found) else None
+
+
+def credit(text):
+    """(title, creator) from the metadata, empty where missing."""
+    def first(tag):
+        m = re.search(r"<dc:%s>(.*?)</dc:%s>" % (tag, tag), text, flags=re.S)
+        if not m:
+            return ""
+        inner = re.findall(r"<dc:title>([^<]+)", m.group(1)) or [re.sub(r"<[^>]+>", " ", m.group(1))]
+        return " ".join(inner[0].split())
+    return first("title"), first("creator")
+
+
+def render(path, width, height):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "clip.png")
+        done = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-a", "-f", "png", "-o", out, path],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise PageRefused("unreadable SVG file: %s" % (done.stderr.strip().splitlines() or ["?"])[-1])
+        return read_image(out)
+
+
+def render_drawing(path, width, height):
+    """The drawing rendered to fill width x height (keeping its shape), cropped
+    to what it draws: many files put a small drawing on a large page."""
+    from PIL import Image
+    first = render(path, width, height)
+    ys, xs = np.nonzero(first[:, :, 3] > 8)
+    if not len(xs):
+        raise PageRefused("the drawing is empty")
+    box = [xs.min(), ys.min(), xs.max() + 1, ys.max() + 1]
+    zoom = min(6.0, width / (box[2] - box[0]), height / (box[3] - box[1]))
+    zoom = min(zoom, (16e6 / (first.shape[0] * first.shape[1])) ** 0.5)  # keep the second rendering modest
+    if zoom > 1.1:
+        first = render(path, int(width * zoom), int(height * zoom))
+        box = [int(v * zoom) for v in box]
+        box = [max(0, box[0] - 2), max(0, box[1] - 2), min(first.shape[1], box[2] + 2), min(first.shape[0], box[3] + 2)]
+    crop = Image.fromarray(first[box[1]:box[3], box[0]:box[2]])
+    scale = min(width / crop.width, height / crop.height)
+    if scale < 1:
+        crop = crop.resize((max(1, int(crop.width * scale)), max(1, int(crop.height * scale))), Image.LANCZOS)
+    return np.asarray(crop)
+
+
+def line_art(path, width, height, line=3.0, min_area=0.0012, levels=4):
+    """Line art (ink 0..1, h x w at most width x height, keeping the drawing's shape) of an SVG clip art."""
+    from PIL import Image
+    big = render_drawing(path, width * SCALE, height * SCALE).astype(np.float64)
+    alpha = big[:, :, 3] / 255.0
+    rgb = big[:, :, :3] * alpha[:, :, None] + 255 * (1 - alpha[:, :, None])
+    lum = (rgb @ np.array([0.299, 0.587, 0.114])) / 255.0
+    solid = alpha > 0.5
+    dark = solid & (lum < 0.3)
+    # Dark parts thicker than a line (silhouettes, black tyres) are areas to
+    # colour, outlined like the others; only thin dark strokes stay lines.
+    reach = int(round(line * SCALE))
+    thick = dilate(~dilate(~dark, reach), reach) & dark
+    dark &= ~thick
+    # Flat areas: posterized colour, the transparent outside as one more colour.
+    q = np.clip((rgb / 256.0 * levels).astype(np.int32), 0, levels - 1)
+    key = (q[:, :, 0] * levels + q[:, :, 1]) * levels + q[:, :, 2] + 1
+    key[~solid] = 0
+    key[dark] = -1
+    labels = np.full(key.shape, -1, dtype=np.int32)
+    next_label = 0
+    for value in np.unique(key[key >= 0]):
+        parts, n = label(key == value)
+        labels = np.where(parts >= 0, parts + next_label, labels)
+        next_label += n
+    # Small areas (speckles, gradient bands) go to their neighbours.
+    smallest = min_area * key.size
+    sizes = np.bincount(labels[labels >= 0], minlength=next_label)
+    keep = sizes >= smallest
+    keep_labels = np.where((labels >= 0) & keep[np.maximum(labels, 0)], labels, -1)
+    areas = grow(keep_labels, ~dark)
+    border = np.zeros(areas.shape, dtype=bool)
+    border[:, 1:] |= (areas[:, 1:] != areas[:, :-1]) & (areas[:, 1:] >= 0) & (areas[:, :-1] >= 0)
+    border[1:, :] |= (areas[1:, :] != areas[:-1, :]) & (areas[1:, :] >= 0) & (areas[:-1, :] >= 0)
+    ink = dilate(border, line * SCALE / 2.0) | dark
+    # A border right beside a drawn line doubles it: closing the sliver
+    # between them makes the two one line.
+    reach = line * SCALE / 2.0
+    ink = ~dilate(~dilate(ink, reach), reach)
+    small = Image.fromarray((ink * 255).astype(np.uint8), mode="L").resize(
+        (ink.shape[1] // SCALE, ink.shape[0] // SCALE), Image.LANCZOS)
+    return np.clip(np.asarray(small, dtype=np.float64) / 255.0, 0.0, 1.0)
