@@ -8,6 +8,7 @@
 #include "engine/assets/asset_types.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
+#include "engine/ui/text.h"
 #include "game/shell/manager.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
@@ -79,6 +80,11 @@ TEST_F(PaintingPageTest, PageFieldsAreReadAndBadOnesRefused) {
   EXPECT_EQ(page->id(), 3);
   EXPECT_EQ(page->shape(), PaintingShape::Rectangular);
   EXPECT_EQ(page->name(), "Tansy-3");
+  auto book = DecodePage(R"({"name": "Book-Cat", "shape": "Rectangular", "canvases": []})");
+  ASSERT_TRUE(book.error.empty()) << book.error;
+  page = std::static_pointer_cast<PaintingPageConfig>(book.mainThread ? book.mainThread(error) : book.asset);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->name(), "Book-Cat") << "a book page names its canvases itself";
 
   const struct {
     const char* json;
@@ -88,6 +94,8 @@ TEST_F(PaintingPageTest, PageFieldsAreReadAndBadOnesRefused) {
       {R"({"characterName": "None", "canvases": []})", "is not one of the characters"},
       {R"({"id": "one", "canvases": []})", "id \"one\" is not an integer"},
       {R"({"shape": "Round", "canvases": []})", "shape \"Round\" is neither"},
+      {R"({"name": 3, "canvases": []})", "name 3 is not a page name"},
+      {R"({"name": "", "canvases": []})", "is not a page name"},
       {R"({"canvases": [)", "not valid JSON"},
   };
   for (const auto& c : bad) {
@@ -116,6 +124,17 @@ TEST_F(PaintingPageTest, AWidePageOnAWideScreenGetsTheZoomedCamera) {
   EXPECT_TRUE(Find("Camera Zoomed")->ActiveInHierarchy());
   EXPECT_FALSE(Find("Camera Default")->ActiveInHierarchy());
   EXPECT_EQ(m_logic->screenCamera()->GetGameObject(), Find("Camera Zoomed"));
+}
+
+TEST_F(PaintingPageTest, ABookPageOpensInsteadOfTheCharactersPageAndKeepsAnIcon) {
+  MFN::Manager::Instance()->SetBookPage("Pages/book/Cat/Cat");
+  OpenScene(Globals::CHARACTERS::Dusk);
+  MFN::Manager::Instance()->SetBookPage("");
+  EXPECT_EQ(m_logic->config()->name(), "Book-Cat");
+  ASSERT_EQ(m_logic->canvases().size(), 1u);
+  EXPECT_EQ(m_logic->canvases()[0]->id(), "Book-Cat-0");
+  EXPECT_TRUE(m_logic->canvases()[0]->m_saveThumbnail);
+  EXPECT_EQ(FindComponent<Engine::Text>("Title")->GetText(), "Colour in the cat!");
 }
 
 TEST_F(PaintingPageTest, EveryCharacterHasAPage) {

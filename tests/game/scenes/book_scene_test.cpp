@@ -1,0 +1,110 @@
+// The colouring book's page picker: reached from the title screen, its leaves
+// of the book's pages, a card's painting once the page was painted, and a tap
+// on a card opening that page for painting.
+#include "game/scenes/book_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/image/jpeg_codec.h"
+#include "game/shell/globals.h"
+#include "game/shell/manager.h"
+#include "tests/game/shell/menu_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using MFN::Scenes::BookPicker;
+
+class BookSceneTest : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    MFN::Scenes::BookScene::Register();
+    book = BookPicker::ReadBook(SourcePath("content/pages/book/book.json"));
+  }
+  void TearDown() override {
+    Engine::SceneManager::UnregisterScene(MFN::Globals::kBookScene);
+    MenuFixture::TearDown();
+  }
+  void OpenBook() {
+    Boot();
+    Seconds(2.5f);  // the title's entrance
+    Tap("BookButton");
+    ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == MFN::Globals::kBookScene; }, 600));
+    Seconds(1.5f);  // the loading display goes
+    picker = Engine::FindObjectOfType<BookPicker>(true);
+    ASSERT_NE(picker, nullptr);
+  }
+  int Cards() const {
+    int n = 0;
+    for (const auto& page : book) n += Find("BookPage-" + page.name) != nullptr;
+    return n;
+  }
+
+  std::vector<BookPicker::Page> book;
+  BookPicker* picker = nullptr;
+};
+
+TEST_F(BookSceneTest, TheTitleScreenOpensTheBookWhoseLeavesTurnWithinTheBook) {
+  ASSERT_GE(book.size(), 40u);
+  OpenBook();
+  EXPECT_EQ(Cards(), BookPicker::kPerLeaf);
+  EXPECT_TRUE(Find("BookPage-" + book[0].name));
+  EXPECT_FALSE(Find("BookPage-" + book[BookPicker::kPerLeaf].name));
+
+  Tap("BookNext");
+  EXPECT_EQ(picker->Leaf(), 1);
+  EXPECT_TRUE(Find("BookPage-" + book[BookPicker::kPerLeaf].name));
+  EXPECT_FALSE(Find("BookPage-" + book[0].name));
+  Tap("BookBack");
+  Tap("BookBack");  // no leaf before the first
+  EXPECT_EQ(picker->Leaf(), 0);
+  picker->ShowLeaf(99);  // nor after the last, which holds the rest
+  EXPECT_EQ(picker->Leaf(), picker->LeafCount() - 1);
+  EXPECT_EQ(Cards(), int(book.size()) - BookPicker::kPerLeaf * (picker->LeafCount() - 1));
+}
+
+TEST_F(BookSceneTest, ACardShowsItsPagesPaintingOnceThereIsOneAndOpensThePage) {
+  const std::string icon = BookPicker::IconPath(book[1].name);
+  std::filesystem::create_directories(std::filesystem::path(icon).parent_path());
+  Engine::ImageData orange{44, 33, 3, std::vector<uint8_t>(44 * 33 * 3, 0)};
+  for (size_t i = 0; i < orange.pixels.size(); i += 3) orange.pixels[i] = 250, orange.pixels[i + 1] = 150;
+  const std::vector<uint8_t> jpg = Engine::JpegCodec::Encode(orange, 90);
+  std::ofstream(icon, std::ios::binary).write(reinterpret_cast<const char*>(jpg.data()), std::streamsize(jpg.size()));
+  OpenBook();
+  EXPECT_TRUE(Find("BookPage-" + book[0].name)->GetTransform()->Find("Lines"));
+  EXPECT_FALSE(Find("BookPage-" + book[0].name)->GetTransform()->Find("Painting"));
+  EXPECT_TRUE(Find("BookPage-" + book[1].name)->GetTransform()->Find("Painting"));
+
+  Tap("BookPage-" + book[1].name);
+  EXPECT_EQ(MFN::Manager::Instance()->BookPage(), book[1].address);
+  EXPECT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s04_Painting"; }, 600));
+  MFN::Manager::Instance()->SetBookPage("");
+}
+
+TEST_F(BookSceneTest, AnUnreadableBookIsOneLineAndAnEmptyBook) {
+  const std::string dir = MakeTempDir("marrowfen-book");
+  std::ofstream(dir + "/broken.json") << R"({"pages": [{"name": "Cat"}]})";
+  std::ofstream(dir + "/garbage.json") << "not json";
+  const struct {
+    std::string file, problem;
+  } cases[] = {
+      {dir + "/missing.json", "cannot be read"},
+      {dir + "/broken.json", "is not a list of pages"},
+      {dir + "/garbage.json", "is not a list of pages"},
+  };
+  for (const auto& c : cases) {
+    Engine::LogCapture log;
+    EXPECT_TRUE(BookPicker::ReadBook(c.file).empty()) << c.file;
+    EXPECT_EQ(log.CountContaining("[BookScene] Book '" + c.file + "' " + c.problem), 1) << c.file;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
