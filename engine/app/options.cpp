@@ -100,7 +100,11 @@ std::string OptionsHelp(const std::string& program) {
          "  --scene NAME        scene to start with\n"
          "  --seed N            seed of the random numbers (headless default: fixed; windowed: the clock)\n"
          "  --version           show the version\n"
-         "  --help              show this text\n";
+         "  --help              show this text\n"
+         "Keys:\n"
+         "  Esc                 the screen's own back or close button (nothing on the title screen)\n"
+         "  F11                 fullscreen on or off\n"
+         "  F12                 screenshot into the Marrowfen folder of your Pictures folder\n";
 }
 
 std::string VersionLine() { return std::string("marrowfen ") + MARROWFEN_VERSION; }

@@ -7,6 +7,7 @@
 
 #include "engine/app/demo_scene.h"
 #include "engine/app/detail/run_end.h"
+#include "engine/app/detail/program_keys.h"
 #include "engine/app/script.h"
 #include "engine/core/application.h"
 #include "engine/core/content_folder.h"
@@ -104,6 +105,7 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     return 2;
   }
   Log::Info("[Program] " + VersionLine() + ", content from " + Application::ContentPath());
+  detail::SetScreenshotAlbum(settings.title);
   if (!options->dataDir.empty()) {
     if (!Files::CreateDirectories(options->dataDir)) {
       std::cerr << "marrowfen: cannot create the data folder " << options->dataDir << "\n";

@@ -113,6 +113,15 @@ class StepReader {
       s.text = arg.string;
       return true;
     }
+    if (name == "key") {
+      // The program's keys that mean something without a window.
+      s.kind = K::Key;
+      if (!Expect(arg, Type::String, "key")) return false;
+      if (arg.string != "Escape" && arg.string != "F12")
+        return Fail(arg, "unknown key '" + arg.string + "' (Escape or F12)");
+      s.text = arg.string;
+      return true;
+    }
     if (name == "quit") {
       s.kind = K::Quit;
       return true;

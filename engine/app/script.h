@@ -1,6 +1,6 @@
 #pragma once
 // Scripts for headless runs: a JSON list of timed steps (taps, drags and
-// holds at a position or on a named object, waits, screenshots,
+// holds at a position or on a named object, keys, waits, screenshots,
 // expectations, quit). ParseScript checks the whole script before anything
 // runs and reports the first problem with its line and column.
 //
@@ -12,6 +12,7 @@
 //               "seconds": 0.2, "samplesPerFrame": 8}},
 //     {"hold": {"at": [40, 40], "seconds": 1}},
 //     {"waitFrames": 3},
+//     {"key": "Escape"},  {"key": "F12"},
 //     {"screenshot": "after.png"},
 //     {"expect": {"object": "Label"}},  {"expect": {"scene": "Demo"}},
 //     {"expect": {"log": "[Demo] Clicked", "within": 1}},
@@ -35,7 +36,7 @@ struct ScriptTarget {
 
 struct ScriptStep {
   enum class Kind { Tap, Drag, Hold, WaitSeconds, WaitFrames, Screenshot, ExpectObject, ExpectScene, ExpectLog,
-                    ExpectPixels, Quit };
+                    ExpectPixels, Key, Quit };
   Kind kind = Kind::WaitFrames;
   int line = 1, column = 1;  // where the step starts in the script
   ScriptTarget at;           // Tap, Hold, Drag (from)

@@ -112,6 +112,9 @@ bool ScriptPlayer::RunStep(const ScriptStep& s) {
       if (!m_host.Screenshot(s.text, error)) Fail(s, "screenshot failed: " + error);
       return true;
     }
+    case K::Key:
+      m_host.Key(s.text);
+      return true;
     case K::Quit:
       m_quit = true;
       return true;

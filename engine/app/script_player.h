@@ -27,6 +27,8 @@ class ScriptHost {
   // Whether a log line containing `text` was written since the run started.
   virtual bool LogSeen(const std::string& text) = 0;
   virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+  // A key press ("Escape", "F12"), as the window would report it.
+  virtual void Key(const std::string& key) = 0;
   // Colour of the last frame's pixel (pixels from the bottom left); none outside the screen.
   virtual std::optional<Color32> Pixel(int x, int y) = 0;
   // Size in pixels of the last frame's screen.

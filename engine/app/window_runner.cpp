@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/detail/engine_script_host.h"
+#include "engine/app/detail/program_keys.h"
 #include "engine/app/detail/run_end.h"
 #include "engine/app/detail/sdl_window.h"
 #include "engine/app/program.h"
@@ -50,20 +51,13 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   using clock = std::chrono::steady_clock;
   const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto next = clock::now();
-  int screenshots = 0;
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (!window.PumpEvents() || App::QuitRequested()) break;
     Vector2Int now = window.DrawableSize();
     if (now.x > 0 && now.y > 0 && (now.x != Screen::Width() || now.y != Screen::Height()))
       Screen::SetResolution(now.x, now.y);
     App::Tick();
-    if (window.TakeScreenshotRequest()) {
-      std::string path = "marrowfen-" + std::to_string(++screenshots) + ".png", error;
-      if (detail::WriteScreenshot(path, error))
-        Log::Info("[Window] Screenshot written to " + path);
-      else
-        Log::Error("[Window] Screenshot failed: " + error);
-    }
+    if (window.TakeScreenshotRequest()) detail::SaveScreenshotToPictures();
     // Steady frames: sleep to the next 1/60 s slot; after a long stall start afresh
     // instead of racing to catch up.
     next += step;

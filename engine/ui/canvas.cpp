@@ -92,6 +92,17 @@ bool Canvas::ScreenToWorld(Vector2 screen, Vector3& world) const {
   return true;
 }
 
+std::optional<Vector2> Canvas::ScreenCentreOf(GameObject* element) {
+  auto* rt = element ? element->GetComponent<RectTransform>() : nullptr;
+  Canvas* canvas = rt ? element->GetComponentInParent<Canvas>() : nullptr;
+  if (!canvas) return std::nullopt;
+  canvas->UpdateLayout();
+  auto c = rt->GetWorldCorners();
+  Vector2 screen;
+  if (!canvas->WorldToScreen((c[0] + c[2]) * 0.5f, screen)) return std::nullopt;
+  return screen;
+}
+
 bool Canvas::WorldToScreen(Vector3 world, Vector2& screen) const {
   if (m_mode == RenderMode::ScreenSpaceOverlay) {
     screen = {world.x, world.y};

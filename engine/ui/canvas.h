@@ -3,6 +3,7 @@
 // (divided by its scale factor) and places it over the screen (overlay) or
 // in front of a camera (camera mode), or leaves it in the world. Its
 // graphics draw in tree order, later ones on top.
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +44,9 @@ class Canvas : public Component {
   bool ScreenToWorld(Vector2 screen, Vector3& world) const;
   // The world-space point's screen position (for scripts tapping on objects).
   bool WorldToScreen(Vector3 world, Vector2& screen) const;
+  // The screen position of a UI element's centre, seen through its canvas
+  // (laid out first); none for an object without a rect or a canvas.
+  static std::optional<Vector2> ScreenCentreOf(GameObject* element);
   // Camera whose view the canvas is seen in; none for overlays.
   Camera* EventCamera() const;
   // Active and enabled graphics of this canvas (not of nested canvases), in draw order.

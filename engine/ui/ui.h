@@ -1,8 +1,9 @@
 #pragma once
 // Engine UI: rect transforms, canvases and their scaler, images, text labels,
 // buttons, toggles, canvas groups, the event system with its raycasters and
-// pointer events, event triggers, and the window package (window panel,
-// shake effect, toggle).
+// pointer events, event triggers, the back request and the controls that
+// answer it, and the window package (window panel, shake effect, toggle).
+#include "engine/ui/back_control.h"
 #include "engine/ui/base_raycaster.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -1,5 +1,6 @@
 #include "engine/app/detail/engine_script_host.h"
 
+#include "engine/app/detail/program_keys.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -84,14 +85,7 @@ std::optional<Vector2> EngineScriptHost::ScreenPositionOf(const std::string& nam
   GameObject* go = FindActiveObject(name);
   if (!go) return std::nullopt;
   // UI elements: the centre of their rectangle, seen through their canvas.
-  if (auto* rt = go->GetComponent<RectTransform>()) {
-    if (Canvas* canvas = go->GetComponentInParent<Canvas>()) {
-      canvas->UpdateLayout();
-      auto c = rt->GetWorldCorners();
-      Vector2 screen;
-      if (canvas->WorldToScreen((c[0] + c[2]) * 0.5f, screen)) return screen;
-    }
-  }
+  if (auto centre = Canvas::ScreenCentreOf(go)) return centre;
   // Scene objects: their collider's (or renderer's) centre through the main camera.
   Camera* cam = Camera::Main();
   if (!cam && !Camera::AllCameras().empty()) cam = Camera::AllCameras().front();
@@ -119,6 +113,7 @@ bool EngineScriptHost::LogSeen(const std::string& text) {
 }
 
 bool EngineScriptHost::Screenshot(const std::string& path, std::string& error) { return WriteScreenshot(path, error); }
+void EngineScriptHost::Key(const std::string& key) { PressProgramKey(key); }
 
 std::optional<Color32> EngineScriptHost::Pixel(int x, int y) {
   RenderTexture& screen = Screen::Image();

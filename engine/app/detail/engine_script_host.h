@@ -27,6 +27,7 @@ class EngineScriptHost : public ScriptHost {
   bool SceneActive(const std::string& sceneName) override;
   bool LogSeen(const std::string& text) override;
   bool Screenshot(const std::string& path, std::string& error) override;
+  void Key(const std::string& key) override;
   std::optional<Color32> Pixel(int x, int y) override;
   Vector2Int ScreenSize() override;
   double Now() override;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/ui/back_control.h"
 
 namespace Engine::detail {
 
@@ -78,9 +79,10 @@ bool SdlWindow::PumpEvents() {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_KEYDOWN:
+        if (e.key.repeat) break;  // a held key acts once
         if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         if (e.key.keysym.sym == SDLK_F12) m_screenshotRequested = true;
-        if (e.key.keysym.sym == SDLK_ESCAPE && m_fullscreen) ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_ESCAPE) BackControl::RequestBack();
         break;
       case SDL_MOUSEMOTION: Input::FeedMouseMove(ToScreen(e.motion.x, e.motion.y), EventTime(e)); break;
       case SDL_MOUSEBUTTONDOWN:

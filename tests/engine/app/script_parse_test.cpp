@@ -19,6 +19,7 @@ TEST(ScriptParse, ReadsEveryStepKind) {
     {"expect": {"scene": "Demo"}},
     {"expect": {"log": "[Demo] hi"}},
     {"expect": {"pixels": {"rect": [1, 2, 3, 4], "color": "#FF8000", "tolerance": 8, "fraction": 0.5}}},
+    {"key": "Escape"},
     {"quit": true}]})", "s.json", error);
   ASSERT_TRUE(s) << error;
   using K = ScriptStep::Kind;
@@ -26,7 +27,7 @@ TEST(ScriptParse, ReadsEveryStepKind) {
   for (auto& step : s->steps) kinds.push_back(step.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::Tap, K::Tap, K::Drag, K::Hold, K::WaitSeconds, K::WaitFrames, K::Screenshot,
                                    K::ExpectObject, K::ExpectObject, K::ExpectScene, K::ExpectLog, K::ExpectPixels,
-                                   K::Quit}));
+                                   K::Key, K::Quit}));
   EXPECT_EQ(s->steps[0].at.position, Vector2(10, 20));
   EXPECT_EQ(s->steps[1].at.objectName, "Play");
   EXPECT_EQ(s->steps[2].to.position, Vector2(5, 6));
@@ -36,6 +37,7 @@ TEST(ScriptParse, ReadsEveryStepKind) {
   EXPECT_TRUE(s->steps[8].negate);
   EXPECT_EQ(s->steps[11].rect, RectInt(1, 2, 3, 4));
   EXPECT_EQ(Color32(s->steps[11].color), Color32(255, 128, 0, 255));
+  EXPECT_EQ(s->steps[12].text, "Escape");
 }
 
 TEST(ScriptParse, ReportsLineAndColumnOfTheProblem) {
@@ -55,6 +57,7 @@ TEST(ScriptParse, ReportsLineAndColumnOfTheProblem) {
        "t.json:1:56: color 'mauve-ish' is not a colour like #RRGGBB"},
       {"{\"steps\": [], \"extra\": 1}", "t.json:1:24: unknown field 'extra'"},
       {"[{\"waitFrames\": 1.5}]", "t.json:1:17: waitFrames must be a whole number"},
+      {"[{\"key\": \"F11\"}]", "t.json:1:10: unknown key 'F11' (Escape or F12)"},
       {"[\"unterminated]", "t.json:1:16: unterminated string"},
       {"", "t.json:1:1: unexpected end of the document"},
       {"[] []", "t.json:1:4: unexpected text after the end of the document"},
@@ -94,7 +97,8 @@ TEST(ScriptParse, UnreadableFilesAreErrorsNamingTheReason) {
 TEST(Options, ParsesTheDocumentedOptions) {
   std::string error;
   auto o = ParseOptions({"--headless", "--script", "s.json", "--frames=12", "--size", "640x480", "--data-dir", "d",
-                         "--screenshot", "x.png", "--log", "l.txt", "--scene", "Demo", "--seed", "4294967295"},
+                         "--screenshot", "x.png", "--log", "l.txt", "--scene", "Demo", "--seed", "4294967295",
+                         "--content", "c", "--version"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -107,6 +111,8 @@ TEST(Options, ParsesTheDocumentedOptions) {
   EXPECT_EQ(o->log, "l.txt");
   EXPECT_EQ(o->scene, "Demo");
   EXPECT_EQ(o->seed, 4294967295u);
+  EXPECT_EQ(o->content, "c");
+  EXPECT_TRUE(o->version);
   EXPECT_FALSE(ParseOptions({}, error)->seed);  // no seed given: the run picks one
 }
 

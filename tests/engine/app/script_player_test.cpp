@@ -34,6 +34,7 @@ class RecordingHost : public ScriptHost {
     return false;
   }
   bool Screenshot(const std::string&, std::string&) override { return true; }
+  void Key(const std::string& key) override { events.push_back(std::to_string(frame) + " key " + key); }
   // A 10 x 4 screen, red on its left half.
   std::optional<Color32> Pixel(int x, int y) override {
     if (x < 0 || y < 0 || x >= 10 || y >= 4) return std::nullopt;

@@ -1,0 +1,52 @@
+#include "engine/app/detail/program_keys.h"
+
+#include "engine/app/detail/engine_script_host.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/services/gallery_service.h"
+#include "engine/ui/back_control.h"
+
+namespace Engine::detail {
+
+namespace {
+std::string& Album() {
+  static std::string album = "Marrowfen";
+  return album;
+}
+}  // namespace
+
+void SetScreenshotAlbum(std::string album) {
+  if (!album.empty()) Album() = std::move(album);
+}
+
+bool SaveScreenshotToPictures() {
+  auto folder = Files::JoinInside(GalleryService::PicturesPath(), Album());
+  if (!folder || !Files::CreateDirectories(*folder)) {
+    Log::Error("[Screenshot] Cannot make the folder " + GalleryService::PicturesPath() + "/" + Album());
+    return false;
+  }
+  // The next free number: earlier screenshots are never replaced.
+  std::string path;
+  for (int n = 1; path.empty() || Files::Exists(path); ++n) path = *folder + "/screenshot-" + std::to_string(n) + ".png";
+  std::string error;
+  if (!WriteScreenshot(path, error)) {
+    Log::Error("[Screenshot] " + path + " could not be written: " + error);
+    return false;
+  }
+  Log::Info("[Screenshot] Saved " + path);
+  return true;
+}
+
+bool PressProgramKey(const std::string& key) {
+  if (key == "Escape") {
+    BackControl::RequestBack();
+    return true;
+  }
+  if (key == "F12") {
+    SaveScreenshotToPictures();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Engine::detail
