@@ -245,7 +245,8 @@ Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
     if (ref) ref->UE_PaintCharacter();
   });
   Ref<Engine::WindowPanel> windowRef(window);
-  in.AddButton({.name = "CloseButton", .pos = {-20, -20}, .size = {80, 80}, .anchor = {1, 1}}, Art("map/close.png"))
+  in.AddButton({.name = "CloseButton", .pos = {-20, -20}, .size = {80, 80}, .anchor = {1, 1}, .back = true},
+               Art("map/close.png"))
       ->onClick.Subscribe([ref, windowRef] {
         if (windowRef) windowRef->TurnOff();
         if (ref) ref->Hide();
@@ -271,7 +272,7 @@ Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
   player->SetTargetTexture(art.VideoTexture());
   Ref<Map::UIVideoPlayer> ref(video);
   ui.In(panel->GetTransform())
-      .AddButton({.name = "CloseVideoButton", .pos = {-16, -16}, .size = {72, 72}, .anchor = {1, 1}},
+      .AddButton({.name = "CloseVideoButton", .pos = {-16, -16}, .size = {72, 72}, .anchor = {1, 1}, .back = true},
                  Art("map/close.png"))
       ->onClick.Subscribe([ref] {
         if (ref) ref->UE_CloseVideo();
@@ -333,7 +334,8 @@ void BuildOverlay(const Ui& ui, MapArt& art, MapParts& parts) {
   parts.bar = BuildAlertBar(ui);
   parts.arrows = BuildArrows(ui, parts.mover);
   parts.home =
-      ui.AddButton({.name = "HomeButton", .pos = {64, -64}, .size = {96, 96}, .anchor = {0, 1}}, Art("map/home.png"));
+      ui.AddButton({.name = "HomeButton", .pos = {64, -64}, .size = {96, 96}, .anchor = {0, 1}, .back = true},
+                   Art("map/home.png"));
   Engine::Image* trophy =
       ui.AddPicture({.name = "CompletedIcon", .pos = {-90, -90}, .size = {150, 150}, .anchor = {1, 1}, .active = false},
                     Decoration("map/map_done.png"));

@@ -201,7 +201,7 @@ void MenuScenes::BuildGrownUps() {
   Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -80, !audio || audio->SfxOn());
   Engine::Button* reset =
       MenuParts::PillButton(p, {.name = "ResetButton", .pos = {0, -190}, .size = {340, 84}}, "Reset progress", kOrange);
-  Engine::Button* close = p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}},
+  Engine::Button* close = p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}, .back = true},
                                       {.art = "menus/close.png", .touch = true});
 
   // The reset question, over the panel.

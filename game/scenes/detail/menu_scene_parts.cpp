@@ -79,7 +79,7 @@ ParentGate* BuildAgeGate(const Kit::Ui& ui, std::function<void(bool)> onComplete
     if (auto* g = ref.Get()) g->OnClickNumber(digit);
   });
   panel
-      .AddButton({.name = "GateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}},
+      .AddButton({.name = "GateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}, .back = true},
                  {.art = "menus/close.png", .touch = true})
       ->onClick.Subscribe([ref] {
         if (auto* g = ref.Get()) g->OnClickClose();
@@ -112,7 +112,7 @@ ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui) {
   NumberPad(panel, "CodeKey", {0, -60}, [ref](int digit) {
     if (auto* g = ref.Get()) g->OnClickNumber(digit);
   });
-  gate->btnClose = panel.AddButton({.name = "CodeGateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}},
+  gate->btnClose = panel.AddButton({.name = "CodeGateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}, .back = true},
                                    {.art = "menus/close.png", .touch = true});
   gate->btnClose->onClick.Subscribe([ref] {
     if (auto* g = ref.Get()) g->OnCloseClick();

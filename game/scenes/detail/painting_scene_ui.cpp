@@ -234,7 +234,7 @@ void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
 
   Engine::Ref<PaintingLogic> logic(p.logic);
   GeneralUIButton* back =
-      MakeButton(ui, {.name = "Back", .pos = {70, -44}, .size = {76, 76}, .anchor = {0, 1}}, "icon_back");
+      MakeButton(ui, {.name = "Back", .pos = {70, -44}, .size = {76, 76}, .anchor = {0, 1}, .back = true}, "icon_back");
   back->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->GoBackToRoom();
   });

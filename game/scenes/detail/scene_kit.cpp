@@ -48,6 +48,7 @@ Engine::RectTransform* Ui::Add(const Element& e) const {
   rt->SetPivot(e.pivot);
   rt->SetAnchoredPosition(e.pos);
   rt->SetSizeDelta(e.size);
+  if (e.back) go->AddComponent<Engine::BackControl>();
   return rt;
 }
 

@@ -39,6 +39,7 @@ struct Element {
   Engine::Vector2 pivot{0.5f, 0.5f};
   bool fill = false;   // stretched over the parent; pos and size then offset the edges
   bool active = true;  // false: created inactive, for panels and looks shown later
+  bool back = false;   // the screen's back or close control: the back request (Esc) taps it
 };
 
 struct Picture {
