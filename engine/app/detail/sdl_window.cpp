@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/app/detail/x11_watch.h"
 #include "engine/core/app.h"
+#include "engine/core/application.h"
+#include "engine/core/files.h"
+#include "engine/image/png_codec.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -20,7 +24,39 @@ SdlWindow::~SdlWindow() {
   if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+// The desktop entry's id (desktop/org.marrowfen.Marrowfen.desktop): as the
+// window's class, desktops match the window to its menu entry and icon.
+constexpr const char* kAppId = "org.marrowfen.Marrowfen";
+// The window's own icon, in the content folder (drawn by tools/icons).
+constexpr const char* kIconFile = "icons/marrowfen-128.png";
+
+void SetIcon(SDL_Window* window) {
+  const std::string path = Application::ContentPath() + "/" + kIconFile;
+  ImageData icon;
+  std::string error;
+  auto bytes = Files::ReadBytes(path);
+  if (!bytes || !PngCodec::Decode(*bytes, icon, error) || icon.channels != 4) {
+    Log::Warning("[Window] No window icon from " + path + (error.empty() ? "" : ": " + error));
+    return;
+  }
+  // Our rows run bottom-up; SDL's top-down.
+  std::vector<uint8_t> rows(icon.pixels.size());
+  const size_t row = static_cast<size_t>(icon.width) * 4;
+  for (int y = 0; y < icon.height; ++y)
+    std::memcpy(rows.data() + y * row, icon.pixels.data() + (icon.height - 1 - y) * row, row);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), icon.width, icon.height, 32,
+                                                            static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+}  // namespace
+
 bool SdlWindow::Open(const std::string& title, int width, int height) {
+  // Read when the video system starts; a class the user set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("[Window] Cannot start the video system: ") + SDL_GetError());
     return false;
@@ -41,6 +77,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     Log::Error(std::string("[Window] Cannot create a renderer: ") + SDL_GetError());
     return false;
   }
+  SetIcon(m_window);
   WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
   return true;
