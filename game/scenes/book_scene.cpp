@@ -130,8 +130,9 @@ void Build(Engine::Scene&) {
   picker->Init(ui, grid->GetTransform(), BookPicker::ReadBook(Engine::Application::ContentPath() + "/pages/book/book.json"));
 
   Engine::Ref<BookPicker> self(picker);
-  Engine::Button* home = ui.AddButton({.name = "BookHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},
-                                      {.art = "map/home.png", .touch = true});
+  Engine::Button* home =
+      ui.AddButton({.name = "BookHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}, .back = true},
+                   {.art = "map/home.png", .touch = true});
   home->onClick.Subscribe([] { Go(Globals::Name(Globals::SCENE_NAMES::s01_MainMenu)); });
   Engine::Button* next = ui.AddButton({.name = "BookNext", .pos = {472, -20}, .size = {76, 76}},
                                       {.art = "map/arrow.png", .touch = true});

@@ -1,7 +1,8 @@
 // The program's keys end to end: Esc taps the back or close button of the
-// screen in front (the age gate, the grown-ups area, the map's popup, the
-// painting's back button, the map's home button) and does nothing on the
-// title screen; F12 saves a screenshot into the pictures folder.
+// screen in front (the age gate, the grown-ups area, the book's page picker,
+// the map's popup, the painting's back button, the map's home button) and
+// does nothing on the title screen; F12 saves a screenshot into the pictures
+// folder.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -27,7 +28,7 @@ class KeysEndToEnd : public ProgramRun {
   std::string Log() const { return Engine::Files::ReadText(m_dir + "/run.log").value_or(""); }
 };
 
-TEST_F(KeysEndToEnd, EscapeClosesTheGateAndTheGrownupsButNotTheTitleAndF12SavesAPicture) {
+TEST_F(KeysEndToEnd, EscapeClosesTheGateTheGrownupsAndTheBookButNotTheTitleAndF12SavesAPicture) {
   // A year of birth forty years back, typed key by key.
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -51,14 +52,22 @@ TEST_F(KeysEndToEnd, EscapeClosesTheGateAndTheGrownupsButNotTheTitleAndF12SavesA
     {"wait": 0.5},
     {"key": "Escape"},
     {"expect": {"scene": "s01_MainMenu", "within": 2}},
+    {"wait": 2.5},
+    {"tap": "BookButton"},
+    {"expect": {"object": "BookPage-Cat", "within": 6}},
+    {"wait": 1},
+    {"key": "Escape"},
+    {"expect": {"scene": "s01_MainMenu", "within": 6}},
     {"quit": true}
   ]})", "320x240"), 0) << Log();
 
-  EXPECT_EQ(Screens(), (std::vector<std::string>{"s01_MainMenu", "s02_GrownUps", "s01_MainMenu"}));
+  // The page picker reports no screen event of its own.
+  EXPECT_EQ(Screens(), (std::vector<std::string>{"s01_MainMenu", "s02_GrownUps", "s01_MainMenu", "s01_MainMenu"}));
   const std::string log = Log();
   EXPECT_EQ(log.find("[BackControl] Back pressed"), log.find("[BackControl] Back pressed GateClose"))
       << "the title screen answered Esc";
-  EXPECT_NE(log.find("[BackControl] Back pressed CloseButton"), std::string::npos);
+  for (const char* control : {"CloseButton", "BookHome"})
+    EXPECT_NE(log.find(std::string("[BackControl] Back pressed ") + control + "\n"), std::string::npos) << control;
   // Headless runs keep their pictures in the data folder; a second screenshot never replaces the first.
   for (const char* shot : {"screenshot-1.png", "screenshot-2.png"})
     EXPECT_GT(std::filesystem::file_size(m_dir + "/data/Pictures/Marrowfen/" + shot), 1000u) << shot;
