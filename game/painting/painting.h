@@ -10,6 +10,7 @@
 #include "game/painting/painting_state_capture.h"
 #include "game/painting/painting_states.h"
 #include "game/painting/painting_ui_capture_overlay.h"
+#include "game/painting/painting_ui_page_title.h"
 #include "game/painting/painting_ui_paint.h"
 #include "game/painting/painting_ui_region_toggle_button.h"
 #include "game/painting/painting_ui_tool.h"

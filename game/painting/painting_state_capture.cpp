@@ -11,6 +11,7 @@
 #include "engine/services/gallery_service.h"
 #include "engine/ui/canvas.h"
 #include "game/shell/analytics_helper.h"
+#include "game/painting/detail/page_on_screen.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/general_ui_button.h"
 #include "game/painting/painting_logic.h"
@@ -109,16 +110,19 @@ void PaintingStateCapture::ShowCountdown(const char* state) {
 
 void PaintingStateCapture::ChangeStateThree() {
   detail::PlaySfx(m_sfxCountdownBeep);
+  detail::PlayVo(m_voCountThree);
   ShowCountdown("three");
   Invoke("ChangeStateTwo", 0.75f, [this] { ChangeStateTwo(); });
 }
 void PaintingStateCapture::ChangeStateTwo() {
   detail::PlaySfx(m_sfxCountdownBeep);
+  detail::PlayVo(m_voCountTwo);
   ShowCountdown("two");
   Invoke("ChangeStateOne", 0.75f, [this] { ChangeStateOne(); });
 }
 void PaintingStateCapture::ChangeStateOne() {
   detail::PlaySfx(m_sfxCountdownBeep);
+  detail::PlayVo(m_voCountOne);
   ShowCountdown("one");
   Invoke("Capture", 0.75f, [this] { Capture(); });
 }
@@ -130,23 +134,16 @@ void PaintingStateCapture::Capture() {
 }
 
 Engine::Rect PaintingStateCapture::RectTransformToScreenSpace(const Engine::RectTransform& frame) {
-  const auto corners = frame.GetWorldCorners();
-  Engine::Vector3 a = corners[0], c = corners[2];
-  // An overlay canvas lays its elements out in screen pixels already.
-  auto* canvas = frame.GetGameObject()->GetComponentInParent<Engine::Canvas>(true);
-  const bool overlay = !canvas || canvas->GetRenderMode() == Engine::Canvas::RenderMode::ScreenSpaceOverlay;
-  if (!overlay)
-    if (Engine::Camera* camera = Engine::Camera::Main()) {
-      a = camera->WorldToScreenPoint(a);
-      c = camera->WorldToScreenPoint(c);
-    }
-  return {a.x, a.y, c.x - a.x, c.y - a.y};
+  return detail::ElementScreenRect(frame);
 }
 
 Engine::Routine PaintingStateCapture::CaptureRoutine() {
   co_await Engine::WaitForEndOfFrame{};
   Engine::RectTransform* frame = m_captureFrame.Get();
   if (!frame) co_return;
+  // The frame follows the page as the chosen camera shows it, at any screen shape.
+  if (PaintingLogic* logic = m_paintingLogic.Get())
+    if (auto page = detail::PageScreenRect(*logic)) detail::CoverScreenRect(*frame, *page);
   const Engine::Rect area = RectTransformToScreenSpace(*frame);
   const int w = int(area.width), h = int(area.height);
   if (w <= 0 || h <= 0) {
@@ -172,9 +169,12 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
   // The gallery encodes the picture before it returns, so the resized copy may go after it.
   if (m_canSaveToCameraRoll) SaveImageToCameraRoll(*picture);
 
+  // The card shows the picture exactly as it was saved.
+  if (resized) m_savedPicture = std::move(resized);
+  Engine::Texture2D* shown = m_savedPicture && m_resize ? m_savedPicture.get() : m_tempTexture.get();
   PaintingPageConfig* page = config();
   if (auto* overlay = m_captureOverlay.Get())
-    overlay->Reveal(m_tempTexture.get(), page ? page->shape() : PaintingShape::Square);
+    overlay->Reveal(shown, page ? page->shape() : PaintingShape::Square);
   else
     HandleCaptureTransistionComplete();
   detail::PlayVo(m_voFeedback, 1);

@@ -42,6 +42,8 @@ class PaintingStateCapture : public Engine::Component {
   int m_resizeSize = 512;             // width, and height of a square page
   int m_resizeSizeRectangular = 384;  // height of a rectangular page
   Engine::AssetKey m_sfxCountdownBeep, m_sfxCapture, m_voFeedback;
+  // Voices counting "three", "two", "one" with the beeps (each optional).
+  Engine::AssetKey m_voCountThree, m_voCountTwo, m_voCountOne;
 
   PaintingPageConfig* config() const;
   std::string saveLocation() const;
@@ -77,6 +79,8 @@ class PaintingStateCapture : public Engine::Component {
 
   Engine::Ref<Engine::RectTransform> m_captureFrame;
   std::unique_ptr<Engine::Texture2D> m_tempTexture;
+  // The picture as saved into the gallery, kept while the card shows it.
+  std::unique_ptr<Engine::Texture2D> m_savedPicture;
   bool m_canSaveToCameraRoll = false;
   uint64_t m_overlaySubscription = 0;
 };

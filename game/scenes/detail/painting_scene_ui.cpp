@@ -91,20 +91,30 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
   return controller;
 }
 
+// Twelve colours in pairs, light beside dark where it helps: green and
+// yellow, orange and red, pink and purple, blue and sky blue, brown and a
+// skin tone, grey and black. None is white, which would not show on paper.
+constexpr const char* kPaletteColours =
+    "#6AD37B,#FEC80A,#FE9923,#FF3234,#F06BB5,#8429E7,#2E5BD6,#59AEDD,#8B5A2B,#EDB88B,#8E959C,#1F1F24";
+constexpr float kPaintButton = 84;  // reference pixels; at least 80 on a 1024 x 768 screen
+
 PaintingUIPaintController* BuildPalette(const PaintingSceneParts& p, const Kit::Ui& ui) {
   RectTransform* column =
-      ui.Add({.name = "Palette", .pos = {-100, -24}, .size = {172, 0}, .anchor = {1, 1}, .pivot = {0.5f, 1}});
+      ui.Add({.name = "Palette", .pos = {-100, -24}, .size = {180, 0}, .anchor = {1, 1}, .pivot = {0.5f, 1}});
   auto* controller = column->GetGameObject()->AddComponent<PaintingUIPaintController>();
   controller->m_paintingLogic = p.logic;
   controller->m_coloursTransform = column->GetTransform();
+  controller->m_colours = kPaletteColours;
   std::stringstream list(controller->m_colours);
   std::string hex;
   while (std::getline(list, hex, ',')) {
-    Engine::Image* dot = ui.In(column).AddPicture({.name = "Paint-" + hex, .size = {80, 80}, .anchor = {0, 1}},
-                                                  {.art = UiArt("dot"), .touch = true});
+    Engine::Image* dot =
+        ui.In(column).AddPicture({.name = "Paint-" + hex, .size = {kPaintButton, kPaintButton}, .anchor = {0, 1}},
+                                 {.art = UiArt("dot"), .touch = true});
     const Kit::Ui in = ui.In(dot->GetTransform());
-    Engine::Image* ring = in.AddPicture({.name = "Outline", .size = {92, 92}}, {.art = UiArt("ring"), .tint = kInk});
-    in.AddPicture({.name = "Shine", .size = {80, 80}}, {.art = UiArt("shine")});
+    Engine::Image* ring = in.AddPicture({.name = "Outline", .size = {kPaintButton + 12, kPaintButton + 12}},
+                                        {.art = UiArt("ring"), .tint = kInk});
+    in.AddPicture({.name = "Shine", .size = {kPaintButton, kPaintButton}}, {.art = UiArt("shine")});
     auto* button = dot->GetGameObject()->AddComponent<PaintingUIPaintButton>();
     button->m_image = dot;
     button->m_outline = ring;
@@ -112,8 +122,10 @@ PaintingUIPaintController* BuildPalette(const PaintingSceneParts& p, const Kit::
     button->Setup(controller, hex);
   }
   auto* layout = column->GetGameObject()->AddComponent<PaintingUIPaintLayoutGroup>();
-  layout->m_size = {80, 80};
-  layout->m_spacing = -2;
+  // Staggered: each button half a row below the one before, in the other
+  // column, so twelve fit the height of the screen without touching.
+  layout->m_size = {kPaintButton, kPaintButton};
+  layout->m_spacing = -kPaintButton / 2 + 6;
   layout->Distribute();
   return controller;
 }
@@ -143,7 +155,18 @@ Engine::SceneStateMachine* BuildCountdown(const Kit::Ui& ui) {
   for (const auto& [name, digit] : steps) {
     RectTransform* state = ui.In(rt).Add({.name = name, .size = {200, 200}});
     state->GetGameObject()->AddComponent<Engine::SceneState>();
-    if (*digit) ui.In(state).AddLabel({.name = "Digit", .size = {200, 200}}, {digit, 150, {1, 1, 1, 0.95f}});
+    if (!*digit) continue;
+    // A big white digit in a thick ink outline on a sunny disc: it reads on
+    // a white page, a black one and every colour between.
+    const Kit::Ui in = ui.In(state);
+    in.AddPicture({.name = "Disc", .size = {230, 230}}, {.art = UiArt("dot"), .tint = kSunflower});
+    constexpr float kOutline = 7;
+    for (int i = 0; i < 16; ++i) {
+      const float a = 6.2831853f * float(i) / 16;
+      in.AddLabel({.name = "Outline", .pos = {kOutline * std::cos(a), kOutline * std::sin(a)}, .size = {230, 230}},
+                  {digit, 180, kInk});
+    }
+    in.AddLabel({.name = "Digit", .size = {230, 230}}, {digit, 180, Color::white()});
   }
   return machine;
 }
@@ -223,7 +246,9 @@ std::string PageTitle() {
 }  // namespace
 
 void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
-  ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}}, {PageTitle(), 44, kInk});
+  Engine::Text* title =
+      ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}}, {PageTitle(), 44, kInk});
+  title->GetGameObject()->AddComponent<PaintingUIPageTitle>()->m_paintingLogic = p.logic;
 
   PaintingUIToolController* tools = BuildTools(p, ui);
   PaintingUIPaintController* palette = BuildPalette(p, ui);
@@ -258,6 +283,9 @@ void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
   capture->m_saveAuthorisePopover = BuildPermissionPanel(p, ui);
   capture->m_captureOverlay = BuildOverlay(ui);
   capture->m_sfxCountdownBeep = Engine::AssetKey::FromAddress("Audio/sfx_tones");
+  capture->m_voCountThree = Engine::AssetKey::FromAddress("Audio/vo_count_3");
+  capture->m_voCountTwo = Engine::AssetKey::FromAddress("Audio/vo_count_2");
+  capture->m_voCountOne = Engine::AssetKey::FromAddress("Audio/vo_count_1");
   capture->m_sfxCapture = Engine::AssetKey::FromAddress("Audio/sfx_tap");
   capture->m_voFeedback = Engine::AssetKey::FromAddress("Audio/vo_praise");
 }

@@ -10,6 +10,10 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+#include "painting/canvas/painting_canvas_controller.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/gallery_service.h"
 #include "game/painting/painting.h"
@@ -108,13 +112,13 @@ TEST_F(CaptureTest, WidePagesSaveAt512By384AndTheScreenTextureIsReused) {
   Wait(4);
   Engine::Texture2D* first = m_capture->tempTexture();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->Width(), 160);
-  m_capture->m_captureFrameRectangle->SetSizeDelta({600, 400});
+  EXPECT_EQ(first->Width(), 160);  // the page's 640 x 480 on a quarter-size screen
+  Engine::Screen::SetResolution(320, 240);  // the page grows on screen, and the frame with it
   m_logic->GoToCaptureState();
   Wait(4);
   EXPECT_EQ(m_capture->tempTexture(), first);
-  EXPECT_EQ(first->Width(), 150);
-  EXPECT_EQ(first->Height(), 100);
+  EXPECT_EQ(first->Width(), 200);
+  EXPECT_EQ(first->Height(), 150);
   auto files = GalleryFiles();
   ASSERT_EQ(files.size(), 2u);
   for (const auto& f : files) {
@@ -125,6 +129,64 @@ TEST_F(CaptureTest, WidePagesSaveAt512By384AndTheScreenTextureIsReused) {
     EXPECT_EQ(image.height, 384);
   }
   EXPECT_EQ(Rescues(), 2u);
+}
+
+TEST_F(CaptureTest, TheSavedPictureIsThePageTheCameraShowsAtEveryScreenShape) {
+  const struct {
+    int width, height;
+    Globals::CHARACTERS character;
+  } cases[] = {{1024, 768, Globals::CHARACTERS::Dusk},
+               {2048, 1536, Globals::CHARACTERS::Nib},
+               {2340, 1080, Globals::CHARACTERS::Dusk},  // wide: the zoomed camera
+               {2340, 1080, Globals::CHARACTERS::Nib}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " " + Globals::Name(k.character));
+    Engine::Screen::SetResolution(k.width, k.height);
+    OpenScene(k.character);
+    m_logic->GoToDrawState();
+    Frames(2);
+    // The page on screen: its canvases' corners through the camera that renders.
+    auto* canvas = m_logic->canvases().front().Get();
+    Engine::Camera* camera = Engine::Camera::Main();
+    const Engine::Vector2 c = canvas->position();
+    const Engine::Vector3 lo = camera->WorldToScreenPoint({c.x - canvas->canvasWidth() / 2, c.y - canvas->canvasHeight() / 2, 0});
+    const Engine::Vector3 hi = camera->WorldToScreenPoint({c.x + canvas->canvasWidth() / 2, c.y + canvas->canvasHeight() / 2, 0});
+    ASSERT_GE(lo.x, 0);
+    ASSERT_LE(hi.y, k.height) << "the page fits the screen";
+    const Engine::RenderTexture& screen = Engine::Screen::Image();
+    std::vector<Engine::Color32> before(screen.PixelData(), screen.PixelData() + size_t(k.width) * k.height);
+
+    for (const auto& f : GalleryFiles()) fs::remove(f);
+    m_capture->m_skipCountdown = true;
+    m_logic->GoToCaptureState();
+    Frames(3);
+    auto files = GalleryFiles();
+    ASSERT_EQ(files.size(), 1u);
+    Engine::ImageData image;
+    std::string error;
+    ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(files[0].string()), image, error));
+    // Each saved pixel against the screen pixel at its place on the page: the
+    // whole picture, and its outer strips, where a frame off the page would show the card.
+    double total = 0, edges = 0;
+    int edgeCount = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const int sx = int(lo.x + (x + 0.5f) * (hi.x - lo.x) / image.width);
+        const int sy = int(lo.y + (y + 0.5f) * (hi.y - lo.y) / image.height);
+        const Engine::Color32 want = before[size_t(sy) * k.width + sx];
+        const uint8_t* got = image.Row(y) + x * image.channels;
+        const double d = (std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b)) / 3.0;
+        total += d;
+        if (x < 8 || y < 8 || x >= image.width - 8 || y >= image.height - 8) {
+          edges += d;
+          ++edgeCount;
+        }
+      }
+    // Thin lines resample differently from the nearest screen pixel; a frame
+    // that misses the page (the fixed frame on the wide screen) differs by 50 and 100.
+    EXPECT_LT(total / (image.width * image.height), 12) << "the picture is the page";
+    EXPECT_LT(edges / edgeCount, 40) << "and nothing beside it";
+  }
 }
 
 TEST_F(CaptureTest, DeniedPermissionSavesNothingButKeepsTheRescue) {
