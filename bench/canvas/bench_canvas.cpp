@@ -12,11 +12,17 @@
 //   undo tile copy: the history step taken on the frame a line ends (the
 //                 drawing compared with its snapshot copy, changed tiles
 //                 kept) for a short stroke on a painted 2048x1536 canvas,
-//                 against the save frame it is part of and the screen copy.
+//                 against the save frame it is part of and the screen copy;
+//   record a point: one input point appended to a canvas's stroke record,
+//                 against copying the same 18 bytes into a buffer, with the
+//                 heap allocations it made per point (operator new counted).
 // Run on one core (scripts/bench uses taskset).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -32,6 +38,16 @@
 #include "painting/brush/loader/painting_brush_loader.h"
 #include "painting/brush/material/brush_asset_resolver.h"
 #include "painting/canvas/detail/save_worker.h"
+
+// Every heap allocation of the program, so a benchmark can report its own.
+std::atomic<uint64_t> g_allocations{0};
+void* operator new(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -222,6 +238,42 @@ void BM_UndoTileCopy(benchmark::State& state) {
   state.counters["step_kB"] = changedBytes / 1024.0 / double(state.iterations());
 }
 
+void BM_Floor_PointCopy(benchmark::State& state) {
+  std::vector<uint8_t> buffer(size_t(1) << 20);
+  size_t at = 0;
+  float point[4] = {0.5f, 10, 20, 1};
+  for (auto _ : state) {
+    buffer[at] = 3;
+    std::memcpy(buffer.data() + at + 1, point, 1);
+    std::memcpy(buffer.data() + at + 2, point, 16);
+    at = at + 18 < buffer.size() - 18 ? at + 18 : 0;
+    point[0] += 0.016f;
+    benchmark::ClobberMemory();
+  }
+}
+
+// A long stroke's points appended to one record, as the canvas does on
+// every input point; the record is started afresh when it passes 4 MB.
+void BM_RecordPoint(benchmark::State& state) {
+  auto record = std::make_unique<Painting::PaintingStrokeRecord>();
+  float t = 0;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+    record->AddPoint(1, t, {t * 3, 100 + t}, 1);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    t += 0.016f;
+    if (record->Size() > (size_t(4) << 20)) {
+      state.PauseTiming();
+      record = std::make_unique<Painting::PaintingStrokeRecord>();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocations_per_point"] = double(allocations) / double(state.iterations());
+}
+
+BENCHMARK(BM_Floor_PointCopy);
+BENCHMARK(BM_RecordPoint);
 BENCHMARK(BM_Floor_ScreenCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasOnlyStrokeFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SaveFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -236,6 +288,7 @@ int main(int argc, char** argv) {
     r.PrintRatio("save frame", r.Time("BM_SaveFrame"), "ms", copy, "screen copy");
     r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", r.Time("BM_SaveFrame"), "save frame");
     r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", copy, "screen copy");
+    r.PrintRatio("record a point", r.Time("BM_RecordPoint"), "ns", r.Time("BM_Floor_PointCopy"), "18-byte copy");
     r.PrintRatio("saved PNG size", r.Counter("BM_SaveFrame", "png_kB"), "kB", r.Counter("BM_SaveFrame", "libpng_default_kB"),
                  "libpng default");
   });

@@ -44,6 +44,25 @@ Generator& G() {
 }  // namespace
 
 void Random::InitState(uint32_t seed) { G().Seed(seed); }
+
+Random::State Random::GetState() {
+  State state;
+  for (int i = 0; i < 4; ++i) state.s[i] = G().s[i];
+  state.draws = G().draws;
+  return state;
+}
+
+void Random::SetState(const State& state) {
+  for (int i = 0; i < 4; ++i) G().s[i] = state.s[i];
+  G().draws = state.draws;
+}
+
+Random::State Random::StateFromSeed(uint32_t seed) {
+  Generator g(seed);
+  State state;
+  for (int i = 0; i < 4; ++i) state.s[i] = g.s[i];
+  return state;
+}
 uint32_t Random::NextUInt() { return G().Next(); }
 uint64_t Random::DrawCount() { return G().draws; }
 

@@ -21,6 +21,17 @@ class Random {
   static uint32_t NextUInt();
   // How many numbers have been drawn since the last seed (tests check draws).
   static uint64_t DrawCount();
+
+  // The generator's whole state, so a caller can run a stretch of code on
+  // a sequence of its own and put the global one back afterwards.
+  struct State {
+    uint32_t s[4] = {};
+    uint64_t draws = 0;
+  };
+  static State GetState();
+  static void SetState(const State& state);
+  // The state a seed gives, without touching the global generator.
+  static State StateFromSeed(uint32_t seed);
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/application.h"
+#include "painting/brush/painting_brush.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -35,6 +36,14 @@ namespace FernHall::Games::Painting {
 namespace {
 constexpr const char* kStoreFolder = "Store";
 constexpr const char* kIconFolder = "Icons";
+
+// A brush is named in the record by its file's stem ("content/brushes/marker.json": "marker").
+std::string BrushRecordName(const Tools::PaintingBrush& brush) {
+  std::string name = brush.Name();
+  if (auto slash = name.find_last_of("/\\"); slash != std::string::npos) name = name.substr(slash + 1);
+  if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
+  return name;
+}
 }  // namespace
 
 namespace {
@@ -99,7 +108,10 @@ void PaintingCanvasController::SetConfig(const PaintingPageCanvas& config, std::
 
 void PaintingCanvasController::Start() { Init(); }
 
-void PaintingCanvasController::OnDestroy() { m_contextByLineId.clear(); }
+void PaintingCanvasController::OnDestroy() {
+  m_contextByLineId.clear();
+  m_randomByLineId.clear();
+}
 
 // ---- set-up ---------------------------------------------------------------
 
@@ -127,6 +139,7 @@ void PaintingCanvasController::SetupCanvas() {
     m_snapshot.Reset(*rt);
     m_versionAtStep = rt->ContentVersion();
   }
+  LoadStrokeRecord();
 
   const Engine::Vector3 p = GetTransform()->LocalPosition();
   GetTransform()->SetLocalPosition({p.x, p.y, -float(m_index)});
@@ -271,6 +284,7 @@ void PaintingCanvasController::RunPendingClear() {
 }
 
 void PaintingCanvasController::ClearNow() {
+  if (m_recording) m_record.Add(PaintingStrokeRecord::EventType::Clear);
   ClearDrawing();
   RequestSave();
 }
@@ -291,9 +305,10 @@ CanvasChange PaintingCanvasController::TakeHistoryChange() {
   return m_snapshot.Capture(*rt);
 }
 
-bool PaintingCanvasController::ApplyHistoryChange(const CanvasChange& change) {
+bool PaintingCanvasController::ApplyHistoryChange(const CanvasChange& change, bool undo) {
   Engine::RenderTexture* rt = renderTexture();
   if (!rt || !m_snapshot.Apply(*rt, change)) return false;
+  if (m_recording) m_record.Add(undo ? PaintingStrokeRecord::EventType::Undo : PaintingStrokeRecord::EventType::Redo);
   m_versionAtStep = rt->ContentVersion();
   RequestSave();
   return true;
@@ -312,16 +327,22 @@ void PaintingCanvasController::BeginLine(int lineId, Engine::Vector2 inputPositi
 }
 
 void PaintingCanvasController::BeginLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) {
-  if (Tools::PaintingLineConfig* config = lineConfig()) OpenLine(*config, lineId, inputPosition, inputTime);
+  if (Tools::PaintingLineConfig* config = lineConfig())
+    OpenLine(*config, lineId, inputPosition, inputTime, Engine::Random::NextUInt());
 }
 
 void PaintingCanvasController::BeginLine(Tools::PaintingLineConfig& config, int lineId,
                                          Engine::Vector2 inputPosition) {
-  OpenLine(config, lineId, inputPosition, Engine::Time::RealtimeSinceStartup());
+  BeginLineAt(config, lineId, inputPosition, Engine::Time::RealtimeSinceStartup(), Engine::Random::NextUInt());
+}
+
+void PaintingCanvasController::BeginLineAt(Tools::PaintingLineConfig& config, int lineId,
+                                           Engine::Vector2 inputPosition, float time, uint32_t seed) {
+  OpenLine(config, lineId, inputPosition, time, seed);
 }
 
 void PaintingCanvasController::OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition,
-                                        float inputTime) {
+                                        float inputTime, uint32_t seed) {
   if (!Engine::EventSystem::Current()) {
     Engine::Log::Error(
         "[PaintingCanvasController] You have to add event system to the scene. e.g. from Kestrel UI");
@@ -337,6 +358,17 @@ void PaintingCanvasController::OpenLine(Tools::PaintingLineConfig& config, int l
   context->AddPoint(inputPosition, false, inputTime);
   m_contextByLineId.emplace_back(lineId, std::move(context));
   m_linesWithNewInput.push_back(lineId);
+  m_randomByLineId.emplace_back(lineId, Engine::Random::StateFromSeed(seed));
+  if (m_recording) {
+    PaintingStrokeRecord::LineStart start;
+    if (const Tools::PaintingBrush* brush = config.brush.Get()) start.brush = BrushRecordName(*brush);
+    start.color = config.pointColor.Color();
+    start.spacing = config.spacing;
+    start.scale = config.scale;
+    start.paintRegions = config.paintRegions;
+    start.seed = seed;
+    m_record.AddBegin(lineId, start, inputTime, inputPosition);
+  }
 }
 
 void PaintingCanvasController::ContinueLine(int lineId, Engine::Vector2 inputPosition, bool) {
@@ -364,6 +396,13 @@ void PaintingCanvasController::EndLineAt(int lineId, Engine::Vector2 inputPositi
 void PaintingCanvasController::AddInput(int lineId, Engine::Vector2 inputPosition, bool last, float inputTime) {
   Tools::PaintingBrushContext* context = LineContext(lineId);
   if (!context) return;
+  if (m_recording) {
+    const float scale = context->LineConfig().scale;
+    if (last)
+      m_record.AddEnd(lineId, inputTime, inputPosition, scale);
+    else
+      m_record.AddPoint(lineId, inputTime, inputPosition, scale);
+  }
   if (std::find(m_linesWithNewInput.begin(), m_linesWithNewInput.end(), lineId) != m_linesWithNewInput.end()) {
     m_waitingInputs.push_back({lineId, inputPosition, inputTime, last});
     return;
@@ -373,6 +412,18 @@ void PaintingCanvasController::AddInput(int lineId, Engine::Vector2 inputPositio
 }
 
 void PaintingCanvasController::RunLinePasses(int lineId, Tools::PaintingBrushContext& context) {
+  // The line draws its random numbers from its own sequence, so a replay
+  // of the record jitters exactly as the live stroke did.
+  auto random = std::find_if(m_randomByLineId.begin(), m_randomByLineId.end(),
+                             [lineId](const auto& entry) { return entry.first == lineId; });
+  const Engine::Random::State global = Engine::Random::GetState();
+  if (random != m_randomByLineId.end()) Engine::Random::SetState(random->second);
+  RunLinePassesWithOwnRandom(lineId, context);
+  if (random != m_randomByLineId.end()) random->second = Engine::Random::GetState();
+  Engine::Random::SetState(global);
+}
+
+void PaintingCanvasController::RunLinePassesWithOwnRandom(int lineId, Tools::PaintingBrushContext& context) {
   context.ApplyFilters();
   std::erase(m_linesWithNewInput, lineId);
   for (const WaitingInput& input : m_waitingInputs) {
@@ -387,6 +438,7 @@ void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
   if (m_contextByLineId.empty() || !renderTexture()) return;
   commandBuffer.SetRenderTarget(renderTexture());
   commandBuffer.SetViewProjectionMatrices(m_cameraViewMatrix, m_cameraProjectionMatrix);
+  if (m_recording) m_record.Add(PaintingStrokeRecord::EventType::Pass);
   // Newest line first; a line whose last point has had its pass is dropped.
   std::vector<int> ids;
   ids.reserve(m_contextByLineId.size());
@@ -395,8 +447,10 @@ void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
     Tools::PaintingBrushContext* context = LineContext(*it);
     if (!context) continue;
     RunLinePasses(*it, *context);
-    if (context->IsLastPointInLine)
+    if (context->IsLastPointInLine) {
       std::erase_if(m_contextByLineId, [id = *it](const auto& entry) { return entry.first == id; });
+      std::erase_if(m_randomByLineId, [id = *it](const auto& entry) { return entry.first == id; });
+    }
   }
 }
 
@@ -425,6 +479,32 @@ std::optional<std::string> PaintingCanvasController::PngPath() const { return Pa
 
 std::optional<std::string> PaintingCanvasController::IconPath() const { return PathIn(kIconFolder, ".jpg"); }
 
+std::optional<std::string> PaintingCanvasController::StrokesPath() const { return PathIn(kStoreFolder, ".strokes"); }
+
+// Continues the page's record when its picture was saved with one; a fresh
+// page starts a new one. Either way this visit is marked.
+void PaintingCanvasController::LoadStrokeRecord() {
+  m_record = PaintingStrokeRecord();
+  if (!m_recording || !m_config->saveAndLoad()) return;
+  auto png = PngPath();
+  auto path = StrokesPath();
+  if (png && path && Engine::Files::Exists(*png)) {
+    // A picture saved without a record (before records were kept) quietly
+    // gets none that reaches back; a damaged record is worth a line.
+    std::string error = "it cannot be read";
+    std::optional<std::vector<uint8_t>> bytes;
+    const bool present = Engine::Files::Exists(*path);
+    if (present) bytes = Engine::Files::ReadBytes(*path);
+    if (!bytes || !m_record.Adopt(std::move(*bytes), error)) {
+      if (present)
+        Engine::Log::Warning("[PaintingCanvasController] Stroke record " + *path + " cannot be used (" + error +
+                             "); the replay of this page starts from its saved picture");
+      m_record.Add(PaintingStrokeRecord::EventType::Resume);
+    }
+  }
+  m_record.AddVisit();
+}
+
 Engine::Routine PaintingCanvasController::SaveRoutine() {
   co_await Engine::WaitForEndOfFrame{};
   Engine::RenderTexture* rt = renderTexture();
@@ -443,6 +523,12 @@ Engine::Routine PaintingCanvasController::SaveRoutine() {
 
   auto job = std::make_shared<detail::SaveJob>();
   job->pngPath = *pngPath;
+  if (m_recording) {
+    if (auto strokesPath = StrokesPath()) {
+      job->strokesPath = *strokesPath;
+      job->strokes = m_record.Bytes();
+    }
+  }
   job->png.width = rt->Width();
   job->png.height = rt->Height();
   job->png.channels = 4;

@@ -26,6 +26,8 @@
 #include "painting/canvas/painting_canvas_snapshot.h"
 #include "painting/canvas/painting_input_reciever.h"
 #include "painting/canvas/painting_page_canvas.h"
+#include "painting/canvas/painting_stroke_record.h"
+#include "engine/core/random.h"
 
 namespace Engine {
 class Collider2D;
@@ -71,6 +73,11 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void BeginLine(Tools::PaintingLineConfig& lineConfig, int lineId, Engine::Vector2 inputPosition) override;
   void ContinueLine(int lineId, Engine::Vector2 inputPosition, bool checkCoordInRect) override;
   void EndLine(int lineId, Engine::Vector2 inputPosition) override;
+  // A line begun with its first point's time and its own random seed given:
+  // what a replay of the stroke record calls. The live calls pass the
+  // current real time and a seed drawn from the engine's generator.
+  void BeginLineAt(Tools::PaintingLineConfig& lineConfig, int lineId, Engine::Vector2 inputPosition, float time,
+                   uint32_t seed);
   void BeginLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
   void ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
   void EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
@@ -94,7 +101,7 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   bool HasHistoryChange() const;
   CanvasChange TakeHistoryChange();
   // Undoes or redoes a change in the drawing and saves it like a finished line.
-  bool ApplyHistoryChange(const CanvasChange& change);
+  bool ApplyHistoryChange(const CanvasChange& change, bool undo);
   const PaintingCanvasSnapshot& snapshot() const { return m_snapshot; }
   // Saves the drawing at the end of this frame's pass, as after a finished line.
   void RequestSave();
@@ -140,6 +147,11 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   // the id would leave its folder (logged).
   std::optional<std::string> PngPath() const;
   std::optional<std::string> IconPath() const;
+  std::optional<std::string> StrokesPath() const;
+  // How this canvas's picture was made, this visit appended to earlier ones.
+  const PaintingStrokeRecord& strokeRecord() const { return m_record; }
+  // Recording off: a canvas that replays a record records nothing itself.
+  void SetRecording(bool on) { m_recording = on; }
 
   // Blocks until every queued save has been written (tests, shutdown).
   static void WaitForPendingSaves();
@@ -155,9 +167,11 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
     float time;
     bool last;
   };
-  void OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition, float inputTime);
+  void OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition, float inputTime,
+                uint32_t seed);
   void AddInput(int lineId, Engine::Vector2 inputPosition, bool last, float inputTime);
   void RunLinePasses(int lineId, Tools::PaintingBrushContext& context);
+  void RunLinePassesWithOwnRandom(int lineId, Tools::PaintingBrushContext& context);
   void SetupCanvas();
   void ComputeSize();
   void SetupTouchArea();
@@ -165,6 +179,7 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void SetupLayerOrder();
   void PrepareSaveTextures();
   void LoadInitialDrawing();
+  void LoadStrokeRecord();
   void ClearDrawing();
   Engine::Routine SaveRoutine();
   Engine::Routine AwaitSaveJob(std::shared_ptr<detail::SaveJob> job);
@@ -196,6 +211,10 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   Engine::Ref<Engine::Collider2D> m_collider;
   Engine::RoutineHandle m_saveRoutine;
   std::unique_ptr<Engine::Texture2D> m_paperTexture;  // the paper colour, for pages without a mask
+  PaintingStrokeRecord m_record;
+  bool m_recording = true;
+  // Each open line's own random sequence, so its jitter is the same when replayed.
+  std::vector<std::pair<int, Engine::Random::State>> m_randomByLineId;
   PaintingCanvasSnapshot m_snapshot;  // the drawing as of the last history step
   uint64_t m_versionAtStep = 0;       // the drawing's content version then
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/command_buffer.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_pipeline.h"
 #include "painting/canvas/detail/mesh_pool_access.h"
 #include "painting/canvas/painting_canvas_controller.h"
@@ -96,10 +97,28 @@ void PaintingLogic::RunPendingEdits() {
 
 // Runs once for every camera that renders; the camera itself is not looked at.
 void PaintingLogic::OnBeginCameraRendering(Engine::ScriptableRenderContext& context, Engine::Camera*) {
+  RunPass([&context](const Engine::CommandBuffer& buffer) { context.ExecuteCommandBuffer(buffer); });
+}
+
+void PaintingLogic::RunPassNow() {
+  RunPass([](const Engine::CommandBuffer& buffer) { Engine::Graphics::ExecuteCommandBuffer(buffer); });
+}
+
+void PaintingLogic::CommitStepNow() {
+  if (CommitStep()) Event_HistoryChanged.Raise();
+}
+
+void PaintingLogic::ClearHistory() {
+  m_history.Clear();
+  m_pendingEdits.clear();
+  Event_HistoryChanged.Raise();
+}
+
+void PaintingLogic::RunPass(const std::function<void(const Engine::CommandBuffer&)>& execute) {
   if (!m_commandBuffer) return;
   for (const auto& canvas : m_canvases)
     if (auto* c = canvas.Get()) c->Render(*m_commandBuffer);
-  context.ExecuteCommandBuffer(*m_commandBuffer);
+  execute(*m_commandBuffer);
   m_commandBuffer->Clear();
   for (const auto& canvas : m_canvases)
     if (auto* c = canvas.Get()) c->RunPendingClear();

@@ -6,6 +6,7 @@
 // rendering, every canvas runs the brush passes of its open lines, the
 // buffer is executed and cleared, and every canvas may start a save.
 // The painting activity derives from it and fills the lists per page.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,13 @@ class PaintingLogic : public Engine::Component {
   // Raised after every change of the history (a new step, an undo, a redo).
   Engine::Event<> Event_HistoryChanged;
 
+  // For a replay of a stroke record, which drives a logic that is not
+  // subscribed to any camera: one brush pass of every canvas as a camera
+  // would run it; a history step taken at once; the history dropped.
+  void RunPassNow();
+  void CommitStepNow();
+  void ClearHistory();
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -76,6 +84,7 @@ class PaintingLogic : public Engine::Component {
  private:
   enum class PageEdit { Undo, Redo, Clear };
   void OnBeginCameraRendering(Engine::ScriptableRenderContext& context, Engine::Camera* camera);
+  void RunPass(const std::function<void(const Engine::CommandBuffer&)>& execute);
   bool AnyLineOpen() const;
   // Takes what changed on the canvases since the last step as a new step.
   bool CommitStep();

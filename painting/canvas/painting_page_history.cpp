@@ -17,23 +17,23 @@ bool PaintingPageHistory::Push(Step step) {
   return true;
 }
 
-bool PaintingPageHistory::ApplyStep(const Step& step) {
+bool PaintingPageHistory::ApplyStep(const Step& step, bool undo) {
   bool any = false;
   for (const auto& [canvas, change] : step.changes)
-    if (auto* c = canvas.Get()) any = c->ApplyHistoryChange(change) || any;
+    if (auto* c = canvas.Get()) any = c->ApplyHistoryChange(change, undo) || any;
   return any;
 }
 
 bool PaintingPageHistory::Undo() {
   if (!CanUndo()) return false;
   --m_applied;
-  ApplyStep(m_steps[m_applied]);
+  ApplyStep(m_steps[m_applied], true);
   return true;
 }
 
 bool PaintingPageHistory::Redo() {
   if (!CanRedo()) return false;
-  ApplyStep(m_steps[m_applied]);
+  ApplyStep(m_steps[m_applied], false);
   ++m_applied;
   return true;
 }

@@ -41,7 +41,7 @@ class PaintingPageHistory {
   size_t Bytes() const;
 
  private:
-  bool ApplyStep(const Step& step);
+  bool ApplyStep(const Step& step, bool undo);
 
   std::deque<Step> m_steps;
   size_t m_applied = 0;  // steps [0, m_applied) are in the drawing

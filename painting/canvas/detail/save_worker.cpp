@@ -92,6 +92,7 @@ void SaveWorker::Run(SaveJob& job) {
   if (!Write(job, job.pngPath, Engine::PngCodec::Encode(job.png, kPngOptions), "PNG")) return;
   if (!job.icon.Empty() && !job.iconPath.empty())
     Write(job, job.iconPath, Engine::JpegCodec::Encode(job.icon, kIconQuality), "icon");
+  if (!job.strokesPath.empty()) Write(job, job.strokesPath, job.strokes, "stroke record");
 }
 
 Engine::PngEncodeOptions SaveWorker::PngOptions() { return kPngOptions; }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/image/image_data.h"
 #include "engine/image/png_codec.h"
@@ -16,6 +17,8 @@ struct SaveJob {
   Engine::ImageData png;   // RGBA8, the whole drawing
   Engine::ImageData icon;  // RGB8; empty for no icon
   std::string pngPath, iconPath;
+  std::vector<uint8_t> strokes;  // the canvas's stroke record; written after the PNG
+  std::string strokesPath;       // empty: no record
   std::atomic<bool> done{false};
   // Results, valid once done.
   bool ok = true;

@@ -1,0 +1,182 @@
+// The stroke record of a page and its replay: strokes of jittering and
+// plain brushes, a fill, the eraser, undo, redo and a fresh page over two
+// visits are replayed through the real brush engine into another canvas,
+// which ends on exactly the pixels of the saved picture. Damaged records
+// give one log line and no replay.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/image/image.h"
+#include "painting/brush/fill/painting_fill_processor.h"
+#include "painting/brush/loader/painting_brush_loader.h"
+#include "painting/brush/material/brush_asset_resolver.h"
+#include "painting/canvas/painting_stroke_replay.h"
+#include "tests/painting/canvas/canvas_test_support.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using Painting::PaintingCanvasController;
+using Painting::PaintingStrokeRecord;
+using Painting::PaintingStrokeReplay;
+
+class StrokeReplayTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    Tools::PaintingBrushAssetResolver::Install();
+    for (const char* name : {"marker", "crayon", "bucket", "eraser"}) {
+      m_brushes[name] = Tools::PaintingBrushLoader::LoadFile(SourcePath(std::string("content/brushes/") + name + ".json"));
+      ASSERT_NE(m_brushes[name], nullptr) << name;
+    }
+    // A page with an initial drawing (its mask) and two regions.
+    m_entry = Entry(120, 90, true, true);
+    m_entry.SetMaskSprite(MakeSprite(120, 90, {250, 245, 230, 255}, 1, "Mask"));
+    m_entry.SetRegionTexture(MakeSplitTexture(120, 90, {200, 0, 0, 255}, {0, 0, 200, 255}));
+  }
+  void Stroke(PaintingCanvasController* canvas, int id, const char* brush, Engine::Color colour,
+              Engine::Vector2 from, Engine::Vector2 to) {
+    m_logic->lineConfig().brush = m_brushes[brush].get();
+    m_logic->lineConfig().pointColor.SetColor(colour);
+    canvas->BeginLine(id, from);
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      canvas->ContinueLine(id, from + (to - from) * (float(i) / 6), true);
+      if (i % 2) canvas->ContinueLine(id, from + (to - from) * ((float(i) + 0.5f) / 6), true);  // two samples a frame
+      Frames(1);
+    }
+    canvas->EndLine(id, to);
+    Frames(1);
+  }
+  void Fill(PaintingCanvasController* canvas, int id, Engine::Vector2 at, Engine::Color colour) {
+    Tools::PaintingLineConfig config = m_logic->lineConfig();
+    config.brush = m_brushes["bucket"].get();
+    config.pointColor.SetColor(colour);
+    auto* processor = Engine::GameObject::Create("Fill")->AddComponent<Painting::PaintingFillProcessor>();
+    processor->Begin(id, at, std::vector<PaintingCanvasController*>{canvas}, config);
+    Frames(35);
+  }
+  void Edit(void (Painting::PaintingLogic::*edit)()) {
+    (m_logic->*edit)();
+    Frames(1);
+  }
+  PaintingCanvasController* Visit() {
+    PaintingCanvasController::WaitForPendingSaves();
+    if (m_canvas) {
+      Engine::DestroyImmediate(m_canvas->GetGameObject());
+      m_logic->ClearCanvases();
+    }
+    m_canvas = AddCanvas(m_entry, "page");
+    return m_canvas;
+  }
+  // Plays the saved record into a canvas of a logic of its own; its pixels.
+  std::vector<Engine::Color32> Replay(const std::vector<uint8_t>& record) {
+    Engine::GameObject* root = Engine::GameObject::CreateInactive("Replay");
+    auto* logic = root->AddComponent<Painting::PaintingLogic>();
+    root->SetActive(true);
+    logic->SetEnabled(false);  // driven by the replay, not by a camera
+    auto* canvas = Engine::GameObject::Create("Replay Canvas", root->GetTransform())
+                       ->AddComponent<PaintingCanvasController>();
+    Painting::PaintingPageCanvas entry = m_entry;
+    entry.SetSaveAndLoad(false);
+    canvas->SetRecording(false);
+    canvas->Init(logic, &entry, "replay", 0);
+    logic->AddCanvas(canvas);
+    PaintingStrokeReplay replay;
+    EXPECT_TRUE(replay.Load(record, "page.strokes"));
+    replay.Start(*logic, *canvas, [this](const std::string& name) { return m_brushes[name].get(); });
+    for (int i = 0; i < 100000 && !replay.Done(); ++i) replay.Advance(1.0f / 60, 4);
+    EXPECT_TRUE(replay.Done());
+    const Engine::RenderTexture& rt = *canvas->renderTexture();
+    return {rt.PixelData(), rt.PixelData() + size_t(rt.Width()) * rt.Height()};
+  }
+
+  std::map<std::string, std::shared_ptr<Tools::PaintingBrush>> m_brushes;
+  Painting::PaintingPageCanvas m_entry;
+  PaintingCanvasController* m_canvas = nullptr;
+};
+
+TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
+  PaintingCanvasController* canvas = Visit();
+  Stroke(canvas, 1, "marker", {1, 0, 0, 1}, {-50, -30}, {50, 20});
+  Stroke(canvas, 2, "crayon", {0, 0.6f, 1, 1}, {-40, 30}, {40, -35});  // jittering sizes
+  Fill(canvas, 3, {30, 0}, {1, 0.8f, 0, 1});
+  Edit(&Painting::PaintingLogic::Undo);
+  Edit(&Painting::PaintingLogic::Redo);
+  Stroke(canvas, 4, "eraser", {1, 1, 1, 1}, {-55, 0}, {55, 0});
+  Edit(&Painting::PaintingLogic::Undo);  // the eraser stroke goes again
+
+  canvas = Visit();  // a second visit continues the picture and its record
+  Stroke(canvas, 1, "marker", {0.2f, 0.8f, 0.2f, 1}, {-50, 35}, {50, 35});
+  Edit(&Painting::PaintingLogic::ClearPage);
+  Edit(&Painting::PaintingLogic::Undo);  // the fresh page is taken back
+  Stroke(canvas, 2, "crayon", {0.5f, 0, 0.5f, 1}, {0, -40}, {-50, 40});
+  ASSERT_TRUE(RunUntil([&] { return !canvas->IsSaveDue() && !canvas->IsSaving(); }));
+  PaintingCanvasController::WaitForPendingSaves();
+
+  Engine::ImageData saved;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(*canvas->PngPath()), saved, error)) << error;
+  auto record = Engine::Files::ReadBytes(*canvas->StrokesPath());
+  ASSERT_TRUE(record);
+  const std::vector<Engine::Color32> replayed = Replay(*record);
+  ASSERT_EQ(replayed.size(), size_t(120 * 90));
+  int differing = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const uint8_t* p = saved.Row(y) + size_t(x) * 4;
+      const Engine::Color32 q = replayed[size_t(y) * 120 + size_t(x)];
+      differing += !(p[0] == q.r && p[1] == q.g && p[2] == q.b && p[3] == q.a);
+    }
+  EXPECT_EQ(differing, 0);
+  // Not a blank page: the strokes are there.
+  EXPECT_NE(replayed, std::vector<Engine::Color32>(replayed.size(), Engine::Color32{250, 245, 230, 255}));
+}
+
+TEST_F(StrokeReplayTest, DamagedRecordsGiveOneLogLineAndNoReplay) {
+  PaintingStrokeRecord record;
+  record.AddVisit();
+  record.AddBegin(1, {"marker", {1, 0, 0, 1}, 1, 1, false, 7}, 0.5f, {1, 2});
+  record.AddEnd(1, 0.6f, {3, 4}, 1);
+  const std::vector<uint8_t> whole = record.Bytes();
+  std::vector<uint8_t> truncated(whole.begin(), whole.end() - 3);
+  std::vector<uint8_t> unknown = whole;
+  unknown.push_back(77);
+  std::vector<uint8_t> notARecord = {'P', 'N', 'G', '!', 1};
+  PaintingStrokeRecord resumed;
+  resumed.Add(PaintingStrokeRecord::EventType::Resume);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {{"truncated", truncated, "ends inside"},
+                        {"unknown event", unknown, "unknown event 77"},
+                        {"other file", notARecord, "not a stroke record"},
+                        {"resumed", resumed.Bytes(), "does not go back"}};
+  for (const Case& c : cases) {
+    Engine::LogCapture log;
+    PaintingStrokeReplay replay;
+    EXPECT_FALSE(replay.Load(c.bytes, c.name)) << c.name;
+    EXPECT_EQ(log.CountContaining("[PaintingStrokeReplay] Stroke record " + std::string(c.name)), 1) << c.name;
+    EXPECT_EQ(log.CountContaining(c.reason), 1) << c.name;
+  }
+  PaintingStrokeReplay replay;
+  EXPECT_TRUE(replay.Load(whole, "whole"));
+}
+
+TEST_F(StrokeReplayTest, ADamagedRecordBesideASavedPictureIsLoggedAndMarked) {
+  PaintingCanvasController* canvas = Visit();
+  Stroke(canvas, 1, "marker", {1, 0, 0, 1}, {-50, 0}, {50, 0});
+  PaintingCanvasController::WaitForPendingSaves();
+  ASSERT_TRUE(Engine::Files::WriteAtomic(*canvas->StrokesPath(), std::vector<uint8_t>{'M', 'F', 'N', 'S', 1, 3}));
+  Engine::LogCapture log;
+  canvas = Visit();
+  EXPECT_EQ(log.CountContaining("[PaintingCanvasController] Stroke record"), 1);
+  PaintingStrokeReplay replay;
+  EXPECT_FALSE(replay.Load(canvas->strokeRecord().Bytes(), "marked"));
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
