@@ -117,6 +117,16 @@ def read_image(path):
         return np.asarray(im.convert("RGBA"), dtype=np.uint8).copy()
 
 
+def row_spans(pts, yc):
+    """(x from, x to) pairs where the line y = yc runs inside a polygon (even-odd rule)."""
+    xs = []
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+        if (y0 <= yc < y1) or (y1 <= yc < y0):
+            xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
+    xs.sort()
+    return list(zip(xs[0::2], xs[1::2]))
+
+
 class Lcg:
     """Numerical Recipes' 32-bit LCG: a fixed sequence on every machine."""
 
@@ -243,13 +253,7 @@ class Canvas:
         """Any simple polygon, filled row by row (even-odd), edges not smoothed."""
         miny, maxy = int(min(p[1] for p in pts)), int(max(p[1] for p in pts)) + 1
         for y in range(max(0, miny), min(self.h, maxy)):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[::2], xs[1::2]):
+            for a, b in row_spans(pts, y + 0.5):
                 self.rect(int(round(a)), y, int(round(b)), y + 1, c)
 
     def png(self):

@@ -10,6 +10,7 @@
 
     tools/pages/fill_check.py content/pages/characters/Nib/Nib --size 1024x768 \
         --script /tmp/nib.json --screenshot /tmp/nib-game.png --picture /tmp/nib-sim.png
+    tools/pages/fill_check.py content/pages/book/Cat/Cat --book-leaf 0 --script /tmp/cat.json  # --scene s05_Book
 """
 import argparse
 import json
@@ -71,14 +72,22 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--screenshot", default="fill.png")
     parser.add_argument("--picture")
+    parser.add_argument("--book-leaf", type=int, help="a book page: the picker's leaf it is on")
     args = parser.parse_args()
     regions, mask, outline = (read_image(args.page + "-%s.png" % k) for k in ("Regions", "Mask", "Outline"))
     points = region_points(regions, mask)
     h, w = regions.shape[:2]
     sw, sh = (int(v) for v in args.size.split("x"))
     scale = sh / 768.0
-    steps = [{"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 8}}, {"wait": 2.5},
-             {"tap": "Tool-Bucket"}]
+    steps = []
+    if args.book_leaf is not None:
+        # Through the page picker (start the run with --scene s05_Book).
+        name = os.path.basename(args.page)
+        steps += [{"expect": {"object": "BookNext", "within": 5}}, {"wait": 1.5}]
+        steps += [{"tap": "BookNext"}, {"waitFrames": 2}] * args.book_leaf
+        steps += [{"tap": "BookPage-" + name}]
+    steps += [{"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 8}}, {"wait": 2.5},
+              {"tap": "Tool-Bucket"}]
     for n, (_, x, y) in enumerate(points):
         wx = PAGE_CENTRE[0] - w / 2.0 + x + 0.5
         wy = PAGE_CENTRE[1] + h / 2.0 - y - 0.5

@@ -29,7 +29,7 @@ SOURCE = os.path.join(ROOT, "tools", "pages", "test_page.json")
 OUT = os.path.join(ROOT, "content", "pages")
 LINE_COLOUR = (43, 30, 24)
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
-from art import write_png  # noqa: E402
+from art import row_spans, write_png  # noqa: E402
 
 
 def spans(shape, width, height):
@@ -53,13 +53,7 @@ def spans(shape, width, height):
         pts = shape["points"]
         ys = [p[1] for p in pts]
         for y in range(max(0, int(min(ys))), min(height, int(max(ys)) + 1)):
-            yc = y + 0.5
-            xs = []
-            for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
-                if (y0 <= yc < y1) or (y1 <= yc < y0):
-                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-            xs.sort()
-            for a, b in zip(xs[0::2], xs[1::2]):
+            for a, b in row_spans(pts, y + 0.5):
                 xa, xb = math.ceil(a - 0.5), math.floor(b - 0.5) + 1
                 if xb > xa:
                     yield y, max(0, xa), min(width, xb)
