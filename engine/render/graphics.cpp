@@ -13,6 +13,7 @@
 #include "engine/render/detail/draw.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/rasterizer.h"
+#include "engine/render/detail/retained.h"
 #include "engine/render/detail/sampling.h"
 
 namespace Engine {
@@ -85,6 +86,7 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination) {
     return;
   }
   if (!dst.Create() || source == &dst) return;
+  if (auto* recorder = detail::RetainedRecorder::For(dst); recorder && recorder->RecordCopy(*source)) return;
   if (source->Width() == dst.Width() && source->Height() == dst.Height()) {
     std::memcpy(dst.PixelData(), source->PixelData(), size_t(dst.Width()) * dst.Height() * sizeof(Color32));
   } else {
@@ -112,6 +114,10 @@ void Graphics::ClearRenderTarget(bool, bool clearColor, const Color& color) {
   if (!clearColor) return;
   RenderTexture& t = ActiveTarget();
   if (!t.Create()) return;
+  if (auto* recorder = detail::RetainedRecorder::For(t)) {
+    recorder->RecordFill(Color32(color));
+    return;
+  }
   detail::FillPixels(t.PixelData(), size_t(t.Width()) * t.Height(), Color32(color));
   t.MarkChanged();
 }

@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/detail/draw.h"
 #include "engine/render/detail/fill.h"
+#include "engine/render/detail/retained.h"
 
 namespace Engine {
 
@@ -33,6 +34,10 @@ int s_frames = 0;
 bool s_screenClearPending = false;
 
 void FillTarget(RenderTexture& t, Color32 c) {
+  if (auto* recorder = detail::RetainedRecorder::For(t)) {
+    recorder->RecordFill(c);
+    return;
+  }
   detail::FillPixels(t.PixelData(), size_t(t.Width()) * t.Height(), c);
 }
 
@@ -54,6 +59,7 @@ void RenderSystem::Install() {
     Overlays().clear();
     s_frames = 0;
     s_screenClearPending = false;
+    detail::RetainedRecorder::Reset();
     RenderPipelineManager::BeginCameraRendering().Clear();
     RenderPipelineManager::EndCameraRendering().Clear();
   });
@@ -62,6 +68,8 @@ void RenderSystem::Install() {
 void RenderSystem::RenderFrame() {
   RenderTexture& screen = Screen::Image();
   s_screenClearPending = screen.Create();
+  // Draws into the screen are recorded and drawn at the end, where they changed.
+  detail::RetainedRecorder::BeginFrame(screen);
   std::vector<Ref<Camera>> cameras;
   for (Camera* c : Camera::AllCameras()) cameras.emplace_back(c);
   for (auto& ref : cameras)
@@ -73,7 +81,9 @@ void RenderSystem::RenderFrame() {
     RenderView view = RenderView::PixelSpace(&screen);
     for (auto& o : overlays) o.drawer(view);
   }
-  screen.MarkChanged();
+  const bool retained = detail::RetainedRecorder::For(screen) != nullptr;
+  detail::RetainedRecorder::EndFrame();  // a retained frame marks what it redrew
+  if (!retained) screen.MarkChanged();
   ++s_frames;
 }
 
@@ -103,7 +113,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
   context.Submit();
   for (CommandBuffer* buffer : camera.GetCommandBuffers(CameraEvent::AfterEverything))
     detail::ExecuteAll(buffer->Commands(), detail::StateFor(target, view.view, view.projection, &camera));
-  target->MarkChanged();
+  if (!detail::RetainedRecorder::For(*target)) target->MarkChanged();
   if (alive) RenderPipelineManager::EndCameraRendering().Raise(context, &camera);
 }
 

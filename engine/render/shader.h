@@ -38,6 +38,12 @@ struct BoundTexture {
   Vector2 scale{1, 1};   // texture-coordinate scale of the material property
   Vector2 offset{0, 0};  // texture-coordinate offset of the material property
   bool assigned = false; // false: the property's default texture is bound
+  // Every texel is `uniformColor` (small textures are checked when bound):
+  // any sampling gives that colour, so a draw of it is a solid fill.
+  bool uniform = false;
+  Color32 uniformColor;
+  const Texture* source = nullptr;  // the bound texture, nullptr for a built-in default
+  uint64_t sourceVersion = 0;       // its ContentVersion when bound
 
   Color32 Sample(float u, float v) const;        // with this binding's filter and wrap
   Color32 SamplePoint(float u, float v) const;   // nearest texel
@@ -82,6 +88,9 @@ class Shader : public Object {
   void Bind(const Material& material, ShaderBindings& out) const;
   // Shades and blends one span into the target row.
   virtual void Shade(const ShaderBindings& bindings, const ShadeSpan& span) const = 0;
+  // Whether Shade may run on several threads at once (different rows of one
+  // target): true only for shaders without caches or other shared state.
+  virtual bool ShadesConcurrently() const { return false; }
 
  protected:
   explicit Shader(std::string name);

@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 namespace Engine {
@@ -27,20 +28,36 @@ class Texture : public Object {
   void SetWrapMode(TextureWrapMode mode) { m_wrapMode = mode; }
 
   // Direct pixel access for the rasterizer and codecs: Width() * Height()
-  // pixels, row-major from the bottom row.
-  Color32* PixelData() { return m_pixels.data(); }
-  const Color32* PixelData() const { return m_pixels.data(); }
-  Color32* Row(int y) { return m_pixels.data() + size_t(y) * size_t(m_width); }
-  const Color32* Row(int y) const { return m_pixels.data() + size_t(y) * size_t(m_width); }
+  // pixels, row-major from the bottom row. Reaching the pixels of a screen
+  // whose frame is being recorded (see detail/retained.h) first draws what
+  // was recorded, so a reader sees it and a writer draws over it.
+  Color32* PixelData() { return Reach(), m_pixels.data(); }
+  const Color32* PixelData() const { return Reach(), m_pixels.data(); }
+  Color32* Row(int y) { return Reach(), m_pixels.data() + size_t(y) * size_t(m_width); }
+  const Color32* Row(int y) const { return Reach(), m_pixels.data() + size_t(y) * size_t(m_width); }
   bool HasPixels() const { return !m_pixels.empty(); }
 
   // Sampling at texture coordinates with this texture's filter and wrap.
   Color32 Sample(Vector2 uv) const;
 
   // Counts every change of the pixels (writes through the engine's APIs), so
-  // caches of derived data (outlines, glyph atlases) know when to rebuild.
+  // caches of derived data (outlines, glyph atlases, the retained screen)
+  // know when to rebuild. Versions come from one counter shared by every
+  // texture, so a texture made where a deleted one lived never repeats a
+  // version seen before.
   uint64_t ContentVersion() const { return m_version; }
-  void MarkChanged() { ++m_version; }
+  // The whole texture changed (or where is not known).
+  void MarkChanged() { MarkChanged(RectInt(0, 0, m_width, m_height)); }
+  // Set while a frame into this texture is recorded: reaching the pixels
+  // then calls the recorder first.
+  void SetRecorded(bool recorded) { m_recorded = recorded; }
+
+  // Only the pixels of `region` changed.
+  void MarkChanged(const RectInt& region);
+  // The pixels that may differ from what the texture held at `version`:
+  // the union of the regions changed since then, or the whole texture when
+  // that is further back than the few changes remembered.
+  RectInt ChangedSince(uint64_t version) const;
 
  protected:
   Texture() = default;
@@ -52,6 +69,21 @@ class Texture : public Object {
   FilterMode m_filterMode = FilterMode::Bilinear;
   TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
   uint64_t m_version = 0;
+
+ private:
+  void Reach() const {
+    if (m_recorded) PixelsReached();
+  }
+  void PixelsReached() const;
+
+  bool m_recorded = false;
+  struct Change {
+    uint64_t version = 0;
+    RectInt region;
+  };
+  static constexpr int kRememberedChanges = 16;
+  Change m_changes[kRememberedChanges];  // ring of the latest changes, by version
+  int m_nextChange = 0;
 };
 
 }  // namespace Engine

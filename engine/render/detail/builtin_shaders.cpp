@@ -1,6 +1,10 @@
 // The general-purpose built-in shaders: unlit textures, flat colour and the
 // sprite/UI shader (texture x vertex colour x tint, alpha blended).
+#include <algorithm>
+
 #include "engine/render/detail/blend.h"
+#include "engine/render/detail/fill.h"
+#include "engine/render/detail/span_rows.h"
 #include "engine/render/detail/builtin_shaders.h"
 #include "engine/render/shader.h"
 
@@ -8,18 +12,67 @@ namespace Engine::detail {
 
 namespace {
 
-// Walks a span with the first UV set and the vertex colour.
-template <class Fn>
-void ForEachPixel(const ShadeSpan& s, Fn fn) {
-  float u = s.uv[0].x, v = s.uv[0].y;
-  Color c = s.color;
-  for (int x = s.x0; x < s.x1; ++x) {
-    fn(s.row[x], u, v, c);
-    u += s.duv[0].x;
-    v += s.duv[0].y;
-    c = c + s.dcolor;
+constexpr int kRun = 256;  // pixels fetched into the stack buffer at a time
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+uint32_t Pack(const Color& c) { return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24; }
+uint32_t Pack(Color32 c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24; }
+
+enum class Write { Opaque, Over };
+
+// What the built-in shaders share: texels of the first UV set (with the
+// texture's scale and offset), times a colour that is either constant along
+// the span (`dcolor` zero) or stepped per pixel, written opaque or "over".
+struct TexturedSpan {
+  const BoundTexture& texture;
+  const ShadeSpan& span;
+  Color color, dcolor;  // white and zero when the shader ignores colour
+  Write write;
+
+  void Shade() const {
+    const ShadeSpan& s = span;
+    const int n = s.x1 - s.x0;
+    if (n <= 0) return;
+    uint32_t* row = reinterpret_cast<uint32_t*>(s.row) + s.x0;
+    const bool constant = dcolor == Color(0, 0, 0, 0);
+    const uint32_t tint = constant ? Pack(color) : kWhite;
+    if (texture.uniform && constant) {  // a solid rectangle
+      uint32_t c = Pack(texture.uniformColor);
+      TintRow(&c, 1, tint);
+      if (write == Write::Opaque) c |= 0xFF000000u;
+      if ((c >> 24) == 255) {
+        FillPixels(s.row + s.x0, size_t(n), Color32(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)));
+      } else {
+        BlendOverConstantRow(row, n, c);
+      }
+      return;
+    }
+    const Vector2 uv{s.uv[0].x * texture.scale.x + texture.offset.x, s.uv[0].y * texture.scale.y + texture.offset.y};
+    const Vector2 duv{s.duv[0].x * texture.scale.x, s.duv[0].y * texture.scale.y};
+    const TexelSpan texels = MakeTexelSpan(texture, uv, duv);
+    uint32_t buffer[kRun];
+    for (int i = 0; i < n; i += kRun) {
+      const int m = std::min(kRun, n - i);
+      const uint32_t* src = constant && tint == kWhite ? TexelsInPlace(texels, i, m) : nullptr;
+      if (!src) {
+        FetchTexels(texels, i, m, buffer);
+        if (constant) TintRow(buffer, m, tint);
+        else TintEach(buffer, i, m);
+        src = buffer;
+      }
+      if (write == Write::Opaque) CopyOpaqueRow(row + i, src, m);
+      else BlendOverRow(row + i, src, m);
+    }
   }
-}
+
+  // A colour that changes along the span: tinted pixel by pixel.
+  void TintEach(uint32_t* pixels, int from, int m) const {
+    for (int k = 0; k < m; ++k) {
+      Color c = color + dcolor * float(from + k);
+      TintRow(pixels + k, 1, Pack(c));
+    }
+  }
+};
 
 enum class UnlitMode { Texture, Transparent, Color };
 
@@ -39,26 +92,14 @@ class UnlitShader final : public Shader {
   void Shade(const ShaderBindings& b, const ShadeSpan& s) const override {
     if (m_mode == UnlitMode::Color) {
       Color c = b.colors[0];
-      Color32 p(ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-      for (int x = s.x0; x < s.x1; ++x) s.row[x] = p;
+      if (s.x1 > s.x0) FillPixels(s.row + s.x0, size_t(s.x1 - s.x0), Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), 255));
       return;
     }
-    const BoundTexture& t = b.textures[0];
-    ShadeSpan st = s;  // _MainTex scale and offset apply to the first UV set
-    st.uv[0] = {s.uv[0].x * t.scale.x + t.offset.x, s.uv[0].y * t.scale.y + t.offset.y};
-    st.duv[0] = {s.duv[0].x * t.scale.x, s.duv[0].y * t.scale.y};
-    if (m_mode == UnlitMode::Texture) {
-      ForEachPixel(st, [&](Color32& d, float u, float v, const Color&) {
-        d = t.Sample(u, v);
-        d.a = 255;
-      });
-    } else {
-      ForEachPixel(st, [&](Color32& d, float u, float v, const Color&) {
-        Color32 p = t.Sample(u, v);
-        BlendOver(d, p.r, p.g, p.b, p.a);
-      });
-    }
+    TexturedSpan{b.textures[0], s, Color::white(), Color(0, 0, 0, 0),
+                 m_mode == UnlitMode::Texture ? Write::Opaque : Write::Over}
+        .Shade();
   }
+  bool ShadesConcurrently() const override { return true; }
 
  private:
   UnlitMode m_mode;
@@ -73,18 +114,10 @@ class SpriteShader final : public Shader {
   }
 
   void Shade(const ShaderBindings& b, const ShadeSpan& s) const override {
-    const BoundTexture& t = b.textures[0];
     Color tint = b.colors[0];
-    ShadeSpan st = s;
-    st.uv[0] = {s.uv[0].x * t.scale.x + t.offset.x, s.uv[0].y * t.scale.y + t.offset.y};
-    st.duv[0] = {s.duv[0].x * t.scale.x, s.duv[0].y * t.scale.y};
-    st.color = s.color * tint;
-    st.dcolor = s.dcolor * tint;
-    ForEachPixel(st, [&](Color32& d, float u, float v, const Color& c) {
-      Color32 p = t.Sample(u, v);
-      BlendOver(d, Mul8(p.r, ToByte(c.r)), Mul8(p.g, ToByte(c.g)), Mul8(p.b, ToByte(c.b)), Mul8(p.a, ToByte(c.a)));
-    });
+    TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Over}.Shade();
   }
+  bool ShadesConcurrently() const override { return true; }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/detail/draw.h"
+#include "engine/render/detail/retained.h"
 
 namespace Engine::detail {
 
@@ -43,6 +44,10 @@ void ExecuteCommand(const RenderCommand& c, ExecutionState& s) {
     }
     case RenderCommandType::ClearRenderTarget:
       if (c.clearColor && s.target && s.target->Create()) {
+        if (auto* recorder = RetainedRecorder::For(*s.target)) {
+          recorder->RecordFill(Color32(c.color));
+          break;
+        }
         std::fill(s.target->PixelData(), s.target->PixelData() + size_t(s.target->Width()) * s.target->Height(),
                   Color32(c.color));
         s.target->MarkChanged();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/render/detail/retained.h"
 
 namespace Engine::detail {
 
@@ -16,6 +18,16 @@ constexpr int64_t kSub = 1 << kSubBits;
 // Vertices beyond this many pixels outside the target are clipped first, so
 // fixed-point edge products stay well inside 64 bits.
 constexpr float kGuard = 32768.0f;
+
+// The bounding rectangle of the spans a draw shaded.
+struct Touched {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  void Add(int lo, int y, int hi) {
+    x0 = std::min(x0, lo), x1 = std::max(x1, hi);
+    y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+  }
+  RectInt Rect() const { return x0 < x1 ? RectInt(x0, y0, x1 - x0, y1 - y0) : RectInt(); }
+};
 
 RasterVertex Mix(const RasterVertex& a, const RasterVertex& b, float t) {
   RasterVertex r;
@@ -86,7 +98,7 @@ inline __attribute__((always_inline)) void EdgeSpan(const Edge& e, int64_t py, i
 // the first three vertices; the outline edges follow the same fill rule as
 // the triangles they came from, so merging changes no pixel.
 void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target, const Scissor& sc, const Shader& shader,
-                      const ShaderBindings& bindings) {
+                      const ShaderBindings& bindings, bool aligned, Touched& touched) {
   int64_t X[4], Y[4];
   const RasterVertex* v[4];
   for (int i = 0; i < count; ++i) {
@@ -154,23 +166,26 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     for (int e = 0; e < count; ++e) EdgeSpan(edges[e], py, lo, hi);
     if (lo >= hi) continue;
     span.y = y;
-    span.x0 = int(lo);
-    span.x1 = int(hi);
     span.row = target.Row(y);
-    float cx = float(lo) + 0.5f - x0, cy = float(y) + 0.5f - y0;
-    float s[kAttr];
-    for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
-    for (int i = 0; i < 4; ++i) span.uv[i] = {s[2 * i], s[2 * i + 1]};
-    span.color = Color(s[8], s[9], s[10], s[11]);
-    shader.Shade(bindings, span);
+    touched.Add(int(lo), y, int(hi));
+    float cy = float(y) + 0.5f - y0;
+    // Aligned spans restart at every kSpanAlign-th column, so each pixel is
+    // shaded from the same start whichever aligned scissor cut the row.
+    for (int64_t start = lo; start < hi;) {
+      int64_t end = aligned ? std::min<int64_t>(hi, (start / kSpanAlign + 1) * kSpanAlign) : hi;
+      span.x0 = int(start);
+      span.x1 = int(end);
+      float cx = float(start) + 0.5f - x0;
+      float s[kAttr];
+      for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
+      for (int i = 0; i < 4; ++i) span.uv[i] = {s[2 * i], s[2 * i + 1]};
+      span.color = Color(s[8], s[9], s[10], s[11]);
+      shader.Shade(bindings, span);
+      start = end;
+    }
   }
 }
 
-void RasterizeClipped(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Texture& target,
-                      const Scissor& sc, const Shader& shader, const ShaderBindings& bindings) {
-  const RasterVertex* v[3] = {&a, &b, &c};
-  RasterizePolygon(v, 3, target, sc, shader, bindings);
-}
 
 bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
   if (a.x != b.x || a.y != b.y || a.z != b.z || !(a.color == b.color)) return false;
@@ -179,15 +194,36 @@ bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
   return true;
 }
 
-bool Inside(const RasterVertex& v, const Texture& target) {
-  return v.z >= -1 && v.z <= 1 && v.x >= -kGuard && v.x <= target.Width() + kGuard && v.y >= -kGuard &&
-         v.y <= target.Height() + kGuard;
+bool Inside(const RasterVertex& v, int w, int h) {
+  return v.z >= -1 && v.z <= 1 && v.x >= -kGuard && v.x <= float(w) + kGuard && v.y >= -kGuard &&
+         v.y <= float(h) + kGuard;
+}
+
+// A triangle as polygons inside the guard band: itself, or the fan of its
+// clipped outline.
+void AddTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, int w, int h,
+                 RasterPrimitives& out) {
+  if (Inside(a, w, h) && Inside(b, w, h) && Inside(c, w, h)) {
+    out.Add({&a, &b, &c});
+    return;
+  }
+  if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z)) return;
+  // Each plane adds at most one vertex: 3 + 6 planes.
+  RasterVertex bufA[10] = {a, b, c}, bufB[10];
+  int n = 3;
+  float fw = float(w), fh = float(h);
+  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.z + 1; });
+  n = ClipPolygon(bufB, n, bufA, [](const RasterVertex& v) { return 1 - v.z; });
+  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.x + kGuard; });
+  n = ClipPolygon(bufB, n, bufA, [fw](const RasterVertex& v) { return fw + kGuard - v.x; });
+  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.y + kGuard; });
+  n = ClipPolygon(bufB, n, bufA, [fh](const RasterVertex& v) { return fh + kGuard - v.y; });
+  for (int i = 1; i + 1 < n; ++i) out.Add({&bufA[0], &bufA[i], &bufA[i + 1]});
 }
 
 // Two triangles that share an edge and whose attributes lie on one plane
 // (a stamp quad, a sprite) are drawn as one convex quad: half the spans.
-bool DrawAsQuad(const RasterVertex (&t)[6], Texture& target, const Scissor& sc, const Shader& shader,
-                const ShaderBindings& bindings) {
+bool AddAsQuad(const RasterVertex (&t)[6], int targetW, int targetH, RasterPrimitives& out) {
   int uniqueA = -1, uniqueB = -1, sharedCount = 0;
   for (int i = 0; i < 3; ++i) {
     bool found = false;
@@ -207,7 +243,7 @@ bool DrawAsQuad(const RasterVertex (&t)[6], Texture& target, const Scissor& sc, 
   const RasterVertex& r = t[(uniqueA + 2) % 3];
   const RasterVertex& s = t[uniqueB];
   for (const RasterVertex* v : {&p, &q, &r, &s})
-    if (!Inside(*v, target)) return false;
+    if (!Inside(*v, targetW, targetH)) return false;
   // Convex: each diagonal separates the other two corners.
   auto side = [](const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
@@ -229,8 +265,7 @@ bool DrawAsQuad(const RasterVertex (&t)[6], Texture& target, const Scissor& sc, 
   if (!fits(p.color.r, q.color.r, r.color.r, s.color.r) || !fits(p.color.g, q.color.g, r.color.g, s.color.g) ||
       !fits(p.color.b, q.color.b, r.color.b, s.color.b) || !fits(p.color.a, q.color.a, r.color.a, s.color.a))
     return false;
-  const RasterVertex* quad[4] = {&p, &q, &s, &r};
-  RasterizePolygon(quad, 4, target, sc, shader, bindings);
+  out.Add({&p, &q, &s, &r});
   return true;
 }
 
@@ -239,41 +274,23 @@ bool DrawAsQuad(const RasterVertex (&t)[6], Texture& target, const Scissor& sc, 
 void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Texture& target,
                   const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings) {
   if (!target.HasPixels()) return;
-  Scissor sc{std::max(scissor.x0, 0), std::max(scissor.y0, 0), std::min(scissor.x1, target.Width()),
-             std::min(scissor.y1, target.Height())};
-  if (sc.x0 >= sc.x1 || sc.y0 >= sc.y1) return;
-  auto inside = [&](const RasterVertex& v) {
-    return v.z >= -1 && v.z <= 1 && v.x >= -kGuard && v.x <= target.Width() + kGuard && v.y >= -kGuard &&
-           v.y <= target.Height() + kGuard;
-  };
-  if (inside(a) && inside(b) && inside(c)) {
-    RasterizeClipped(a, b, c, target, sc, shader, bindings);
-    return;
-  }
-  if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z)) return;
-  // Each plane adds at most one vertex: 3 + 6 planes.
-  RasterVertex bufA[10] = {a, b, c}, bufB[10];
-  int n = 3;
-  float w = float(target.Width()), h = float(target.Height());
-  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.z + 1; });
-  n = ClipPolygon(bufB, n, bufA, [](const RasterVertex& v) { return 1 - v.z; });
-  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.x + kGuard; });
-  n = ClipPolygon(bufB, n, bufA, [w](const RasterVertex& v) { return w + kGuard - v.x; });
-  n = ClipPolygon(bufA, n, bufB, [](const RasterVertex& v) { return v.y + kGuard; });
-  n = ClipPolygon(bufB, n, bufA, [h](const RasterVertex& v) { return h + kGuard - v.y; });
-  for (int i = 1; i + 1 < n; ++i) RasterizeClipped(bufA[0], bufA[i], bufA[i + 1], target, sc, shader, bindings);
+  thread_local RasterPrimitives polygons;
+  polygons.Clear();
+  AddTriangle(a, b, c, target.Width(), target.Height(), polygons);
+  DrawPolygons(polygons.vertices.data(), polygons.counts.data(), polygons.counts.size(), target, scissor, shader,
+               bindings, false);
 }
 
-void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Texture& target, const Shader& shader,
-              const ShaderBindings& bindings) {
+void PrepareMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, int targetW, int targetH,
+                 RasterPrimitives& out) {
   const auto& positions = mesh.Vertices();
   const auto& triangles = mesh.Triangles(subMesh);
   const auto& colors = mesh.Colors();
   int n = int(positions.size());
-  if (n == 0 || triangles.size() < 3 || !target.HasPixels()) return;
+  if (n == 0 || triangles.size() < 3 || targetW <= 0 || targetH <= 0) return;
   const std::vector<Vector2>* uvs[4];
   for (int i = 0; i < 4; ++i) uvs[i] = &mesh.UVs(i);
-  float halfW = 0.5f * float(target.Width()), halfH = 0.5f * float(target.Height());
+  float halfW = 0.5f * float(targetW), halfH = 0.5f * float(targetH);
   auto vertex = [&](int index) {
     RasterVertex r;
     Vector4 clip = objectToClip * Vector4(positions[size_t(index)], 1);
@@ -286,7 +303,6 @@ void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Text
     if (size_t(index) < colors.size()) r.color = colors[size_t(index)];
     return r;
   };
-  Scissor all{0, 0, target.Width(), target.Height()};
   auto valid = [&](size_t t) {
     return triangles[t] >= 0 && triangles[t + 1] >= 0 && triangles[t + 2] >= 0 && triangles[t] < n &&
            triangles[t + 1] < n && triangles[t + 2] < n;
@@ -296,17 +312,49 @@ void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Text
     if (t + 5 < triangles.size() && valid(t + 3)) {
       RasterVertex pair[6];
       for (int k = 0; k < 6; ++k) pair[k] = vertex(triangles[t + size_t(k)]);
-      if (DrawAsQuad(pair, target, all, shader, bindings)) {
+      if (AddAsQuad(pair, targetW, targetH, out)) {
         t += 3;
         continue;
       }
-      DrawTriangle(pair[0], pair[1], pair[2], target, all, shader, bindings);
+      AddTriangle(pair[0], pair[1], pair[2], targetW, targetH, out);
       continue;
     }
-    DrawTriangle(vertex(triangles[t]), vertex(triangles[t + 1]), vertex(triangles[t + 2]), target, all, shader,
-                 bindings);
+    AddTriangle(vertex(triangles[t]), vertex(triangles[t + 1]), vertex(triangles[t + 2]), targetW, targetH, out);
   }
-  target.MarkChanged();
+}
+
+RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t polygonCount, Texture& target,
+                     const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings, bool alignedSpans) {
+  Touched touched;
+  if (!target.HasPixels()) return {};
+  Scissor sc{std::max(scissor.x0, 0), std::max(scissor.y0, 0), std::min(scissor.x1, target.Width()),
+             std::min(scissor.y1, target.Height())};
+  if (sc.x0 >= sc.x1 || sc.y0 >= sc.y1) return {};
+  size_t first = 0;
+  for (size_t p = 0; p < polygonCount; ++p) {
+    const int count = counts[p];
+    const RasterVertex* v[4];
+    for (int i = 0; i < count; ++i) v[i] = &vertices[first + size_t(i)];
+    RasterizePolygon(v, count, target, sc, shader, bindings, alignedSpans, touched);
+    first += count;
+  }
+  return touched.Rect();
+}
+
+void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Texture& target, const Shader& shader,
+              const ShaderBindings& bindings) {
+  if (!target.HasPixels()) return;
+  thread_local RasterPrimitives polygons;
+  polygons.Clear();
+  PrepareMesh(mesh, subMesh, objectToClip, target.Width(), target.Height(), polygons);
+  if (polygons.counts.empty()) return;
+  if (RetainedRecorder* recorder = RetainedRecorder::For(target)) {
+    recorder->RecordPolygons(polygons, shader, bindings);
+    return;
+  }
+  RectInt changed = DrawPolygons(polygons.vertices.data(), polygons.counts.data(), polygons.counts.size(), target,
+                                 {0, 0, target.Width(), target.Height()}, shader, bindings, false);
+  target.MarkChanged(changed);
 }
 
 }  // namespace Engine::detail

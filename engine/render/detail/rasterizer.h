@@ -6,7 +6,12 @@
 // double a pixel. Attributes (four UV sets, colour) interpolate linearly;
 // the projection is orthographic. Triangles are clipped to near and far
 // (z in [-1, 1]) and to the target.
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/matrix.h"
 #include "engine/math/vector.h"
 #include "engine/render/shader.h"
@@ -29,10 +34,37 @@ struct Scissor {
   int x0, y0, x1, y1;
 };
 
+// A draw resolved to target pixels: convex polygons of 3 or 4 vertices
+// (triangles, flat quads merged from triangle pairs, fans of clipped
+// triangles), in drawing order.
+struct RasterPrimitives {
+  std::vector<RasterVertex> vertices;
+  std::vector<uint8_t> counts;  // vertices of each polygon
+  void Clear() { vertices.clear(), counts.clear(); }
+  void Add(std::initializer_list<const RasterVertex*> polygon) {
+    for (const RasterVertex* v : polygon) vertices.push_back(*v);
+    counts.push_back(uint8_t(polygon.size()));
+  }
+};
+
+// Spans of aligned draws break at multiples of this many columns.
+constexpr int kSpanAlign = 64;
+
+// Transforms the sub-mesh by `objectToClip` into polygons of a target of that size.
+void PrepareMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, int targetW, int targetH,
+                 RasterPrimitives& out);
+// Shades the polygons inside the scissor; returns the rectangle it touched.
+// With `alignedSpans` a pixel's colour does not depend on the scissor as
+// long as the scissor's left edge is a multiple of kSpanAlign: retained
+// redraws of a region and tiles give the same bytes as a whole redraw.
+RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t polygonCount, Texture& target,
+                     const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings, bool alignedSpans);
+
 void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Texture& target,
                   const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings);
 
-// Transforms the sub-mesh by `objectToClip` and draws it into the whole target.
+// Transforms the sub-mesh by `objectToClip` and draws it into the whole
+// target (or records it when the target is being retained).
 void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Texture& target, const Shader& shader,
               const ShaderBindings& bindings);
 

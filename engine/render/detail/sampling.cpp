@@ -1,6 +1,8 @@
 #include "engine/render/detail/sampling.h"
 
+#include <algorithm>
 #include <cstring>
+
 
 namespace Engine {
 
@@ -22,6 +24,16 @@ BoundTexture BindTexture(const Texture& texture) {
   t.filter = texture.GetFilterMode();
   t.wrap = texture.GetWrapMode();
   t.assigned = true;
+  t.source = &texture;
+  t.sourceVersion = texture.ContentVersion();
+  // Small textures (a stretched white panel, a 1x1 colour) are checked for a
+  // single colour; larger ones are not worth the read on every draw.
+  constexpr int kUniformCheck = 256;
+  const size_t count = size_t(t.width) * size_t(t.height);
+  if (count <= kUniformCheck) {
+    t.uniform = std::all_of(t.pixels, t.pixels + count, [&](const Color32& c) { return c == t.pixels[0]; });
+    if (t.uniform) t.uniformColor = t.pixels[0];
+  }
   return t;
 }
 
@@ -34,6 +46,8 @@ BoundTexture DefaultTexture(const char* name) {
   t.width = t.height = 1;
   t.filter = FilterMode::Point;
   t.wrap = TextureWrapMode::Clamp;
+  t.uniform = true;
+  t.uniformColor = t.pixels[0];
   return t;
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// Retained rendering of the screen. During a frame every draw into the
+// screen (polygons with their shader and bindings, clears, same-size blits)
+// is recorded instead of drawn. At the end of the frame the list is compared
+// with the last frame's, in order: a pixel whose draws are the same draws in
+// the same order, with the same texels under them, keeps its colour, so only
+// the 64x64 tiles touched by draws that came, went, moved or changed are
+// redrawn (each with every draw that covers it, clipped to it). A texture
+// that changed in part (a canvas under a brush) dirties only where its
+// changed texels show, for the built-in shaders whose mapping is known;
+// anything else dirties its whole bounds. Nothing is tracked by hand, so a
+// new component that draws through Graphics is retained correctly as is.
+//
+// Code that reaches the screen's pixels itself during a frame (a renderer
+// writing spans, a callback reading a pixel) makes the recorder draw what it
+// has at once and draw the rest of that frame directly, so it sees and
+// changes exactly what it would without retention.
+//
+// Spans of recorded draws restart at every 64th column, so a tile redrawn
+// alone has the same bytes as a redraw of the whole screen.
+//
+// Environment: MARROWFEN_RENDER_CHECK=1 redraws every frame in full as well
+// and logs the first pixel where the two differ; MARROWFEN_RENDER_RETAINED=0
+// redraws every frame in full.
+#include <cstdint>
+
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/render/detail/rasterizer.h"
+
+namespace Engine {
+class RenderTexture;
+class Shader;
+class Texture;
+struct ShaderBindings;
+}  // namespace Engine
+
+namespace Engine::detail {
+
+class RetainedRecorder {
+ public:
+  // The recorder of `target` while a frame is recorded into it, else nullptr.
+  static RetainedRecorder* For(const Texture& target);
+  // Someone reached the pixels of the recorded target (to read or write
+  // them): it draws what was recorded so far and draws at once for the
+  // rest of the frame; the next frame is drawn in full.
+  static void PixelsReached(const Texture& texture);
+
+  // Frame boundaries (the render system's frame).
+  static void BeginFrame(RenderTexture& screen);
+  static void EndFrame();
+  // Forgets the last frame: the next one is drawn in full.
+  static void Reset();
+  // Turns the full-redraw comparison (MARROWFEN_RENDER_CHECK) and retention
+  // itself (MARROWFEN_RENDER_RETAINED) on or off from here on.
+  static void SetChecking(bool check);
+  static void SetEnabled(bool enabled);
+
+  void RecordPolygons(const RasterPrimitives& polygons, const Shader& shader, const ShaderBindings& bindings);
+  void RecordFill(Color32 colour);
+  // A same-size copy of `source` over the whole target; false when it cannot
+  // be recorded (the caller copies at once).
+  bool RecordCopy(const Texture& source);
+
+  struct Stats {
+    int64_t frames = 0;        // frames recorded
+    int64_t fullRedraws = 0;   // frames drawn in full (first frame, resize, fallbacks)
+    int64_t pixelsDrawn = 0;   // pixels of redrawn regions, summed over frames
+    int64_t lastFramePixels = 0;
+    int64_t mismatches = 0;    // checked frames that differed from a full redraw
+  };
+  static const Stats& GetStats();
+};
+
+}  // namespace Engine::detail

@@ -1,0 +1,317 @@
+#include "engine/render/detail/span_rows.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/detail/blend.h"
+#include "engine/render/detail/sampling.h"
+
+namespace Engine::detail {
+
+namespace {
+
+constexpr int kFix = 16;
+constexpr uint32_t kPair = 0x00FF00FFu;
+
+bool s_avx2 = __builtin_cpu_supports("avx2");
+
+// Bilinear weights and texel indices of one 16.16 coordinate.
+inline int TexelOf(int64_t c) { return int(c >> kFix); }
+inline uint32_t WeightOf(int64_t c) { return uint32_t(c >> (kFix - 8)) & 0xFF; }
+
+// Two channels at once (bytes 0 and 2, or 1 and 3): each field of a
+// 32-bit word holds a * (256 - w) + b * w < 65536, so the fields never carry.
+inline uint32_t Lerp2x2(uint32_t p, uint32_t q, uint32_t w) {
+  uint32_t iw = 256 - w;
+  uint32_t rb = (((p & kPair) * iw + (q & kPair) * w) >> 8) & kPair;
+  uint32_t ga = (((p >> 8) & kPair) * iw + ((q >> 8) & kPair) * w) & ~kPair;
+  return rb | ga;
+}
+
+// Div255 of both 16-bit fields of a word.
+inline uint32_t Div255Pair(uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & kPair)) >> 8) & kPair;
+}
+
+// "Over" onto an opaque pixel: Div255(s * a + d * (255 - a)) per channel.
+inline uint32_t OverOpaque(uint32_t s, uint32_t d) {
+  uint32_t a = s >> 24, ia = 255 - a;
+  uint32_t rb = Div255Pair((s & kPair) * a + (d & kPair) * ia);
+  uint32_t g = Div255Pair(((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia);
+  return rb | g << 8 | 0xFF000000u;
+}
+
+inline void OverPixel(uint32_t& d, uint32_t s) {
+  if ((d >> 24) == 255) {
+    d = OverOpaque(s, d);
+    return;
+  }
+  BlendOver(reinterpret_cast<Color32&>(d), s & 0xFF, (s >> 8) & 0xFF, (s >> 16) & 0xFF, s >> 24);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Pixels i of [from, to) whose coordinate c + d*i lies in [0, limit): an interval.
+void InsideRange(int64_t c, int64_t d, int64_t limit, int& from, int& to) {
+  if (d == 0) {
+    if (c < 0 || c >= limit) to = from;
+    return;
+  }
+  int64_t lo, hi;  // i in [lo, hi]
+  if (d > 0) {
+    lo = CeilDiv(-c, d);
+    hi = FloorDiv(limit - 1 - c, d);
+  } else {
+    lo = CeilDiv(c - limit + 1, -d);
+    hi = FloorDiv(c, -d);
+  }
+  from = int(std::clamp<int64_t>(lo, from, to));
+  to = int(std::clamp<int64_t>(hi + 1, from, to));
+}
+
+// The reference sampler: every pixel wrapped by the texture's mode.
+template <TextureWrapMode kWrap, bool kBilinear>
+void FetchWrapped(const TexelSpan& s, int from, int n, uint32_t* out) {
+  const BoundTexture& t = *s.texture;
+  const uint32_t* px = reinterpret_cast<const uint32_t*>(t.pixels);
+  const int w = t.width, h = t.height;
+  for (int i = 0; i < n; ++i) {
+    int64_t x = s.x + s.dx * (from + i), y = s.y + s.dy * (from + i);
+    if constexpr (kBilinear) {
+      int x0 = TexelOf(x), y0 = TexelOf(y);
+      int xa = WrapCoord(x0, w, kWrap), xb = WrapCoord(x0 + 1, w, kWrap);
+      const uint32_t* ra = px + size_t(WrapCoord(y0, h, kWrap)) * size_t(w);
+      const uint32_t* rb = px + size_t(WrapCoord(y0 + 1, h, kWrap)) * size_t(w);
+      uint32_t wx = WeightOf(x);
+      out[i] = Lerp2x2(Lerp2x2(ra[xa], ra[xb], wx), Lerp2x2(rb[xa], rb[xb], wx), WeightOf(y));
+    } else {
+      out[i] = px[size_t(WrapCoord(TexelOf(y), h, kWrap)) * size_t(w) + size_t(WrapCoord(TexelOf(x), w, kWrap))];
+    }
+  }
+}
+
+template <bool kBilinear>
+void FetchGeneral(const TexelSpan& s, int from, int n, uint32_t* out) {
+  switch (s.texture->wrap) {  // once per run of pixels
+    case TextureWrapMode::Clamp: return FetchWrapped<TextureWrapMode::Clamp, kBilinear>(s, from, n, out);
+    case TextureWrapMode::Repeat: return FetchWrapped<TextureWrapMode::Repeat, kBilinear>(s, from, n, out);
+    case TextureWrapMode::Mirror: return FetchWrapped<TextureWrapMode::Mirror, kBilinear>(s, from, n, out);
+    case TextureWrapMode::MirrorOnce: return FetchWrapped<TextureWrapMode::MirrorOnce, kBilinear>(s, from, n, out);
+  }
+}
+
+// A horizontal bilinear run with both taps inside the row pair: pixels [from, to).
+struct BilinearRows {
+  const uint32_t *ra, *rb;
+  uint32_t wy;
+};
+
+void BilinearRunPortable(const TexelSpan& s, const BilinearRows& r, int from, int to, uint32_t* out) {
+  for (int i = from; i < to; ++i) {
+    int64_t x = s.x + s.dx * i;
+    int x0 = TexelOf(x);
+    uint32_t wx = WeightOf(x);
+    out[i] = Lerp2x2(Lerp2x2(r.ra[x0], r.ra[x0 + 1], wx), Lerp2x2(r.rb[x0], r.rb[x0 + 1], wx), r.wy);
+  }
+}
+
+__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w) {
+  const __m256i pair = _mm256_set1_epi32(int(kPair));
+  __m256i iw = _mm256_sub_epi32(_mm256_set1_epi32(256), w);
+  __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, pair), iw),
+                                _mm256_mullo_epi32(_mm256_and_si256(q, pair), w));
+  __m256i ga = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), pair), iw),
+                                _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(q, 8), pair), w));
+  return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), pair), _mm256_andnot_si256(pair, ga));
+}
+
+__attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const BilinearRows& r, int from, int to,
+                                                     uint32_t* out) {
+  // Inside the row pair every coordinate is below 2^31, so lanes are 32-bit.
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i step = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dx)));
+  const __m256i byte = _mm256_set1_epi32(0xFF), one = _mm256_set1_epi32(1);
+  const __m256i wy = _mm256_set1_epi32(int(r.wy));
+  const int* ra = reinterpret_cast<const int*>(r.ra);
+  const int* rb = reinterpret_cast<const int*>(r.rb);
+  int i = from;
+  for (; i + 8 <= to; i += 8) {
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(int(s.x + s.dx * i)), step);
+    __m256i x0 = _mm256_srai_epi32(x, kFix), x1 = _mm256_add_epi32(x0, one);
+    __m256i wx = _mm256_and_si256(_mm256_srli_epi32(x, kFix - 8), byte);
+    __m256i top = Lerp2x2x8(_mm256_i32gather_epi32(ra, x0, 4), _mm256_i32gather_epi32(ra, x1, 4), wx);
+    __m256i bottom = Lerp2x2x8(_mm256_i32gather_epi32(rb, x0, 4), _mm256_i32gather_epi32(rb, x1, 4), wx);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Lerp2x2x8(top, bottom, wy));
+  }
+  BilinearRunPortable(s, r, i, to, out);
+}
+
+// dx beyond this many 16.16 units would let 32-bit lanes overflow within 8 pixels.
+constexpr int64_t kMaxLaneStep = int64_t(1) << 27;
+
+}  // namespace
+
+bool SpanRowsUseAvx2() { return s_avx2; }
+void SetSpanRowsAvx2ForTesting(bool enabled) { s_avx2 = enabled && __builtin_cpu_supports("avx2"); }
+
+TexelSpan MakeTexelSpan(const BoundTexture& t, Vector2 uv, Vector2 duv) {
+  TexelSpan s;
+  s.texture = &t;
+  s.bilinear = t.filter != FilterMode::Point;
+  const float shift = s.bilinear ? 0.5f : 0.0f;
+  auto start = [](float texel) {  // to 1/256 of a texel, then 16.16; NaN and huge values to 0
+    if (!(texel > -1e7f && texel < 1e7f)) return int64_t(0);
+    return int64_t(std::llround(double(texel) * 256.0)) << 8;
+  };
+  auto step = [](float texels) {
+    if (!(texels > -1e6f && texels < 1e6f)) return int64_t(0);
+    return int64_t(std::llround(double(texels) * 65536.0));
+  };
+  s.x = start(uv.x * float(t.width) - shift);
+  s.y = start(uv.y * float(t.height) - shift);
+  s.dx = step(duv.x * float(t.width));
+  s.dy = step(duv.y * float(t.height));
+  return s;
+}
+
+const uint32_t* TexelsInPlace(const TexelSpan& s, int from, int n) {
+  if (s.dx != (int64_t(1) << kFix) || s.dy != 0) return nullptr;
+  if (s.bilinear && ((s.x | s.y) & 0xFFFF) != 0) return nullptr;  // weights would not be zero
+  const BoundTexture& t = *s.texture;
+  int64_t x = (s.x >> kFix) + from, y = s.y >> kFix;
+  if (x < 0 || x + n > t.width || y < 0 || y >= t.height) return nullptr;
+  return reinterpret_cast<const uint32_t*>(t.pixels) + size_t(y) * size_t(t.width) + size_t(x);
+}
+
+void FetchTexelsGeneral(const TexelSpan& s, int from, int n, uint32_t* out) {
+  if (s.bilinear) FetchGeneral<true>(s, from, n, out);
+  else FetchGeneral<false>(s, from, n, out);
+}
+
+void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
+  const BoundTexture& t = *s.texture;
+  if (!s.bilinear || s.dy != 0 || t.width < 2 || s.dx > kMaxLaneStep || s.dx < -kMaxLaneStep) {
+    FetchTexelsGeneral(s, from, n, out);
+    return;
+  }
+  // One row pair for the whole run; the wrap applies to it once.
+  int y0 = TexelOf(s.y);
+  const uint32_t* px = reinterpret_cast<const uint32_t*>(t.pixels);
+  BilinearRows rows{px + size_t(WrapCoord(y0, t.height, t.wrap)) * size_t(t.width),
+                    px + size_t(WrapCoord(y0 + 1, t.height, t.wrap)) * size_t(t.width), WeightOf(s.y)};
+  // Pixels whose left tap is in [0, width - 2], so the right tap is inside too.
+  int a = from, b = from + n;
+  InsideRange(s.x, s.dx, int64_t(t.width - 1) << kFix, a, b);
+  uint32_t* o = out - from;  // out indexed by pixel
+  if (a > from) FetchTexelsGeneral(s, from, a - from, out);
+  if (s_avx2) BilinearRunAvx2(s, rows, a, b, o);
+  else BilinearRunPortable(s, rows, a, b, o);
+  if (b < from + n) FetchTexelsGeneral(s, b, from + n - b, o + b);
+}
+
+void TintRowPortable(uint32_t* p, int n, uint32_t tint, int from) {
+  const uint32_t tr = tint & 0xFF, tg = (tint >> 8) & 0xFF, tb = (tint >> 16) & 0xFF, ta = tint >> 24;
+  for (int i = from; i < n; ++i) {
+    uint32_t c = p[i];
+    p[i] = Mul8(c & 0xFF, tr) | Mul8((c >> 8) & 0xFF, tg) << 8 | Mul8((c >> 16) & 0xFF, tb) << 16 |
+           Mul8(c >> 24, ta) << 24;
+  }
+}
+
+// Channel times tint channel, then Div255, in 16-bit lanes.
+__attribute__((target("avx2"))) static inline __m256i Mul8x16(__m256i c, __m256i t16) {
+  __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, t16), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) static void TintRowAvx2(uint32_t* p, int n, uint32_t tint) {
+  // The tint's four channels repeated across the 16-bit lanes of two pixels' worth.
+  const __m256i t16 = _mm256_set1_epi64x(int64_t(_mm_cvtsi128_si64(_mm_cvtepu8_epi16(_mm_cvtsi32_si128(int(tint))))));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i lo = Mul8x16(_mm256_unpacklo_epi8(c, zero), t16), hi = Mul8x16(_mm256_unpackhi_epi8(c, zero), t16);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), _mm256_packus_epi16(lo, hi));
+  }
+  TintRowPortable(p, n, tint, i);
+}
+
+void TintRow(uint32_t* p, int n, uint32_t tint) {
+  if (tint == 0xFFFFFFFFu) return;
+  if (s_avx2) TintRowAvx2(p, n, tint);
+  else TintRowPortable(p, n, tint, 0);
+}
+
+void BlendOverRowPortable(uint32_t* dst, const uint32_t* src, int n, int from) {
+  for (int i = from; i < n; ++i) OverPixel(dst[i], src[i]);
+}
+
+// Div255Pair in each 32-bit lane.
+__attribute__((target("avx2"))) static inline __m256i Div255Pairx8(__m256i x) {
+  const __m256i pair = _mm256_set1_epi32(int(kPair));
+  x = _mm256_add_epi32(x, _mm256_set1_epi32(0x00800080));
+  return _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(x, _mm256_and_si256(_mm256_srli_epi32(x, 8), pair)), 8),
+                          pair);
+}
+
+__attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, const uint32_t* src, int n) {
+  const __m256i pair = _mm256_set1_epi32(int(kPair)), byte = _mm256_set1_epi32(0xFF);
+  const __m256i c255 = _mm256_set1_epi32(255);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    __m256i a = _mm256_srli_epi32(s, 24);
+    int transparent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+    if (transparent == -1) continue;  // nothing to draw here
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, opaque), opaque)) != -1) {
+      BlendOverRowPortable(dst + i, src + i, 8, 0);  // a see-through target: the exact division
+      continue;
+    }
+    __m256i ia = _mm256_sub_epi32(c255, a);
+    __m256i rb = Div255Pairx8(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, pair), a),
+                                         _mm256_mullo_epi32(_mm256_and_si256(d, pair), ia)));
+    __m256i g = Div255Pairx8(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte), a),
+                                        _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), ia)));
+    __m256i out = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi32(g, 8)), opaque);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+  }
+  BlendOverRowPortable(dst, src, n, i);
+}
+
+void BlendOverRow(uint32_t* dst, const uint32_t* src, int n) {
+  if (s_avx2) BlendOverRowAvx2(dst, src, n);
+  else BlendOverRowPortable(dst, src, n, 0);
+}
+
+void BlendOverConstantRow(uint32_t* dst, int n, uint32_t src) {
+  uint32_t a = src >> 24;
+  if (a == 0) return;
+  // Opaque pixels see the same lerp everywhere: precompute its source half.
+  uint32_t ia = 255 - a;
+  uint32_t srb = (src & kPair) * a, sg = ((src >> 8) & 0xFF) * a;
+  for (int i = 0; i < n; ++i) {
+    uint32_t d = dst[i];
+    if ((d >> 24) == 255) {
+      dst[i] = Div255Pair(srb + (d & kPair) * ia) | Div255Pair(sg + ((d >> 8) & 0xFF) * ia) << 8 | 0xFF000000u;
+    } else {
+      OverPixel(dst[i], src);
+    }
+  }
+}
+
+void CopyOpaqueRow(uint32_t* dst, const uint32_t* src, int n) {
+  for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
+}  // namespace Engine::detail

@@ -1,0 +1,175 @@
+// Retained frames: what a change redraws, and that every frame matches a
+// full redraw (the recorder's own check), also with several tile workers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/detail/retained.h"
+#include "engine/render/detail/tile_workers.h"
+#include "tests/engine/render/render_test_util.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace Engine;
+using detail::RetainedRecorder;
+using Marrowfen::Testing::EngineTest;
+
+constexpr int kW = 256, kH = 192;  // 4 x 3 tiles of 64
+
+std::unique_ptr<Texture2D> NoiseTexture(int w, int h, uint32_t seed, bool opaque) {
+  auto t = std::make_unique<Texture2D>(w, h);
+  std::mt19937 rng(seed);
+  for (int i = 0; i < w * h; ++i) {
+    uint32_t r = rng();
+    t->PixelData()[i] = Color32(uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), opaque ? 255 : uint8_t(r >> 24));
+  }
+  t->Apply();
+  return t;
+}
+
+class RetainedTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::SetResolution(kW, kH);
+    RenderSystem::Install();
+    RetainedRecorder::SetChecking(true);
+    // One world unit per pixel, origin at the bottom left of the screen.
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->GetTransform()->SetPosition({kW / 2.0f, kH / 2.0f, -10});
+    camera = camGo->AddComponent<Camera>();
+    camera->SetOrthographicSize(kH / 2.0f);
+    background = NoiseTexture(kW, kH, 1, true);
+    sprites.push_back(MakeSprite(*background, {0, 0, 0}, "Background"));
+    small = NoiseTexture(20, 20, 2, false);
+    mover = MakeSprite(*small, {40, 30, -1}, "Mover");
+    canvas = std::make_unique<RenderTexture>(128, 128);
+    canvas->Create();
+    canvasMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+    canvasMaterial->SetMainTexture(canvas.get());
+    GameObject* quad = GameObject::Create("Canvas");
+    quad->GetTransform()->SetPosition({128 + 0.0f, 96 + 0.0f, -2});
+    quad->GetTransform()->SetLocalScale({128, 128, 1});
+    quad->AddComponent<MeshFilter>()->SetMesh(RenderTest::StampQuad(1, 1));
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(canvasMaterial.get());
+  }
+  void TearDown() override {
+    RetainedRecorder::SetChecking(false);
+    detail::SetRenderThreadCount(1);
+    EngineTest::TearDown();
+  }
+  SpriteRenderer* MakeSprite(Texture2D& texture, Vector3 at, const char* name) {
+    auto sprite = Sprite::Create(&texture, Rect(0, 0, float(texture.Width()), float(texture.Height())), {0, 0}, 1);
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(at);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(sprite.get());
+    ownedSprites.push_back(std::move(sprite));
+    return r;
+  }
+  // Draws a 6 x 6 opaque square into the canvas at canvas pixel (x, y).
+  void Stamp(int x, int y) {
+    auto quad = RenderTest::StampQuad(6, 6);
+    Material m(Shader::Find("Sprites/Default"));
+    RenderTest::DrawPixels(*canvas, *quad, m, Matrix4x4::Translate({x + 3.0f, y + 3.0f, 0}));
+  }
+  int64_t FramePixels() {
+    int64_t before = RetainedRecorder::GetStats().mismatches;
+    Frames(1);
+    EXPECT_EQ(RetainedRecorder::GetStats().mismatches, before) << "the retained frame differs from a full redraw";
+    return RetainedRecorder::GetStats().lastFramePixels;
+  }
+
+  Camera* camera = nullptr;
+  std::unique_ptr<Texture2D> background, small;
+  std::unique_ptr<RenderTexture> canvas;
+  std::unique_ptr<Material> canvasMaterial;
+  std::vector<SpriteRenderer*> sprites;
+  SpriteRenderer* mover = nullptr;
+  std::vector<std::unique_ptr<Sprite>> ownedSprites;
+};
+
+TEST_F(RetainedTest, RedrawsOnlyTheTilesAChangeTouches) {
+  constexpr int64_t kTile = 64 * 64, kAll = int64_t(kW) * kH;
+  struct Case {
+    const char* name;
+    std::function<void(RetainedTest&)> change;
+    int64_t minPixels, maxPixels;
+  } cases[] = {
+      {"nothing", [](RetainedTest&) {}, 0, 0},
+      {"a sprite moves within its tile", [](RetainedTest& t) { t.mover->GetTransform()->SetPosition({42, 31, -1}); },
+       kTile, kTile},
+      {"a sprite moves to another tile",
+       [](RetainedTest& t) { t.mover->GetTransform()->SetPosition({200, 150, -1}); }, 2 * kTile, 2 * kTile},
+      {"a sprite's colour changes", [](RetainedTest& t) { t.mover->SetColor(Color(1, 0.5f, 0.5f, 0.7f)); }, kTile,
+       kTile},
+      {"a canvas texel region changes (one stamp)", [](RetainedTest& t) { t.Stamp(2, 2); }, kTile, kTile},
+      {"a sprite goes", [](RetainedTest& t) { t.mover->SetEnabled(false); }, kTile, kTile},
+      {"the camera moves", [](RetainedTest& t) { t.camera->GetTransform()->SetPosition({130, 97, -10}); }, kAll, kAll},
+      {"its background colour changes", [](RetainedTest& t) { t.camera->SetBackgroundColor(Color::red()); }, kAll, kAll},
+  };
+  FramePixels();  // the first frame is drawn in full
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(*this);
+    int64_t drawn = FramePixels();
+    EXPECT_GE(drawn, c.minPixels);
+    EXPECT_LE(drawn, c.maxPixels);
+    EXPECT_EQ(FramePixels(), 0) << "the frame after it is idle";
+  }
+}
+
+TEST_F(RetainedTest, PixelsReachedDuringAFrameAreSeenAndKept) {
+  FramePixels();
+  // An overlay that writes the screen itself, bypassing Graphics: it sees the
+  // frame drawn so far and what it writes stays on screen.
+  Color32 seen;
+  int id = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    seen = view.target->Row(100)[100];
+    view.target->Row(5)[5] = Color32(1, 2, 3, 255);
+  });
+  Frames(1);
+  EXPECT_EQ(seen, background->Row(100)[100]);
+  EXPECT_EQ(Screen::Image().Row(5)[5], Color32(1, 2, 3, 255));
+  RenderSystem::RemoveScreenOverlay(id);
+  EXPECT_EQ(FramePixels(), int64_t(kW) * kH) << "the next frame cannot trust the screen";
+  EXPECT_EQ(Screen::Image().Row(5)[5], background->Row(5)[5]);
+}
+
+// The check itself: texels changed without telling the texture leave the
+// retained screen stale, and the full redraw beside it says where.
+TEST_F(RetainedTest, TheCheckReportsTheFirstPixelThatDiffers) {
+  FramePixels();
+  background->PixelData()[size_t(70) * kW + 130] = Color32(0, 0, 0, 255);  // no Apply
+  const int64_t before = RetainedRecorder::GetStats().mismatches;
+  std::vector<std::string> lines;
+  int sink = Log::AddSink([&](const LogEntry& e) { lines.push_back(e.message); });
+  Frames(1);
+  Log::RemoveSink(sink);
+  EXPECT_EQ(RetainedRecorder::GetStats().mismatches, before + 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("differs from a full redraw at pixel (130, 70)"), std::string::npos) << lines[0];
+}
+
+TEST_F(RetainedTest, TileWorkersGiveTheBytesOfOneThread) {
+  std::vector<Color32> frames[2];
+  int k = 0;
+  for (int threads : {1, 4}) {
+    detail::SetRenderThreadCount(threads);
+    camera->GetTransform()->SetPosition({kW / 2.0f + 3.3f, kH / 2.0f - 1.7f, -10});
+    mover->GetTransform()->SetLocalEulerAngles({0, 0, 33});
+    FramePixels();
+    frames[k].assign(Screen::Image().PixelData(), Screen::Image().PixelData() + kW * kH);
+    camera->GetTransform()->SetPosition({kW / 2.0f, kH / 2.0f, -10});  // the next frame redraws everything
+    FramePixels();
+    ++k;
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+}
+
+}  // namespace
