@@ -50,7 +50,7 @@ struct ScriptStep {
   Color color;               // ExpectPixels colour
   int tolerance = 16;        // ExpectPixels: largest channel difference (0-255) that still matches
   float fraction = 1;        // ExpectPixels: share of the region's pixels that must match
-  float within = 0;          // expectations: seconds to keep trying before failing
+  float within = 0;          // expectations: seconds to keep trying before failing (a log line: also of real time)
   bool negate = false;       // ExpectObject: the object must not exist
 };
 

@@ -17,7 +17,7 @@ ScriptPlayer::Status ScriptPlayer::Advance() {
       break;
     }
     const ScriptStep& s = m_script.steps[m_index];
-    if (m_stepFrame == 0) m_stepStart = m_host.Now();
+    if (m_stepFrame == 0) m_stepStart = m_host.Now(), m_stepRealStart = std::chrono::steady_clock::now();
     bool done = RunStep(s);
     if (m_status != Status::Running) break;
     if (!done) {
@@ -121,7 +121,11 @@ bool ScriptPlayer::RunStep(const ScriptStep& s) {
     default: {
       std::string reason;
       if (Check(s, reason)) return true;
-      if (elapsed + 1e-6 < s.within) return false;  // keep trying
+      // Keep trying for `within` seconds of the run's clock; a log line, which
+      // work on other threads (saves, loads) may write, also gets as much real
+      // time, however fast the frames run.
+      const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_stepRealStart).count();
+      if (elapsed + 1e-6 < s.within || (s.kind == K::ExpectLog && real < s.within)) return false;
       Fail(s, reason);
       return true;
     }

@@ -3,6 +3,7 @@
 // Advance() before every frame; the player drives pointers, waits, takes
 // screenshots and checks expectations through its host. A failed
 // expectation stops the script with the reason.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class ScriptPlayer {
   // Progress of the current step.
   int m_stepFrame = 0;
   double m_stepStart = 0;
+  std::chrono::steady_clock::time_point m_stepRealStart;
   Vector2 m_from;
   std::vector<Vector2> m_path;  // a drag's from, corners and to
   double m_lastElapsed = 0;     // a drag's seconds at its previous frame

@@ -91,6 +91,11 @@ class Shader : public Object {
   // Whether Shade may run on several threads at once (different rows of one
   // target): true only for shaders without caches or other shared state.
   virtual bool ShadesConcurrently() const { return false; }
+  // Whether a pixel's colour depends only on the pixel under it, the bound
+  // values and the first texture sampled (nearest or bilinear) at UV set 0.
+  // Then a change to some of that texture's texels changes only the pixels
+  // they map to, and a retained screen redraws just those.
+  virtual bool SamplesOnlyMainTexture() const { return false; }
 
  protected:
   explicit Shader(std::string name);

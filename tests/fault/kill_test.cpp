@@ -133,8 +133,16 @@ Outcome KillAndCheck(const std::string& dir, const std::string& data, const Mome
 
 TEST(KillNine, TwentyKillsLeaveEveryFileWholeAndTheSavedPictureComesBack) {
   const std::string dir = MakeTempDir("marrowfen-kill");
+  // The timed kills spread over the length of an undisturbed run, measured
+  // first: how long the run takes depends on the machine and the renderer.
+  fs::create_directories(dir + "/timing");
+  WriteFile(dir + "/timing/paint.json", kPaintAndCapture);
+  const auto start = std::chrono::steady_clock::now();
+  ProgramProcess timing(PaintingRun(dir + "/timing/data", dir + "/timing/paint.json"), dir + "/timing/run.log");
+  ASSERT_EQ(timing.Wait(60), 0) << "see " << dir << "/timing/run.log";
+  const double length = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::vector<Moment> moments;
-  for (int i = 0; i < 14; ++i) moments.push_back({0.15 + i * 0.3, 0});
+  for (int i = 0; i < 14; ++i) moments.push_back({length * (0.03 + i * 0.065), 0});
   for (int n = 1; n <= 6; ++n) moments.push_back({0, n});
   // Two sequences side by side, each in its own folder, each keeping its data across its kills.
   std::vector<Outcome> outcomes(moments.size());

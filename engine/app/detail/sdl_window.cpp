@@ -18,6 +18,10 @@
 namespace Engine::detail {
 
 SdlWindow::~SdlWindow() {
+  // A window destroyed from outside is not torn down: every request about it
+  // would fail again, and the errors arrive after SDL has put back Xlib's
+  // handler, which exits the program.
+  if (X11WindowLost()) return;
   if (m_texture) SDL_DestroyTexture(m_texture);
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);

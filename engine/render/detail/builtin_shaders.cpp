@@ -100,6 +100,7 @@ class UnlitShader final : public Shader {
         .Shade();
   }
   bool ShadesConcurrently() const override { return true; }
+  bool SamplesOnlyMainTexture() const override { return true; }
 
  private:
   UnlitMode m_mode;
@@ -118,6 +119,7 @@ class SpriteShader final : public Shader {
     TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Over}.Shade();
   }
   bool ShadesConcurrently() const override { return true; }
+  bool SamplesOnlyMainTexture() const override { return true; }
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Item {
   Kind kind = Kind::Polygons;
   uint32_t firstVertex = 0, firstPolygon = 0, polygonCount = 0;
   const Shader* shader = nullptr;
-  bool mapsMainTexture = false;  // a built-in shader: _MainTex (slot 0) through UV set 0, nothing else
+  bool mapsMainTexture = false;  // its shader samples only the first texture, through UV set 0
   ShaderBindings bindings;
   Color32 fill;
   Ref<const Texture> sources[ShaderBindings::kMax];  // Copy: sources[0]
@@ -102,11 +102,6 @@ State& S() {
     return state;
   }();
   return *s;
-}
-
-bool MapsMainTexture(const Shader& shader) {
-  const std::string& n = shader.Name();
-  return n == "Sprites/Default" || n == "UI/Default" || n == "Unlit/Texture" || n == "Unlit/Transparent";
 }
 
 RectInt Intersect(const RectInt& a, const RectInt& b) {
@@ -412,7 +407,7 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
   Item item;
   item.kind = Item::Kind::Polygons;
   item.shader = &shader;
-  item.mapsMainTexture = MapsMainTexture(shader);
+  item.mapsMainTexture = shader.SamplesOnlyMainTexture();
   item.bindings = bindings;
   item.firstVertex = uint32_t(f.polygons.vertices.size());
   item.firstPolygon = uint32_t(f.polygons.counts.size());

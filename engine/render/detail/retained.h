@@ -7,9 +7,10 @@
 // the 64x64 tiles touched by draws that came, went, moved or changed are
 // redrawn (each with every draw that covers it, clipped to it). A texture
 // that changed in part (a canvas under a brush) dirties only where its
-// changed texels show, for the built-in shaders whose mapping is known;
-// anything else dirties its whole bounds. Nothing is tracked by hand, so a
-// new component that draws through Graphics is retained correctly as is.
+// changed texels show, for shaders that declare they sample only it
+// (Shader::SamplesOnlyMainTexture); anything else dirties its whole bounds.
+// Nothing is tracked by hand, so a new component that draws through
+// Graphics is retained correctly as is.
 //
 // Code that reaches the screen's pixels itself during a frame (a renderer
 // writing spans, a callback reading a pixel) makes the recorder draw what it

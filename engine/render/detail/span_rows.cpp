@@ -1,4 +1,5 @@
 #include "engine/render/detail/span_rows.h"
+#include "engine/render/texel_span.h"
 
 #include <immintrin.h>
 
@@ -9,7 +10,11 @@
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 
-namespace Engine::detail {
+namespace Engine {
+
+using detail::BlendOver;
+using detail::Mul8;
+using detail::WrapCoord;
 
 namespace {
 
@@ -217,6 +222,8 @@ void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
   if (b < from + n) FetchTexelsGeneral(s, b, from + n - b, o + b);
 }
 
+namespace detail {
+
 void TintRowPortable(uint32_t* p, int n, uint32_t tint, int from) {
   const uint32_t tr = tint & 0xFF, tg = (tint >> 8) & 0xFF, tb = (tint >> 16) & 0xFF, ta = tint >> 24;
   for (int i = from; i < n; ++i) {
@@ -314,4 +321,6 @@ void CopyOpaqueRow(uint32_t* dst, const uint32_t* src, int n) {
   for (int i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
 }
 
-}  // namespace Engine::detail
+}  // namespace detail
+
+}  // namespace Engine

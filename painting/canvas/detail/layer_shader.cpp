@@ -1,11 +1,13 @@
 #include "painting/canvas/detail/layer_shader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "engine/render/shader.h"
+#include "engine/render/texel_span.h"
 
 namespace FernHall::Games::Painting::detail {
 
@@ -43,16 +45,31 @@ class LayerShader final : public Engine::Shader {
     Engine::Vector2 uv{s.uv[0].x * t.scale.x + t.offset.x, s.uv[0].y * t.scale.y + t.offset.y};
     const Engine::Vector2 duv{s.duv[0].x * t.scale.x, s.duv[0].y * t.scale.y};
     const Engine::Color c0 = s.color * tint, dc = s.dcolor * tint;
-    if (c0 == Engine::Color::white() && dc == Engine::Color(0, 0, 0, 0) && TexelRun(t, uv, duv, s)) return;
-    Engine::Color c = c0;
-    for (int x = s.x0; x < s.x1; ++x) {
-      const Engine::Color32 p = t.Sample(uv.x, uv.y);
-      Over(s.row[x], Div255(p.r * ToByte(c.r)), Div255(p.g * ToByte(c.g)), Div255(p.b * ToByte(c.b)),
-           Div255(p.a * ToByte(c.a)));
-      uv += duv;
-      c = c + dc;
+    const bool plain = c0 == Engine::Color::white() && dc == Engine::Color(0, 0, 0, 0);
+    if (plain && TexelRun(t, uv, duv, s)) return;
+    // The engine's texel rows fetch the layer (scaled, in range: bilinear
+    // runs without a wrap per pixel), a stack buffer at a time.
+    const Engine::TexelSpan texels = Engine::MakeTexelSpan(t, uv, duv);
+    constexpr int kRun = 256;
+    Engine::Color32 buffer[kRun];
+    for (int i = 0, n = s.x1 - s.x0; i < n; i += kRun) {
+      const int m = std::min(kRun, n - i);
+      Engine::FetchTexels(texels, i, m, reinterpret_cast<uint32_t*>(buffer));
+      if (plain) {
+        BlendRow(buffer, s.row + s.x0 + i, m);
+        continue;
+      }
+      for (int k = 0; k < m; ++k) {
+        const Engine::Color c = c0 + dc * float(i + k);
+        const Engine::Color32 p = buffer[k];
+        Over(s.row[s.x0 + i + k], Div255(p.r * ToByte(c.r)), Div255(p.g * ToByte(c.g)), Div255(p.b * ToByte(c.b)),
+             Div255(p.a * ToByte(c.a)));
+      }
     }
   }
+  // No state of its own, and only the layer texture is sampled.
+  bool ShadesConcurrently() const override { return true; }
+  bool SamplesOnlyMainTexture() const override { return true; }
 
  private:
   // One texel per pixel on texel centres, inside the texture: blend the row as is.

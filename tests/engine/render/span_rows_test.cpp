@@ -11,6 +11,7 @@
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/detail/span_rows.h"
+#include "engine/render/texel_span.h"
 #include "tests/engine/render/render_test_util.h"
 
 namespace {

@@ -1,0 +1,39 @@
+#pragma once
+// Texels along a span of pixels, for shaders: read in place for a 1:1 copy,
+// sampled bilinearly or nearest while every tap is inside the texture (AVX2
+// where the CPU has it), else with the texture's wrap, pixel by pixel.
+//
+// Texel coordinates are 16.16 fixed point. A span's first coordinate is
+// rounded to 1/256 of a texel (the resolution of the bilinear weights), so
+// a span whose pixels land on texel centres copies them exactly, and every
+// fetch gives the same bytes: in place, in range, wrapping, AVX2, portable.
+#include <cstdint>
+
+#include "engine/math/vector.h"
+#include "engine/render/shader.h"
+
+namespace Engine {
+
+struct TexelSpan {
+  const BoundTexture* texture = nullptr;
+  int64_t x = 0, y = 0, dx = 0, dy = 0;  // 16.16 texel coordinates of pixel 0 and the step per pixel
+  bool bilinear = true;                  // bilinear: coordinates are shifted by half a texel
+};
+
+// The span of texture coordinates `uv` at its first pixel, stepping by `duv`.
+TexelSpan MakeTexelSpan(const BoundTexture& texture, Vector2 uv, Vector2 duv);
+
+// Texels of pixels [from, from + n) of the span, read in place when the span
+// is an unscaled copy inside the texture; nullptr otherwise.
+const uint32_t* TexelsInPlace(const TexelSpan& span, int from, int n);
+// Fetches texels of pixels [from, from + n) into out.
+void FetchTexels(const TexelSpan& span, int from, int n, uint32_t* out);
+// The same with the per-pixel wrapping sampler for every pixel: the reference
+// the fast fetches are tested against.
+void FetchTexelsGeneral(const TexelSpan& span, int from, int n, uint32_t* out);
+
+// Whether the AVX2 rows are used on this CPU (tests cover both paths).
+bool SpanRowsUseAvx2();
+void SetSpanRowsAvx2ForTesting(bool enabled);
+
+}  // namespace Engine
