@@ -1,5 +1,6 @@
 // The windowed run: an SDL2 window, the real clock, a steady 60 frames per
-// second, the screen image presented after every frame.
+// second (on the vertical blank where the display offers it), the screen
+// image presented after every frame, its changed rows streamed.
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -36,9 +37,15 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   // Sound through the sound card; if it cannot open, the silent device stays.
   AudioSystem::UseDevice(CreateSdlAudioDevice());
   int presented = 0;
+  uint64_t presentedVersion = 0;  // the screen image's version last presented
   int hook = App::AddHook(FramePhase::Present, "WindowPresent", [&] {
-    RenderTexture& image = Screen::Image();
-    if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height())) return;
+    const RenderTexture& image = Screen::Image();
+    // Only the rows that changed since the last presented frame are streamed.
+    RectInt changed = image.ChangedSince(presentedVersion);
+    if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height(), changed.y,
+                        changed.yMax()))
+      return;
+    presentedVersion = image.ContentVersion();
     if (presented++ == 0)
       Log::Info("[Window] First frame presented (" + std::to_string(image.Width()) + "x" +
                 std::to_string(image.Height()) + ")");

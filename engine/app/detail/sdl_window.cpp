@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,12 +77,18 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     return false;
   }
   // Any renderer will do: the frame is already drawn, this only shows it.
-  m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+  // Presenting on the display's vertical blank where it offers one; the
+  // frame loop keeps its 60 Hz pace either way.
+  m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
   if (!m_renderer) {
     Log::Error(std::string("[Window] Cannot create a renderer: ") + SDL_GetError());
     return false;
   }
   SetIcon(m_window);
+  SDL_RendererInfo info;
+  m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  Log::Info(std::string("[Window] Presenting ") + (m_vsync ? "on the vertical blank" : "without vsync"));
   WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
   return true;
@@ -158,7 +165,7 @@ bool SdlWindow::PumpEvents() {
   return open && !X11WindowLost();
 }
 
-bool SdlWindow::Present(const uint8_t* rgba, int width, int height) {
+bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
   if (!m_renderer || !rgba || width <= 0 || height <= 0 || X11WindowLost()) return false;
   if (!m_texture || m_textureW != width || m_textureH != height) {
     if (m_texture) SDL_DestroyTexture(m_texture);
@@ -170,16 +177,23 @@ bool SdlWindow::Present(const uint8_t* rgba, int width, int height) {
     }
     m_textureW = width;
     m_textureH = height;
+    changedFrom = 0;
+    changedTo = height;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return false;
-  // Our row 0 is the bottom; SDL's is the top.
-  size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
-                rgba + static_cast<size_t>(height - 1 - y) * row, row);
-  SDL_UnlockTexture(m_texture);
+  changedFrom = std::max(changedFrom, 0);
+  changedTo = std::min(changedTo, height);
+  if (changedFrom < changedTo) {
+    // Our row 0 is the bottom; SDL's is the top. The locked rows are written whole.
+    SDL_Rect rows{0, height - changedTo, width, changedTo - changedFrom};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, &rows, &pixels, &pitch) != 0) return false;
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = changedFrom; y < changedTo; ++y)
+      std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(changedTo - 1 - y) * pitch,
+                  rgba + static_cast<size_t>(y) * row, row);
+    SDL_UnlockTexture(m_texture);
+  }
   SDL_RenderClear(m_renderer);
   SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
   SDL_RenderPresent(m_renderer);

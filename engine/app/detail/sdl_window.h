@@ -28,8 +28,13 @@ class SdlWindow {
   bool PumpEvents();
   // Size in pixels of the drawable area (larger than the window on high-DPI screens).
   Vector2Int DrawableSize() const;
-  // Shows an RGBA8 image whose row 0 is the bottom row.
-  bool Present(const uint8_t* rgba, int width, int height);
+  // Shows an RGBA8 image whose row 0 is the bottom row. Only rows
+  // [changedFrom, changedTo) differ from the image presented last, so only
+  // they are streamed into the window's texture (all of them when the
+  // texture is new).
+  bool Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
+  // Whether presenting waits for the display's vertical blank.
+  bool VSync() const { return m_vsync; }
   void ToggleFullscreen();
   // Set when F12 was pressed since the last call (the in-program screenshot key).
   bool TakeScreenshotRequest();
@@ -45,6 +50,7 @@ class SdlWindow {
   bool m_fullscreen = false;
   bool m_screenshotRequested = false;
   bool m_sdlStarted = false;
+  bool m_vsync = false;
 };
 
 }  // namespace Engine::detail
