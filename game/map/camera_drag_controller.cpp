@@ -45,13 +45,36 @@ void CameraDragController::OnEnable() {
   _cameraTransform = camera->GetTransform();
   _cameraTargetPos = _cameraTransform->Position();
   _cameraZ = _cameraTargetPos.z;
-  _camExtentVert = camera->OrthographicSize();
-  _camExtentHoriz = camera->OrthographicSize() * static_cast<float>(Engine::Screen::Width()) /
-                    static_cast<float>(Engine::Screen::Height());
-  if (Engine::BoxCollider2D* box = _boxColliderBounds.Get())
-    _colliderBounds = box->GetBounds();
-  else
+  TakeExtents(*camera);
+  if (!_boxColliderBounds)
     Engine::Log::Warning("[CameraDragController] Start: Has not bounds collider. It probably should have.");
+}
+
+void CameraDragController::TakeExtents(const Engine::Camera& camera) {
+  _camExtentVert = camera.OrthographicSize();
+  _camExtentHoriz = camera.OrthographicSize() * static_cast<float>(Engine::Screen::Width()) /
+                    static_cast<float>(Engine::Screen::Height());
+  if (Engine::BoxCollider2D* box = _boxColliderBounds.Get()) _colliderBounds = box->GetBounds();
+}
+
+void CameraDragController::RefreshBounds() {
+  Engine::Camera* camera = _camera.Get();
+  if (!camera || !_cameraTransform) return;
+  TakeExtents(*camera);
+  if (_useBounds) ClampTarget();
+}
+
+void CameraDragController::ClampTarget() {
+  const Vector3 lo = _colliderBounds.min(), hi = _colliderBounds.max();
+  // Lower limit first: a box narrower than the view leaves the camera at the lower limit.
+  if (_cameraTargetPos.x < lo.x + _camExtentHoriz)
+    _cameraTargetPos.x = lo.x + _camExtentHoriz;
+  else if (_cameraTargetPos.x > hi.x - _camExtentHoriz)
+    _cameraTargetPos.x = hi.x - _camExtentHoriz;
+  if (_cameraTargetPos.y < lo.y + _camExtentVert)
+    _cameraTargetPos.y = lo.y + _camExtentVert;
+  else if (_cameraTargetPos.y > hi.y - _camExtentVert)
+    _cameraTargetPos.y = hi.y - _camExtentVert;
 }
 
 void CameraDragController::Update() {
@@ -70,18 +93,7 @@ void CameraDragController::Update() {
   if (_dragX) _cameraTargetPos.x = p0.x - p1.x + _cameraOriginPos.x;
   if (_dragY) _cameraTargetPos.y = _cameraOriginPos.y + (p0.y - p1.y);
   _cameraTargetPos.z = _cameraZ;
-  if (_useBounds) {
-    const Vector3 lo = _colliderBounds.min(), hi = _colliderBounds.max();
-    // Lower limit first: a box narrower than the view leaves the camera at the lower limit.
-    if (_cameraTargetPos.x < lo.x + _camExtentHoriz)
-      _cameraTargetPos.x = lo.x + _camExtentHoriz;
-    else if (_cameraTargetPos.x > hi.x - _camExtentHoriz)
-      _cameraTargetPos.x = hi.x - _camExtentHoriz;
-    if (_cameraTargetPos.y < lo.y + _camExtentVert)
-      _cameraTargetPos.y = lo.y + _camExtentVert;
-    else if (_cameraTargetPos.y > hi.y - _camExtentVert)
-      _cameraTargetPos.y = hi.y - _camExtentVert;
-  }
+  if (_useBounds) ClampTarget();
 }
 
 void CameraDragController::LateUpdate() {

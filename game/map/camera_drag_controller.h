@@ -22,6 +22,9 @@ class CameraDragController : public Engine::Component {
   bool _useBounds = true;
 
   Engine::Vector3 CameraTargetPos() const { return _cameraTargetPos; }
+  // Takes the view's extents and the box's bounds again (after the screen or
+  // the box changed size) and brings the camera back inside them.
+  void RefreshBounds();
 
  protected:
   void OnEnable() override;
@@ -29,6 +32,9 @@ class CameraDragController : public Engine::Component {
   void LateUpdate() override;
 
  private:
+  void TakeExtents(const Engine::Camera& camera);
+  void ClampTarget();
+
   Engine::Ref<Engine::Transform> _cameraTransform;
   Engine::Vector3 _mouseOriginPos;
   Engine::Vector3 _cameraOriginPos;

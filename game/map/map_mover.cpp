@@ -19,8 +19,16 @@ Vector3 MapMover::CheckBounds(Vector3 pos) const {
   return pos;
 }
 
+void MapMover::KeepInsideBounds() {
+  if (Engine::Transform* map = _map.Get()) map->SetPosition(CheckBounds(map->Position()));
+  _mapLocationTarget = CheckBounds(_mapLocationTarget);
+}
+
 void MapMover::MoveMapViaButtons(Engine::Vector2 translation) {
-  if (_isMapMovingAutomatically) return;
+  // A moving glide keeps the map; one still waiting for a quiet screen gives
+  // way to the child's own steering.
+  if (_isMapMovingAutomatically && !GlideHeld()) return;
+  _isMapMovingAutomatically = false;
   StopManuallMovement();
   _moveRoutine = StartCoroutine(MoveRoutine(translation));
 }
@@ -58,9 +66,15 @@ Engine::Routine MapMover::MoveRoutine(Engine::Vector2 translation) {
   }
 }
 
+bool MapMover::GlideHeld() const { return Engine::Time::UnscaledTime() - _lastTouchTime < _touchQuietTime; }
+
 void MapMover::Update() {
+  if (Engine::Input::TouchCount() > 0 || Engine::Input::GetMouseButton(0)) _lastTouchTime = Engine::Time::UnscaledTime();
   Engine::Transform* map = _map.Get();
-  if (_isMapMovingAutomatically && map) {
+  if (_isMapMovingAutomatically && map && GlideHeld()) {
+    // The glide waits where it is and sets off afresh once the screen is quiet.
+    _mapMoveLocVelocity = {0, 0, 0};
+  } else if (_isMapMovingAutomatically && map) {
     const float dt = Engine::Time::DeltaTime();
     Vector3 p = detail::SmoothDamp(map->Position(), _mapLocationTarget, _mapMoveLocVelocity, dt * _autoMoveSpeed, dt);
     map->SetPosition(p);

@@ -1,7 +1,9 @@
 #pragma once
 // MapMover: moves the map's root object, stepping it while an arrow button
 // is held and gliding it (or jumping) so that an alert comes to the centre,
-// always within the allowed positions. A component of the map scene.
+// always within the allowed positions. A glide waits while a finger is on
+// the screen and for a moment after it lifts, so the map never slides away
+// from under a child's tap. A component of the map scene.
 #include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
@@ -17,17 +19,23 @@ class MapMover : public Engine::Component {
   float _autoMoveSpeed = 0;             // glide factor: smoothing time = frame time x this
   Engine::Vector4 _bounds;              // x min x, y max x, z min y, w max y
   Engine::AssetKey _sfx;                // button movement sound (only stopped here)
+  float _touchQuietTime = 1;            // seconds after the last touch before a glide moves
 
-  // Starts stepping by `translation` (ignored while gliding).
+  // Starts stepping by `translation` (ignored while a glide moves; a glide
+  // still held by a recent touch is dropped instead).
   void MoveMapViaButtons(Engine::Vector2 translation);
   // Brings the world point `position` to the world origin, within the bounds.
   void MoveAutomaticallyToRescueLocation(Engine::Vector3 position, bool instant);
   Engine::Vector3 CheckBounds(Engine::Vector3 pos) const;
+  // After the bounds changed: puts the map, and the glide's target, back inside them.
+  void KeepInsideBounds();
   void StopManuallMovement();
 
   bool IsMapMovingAutomatically() const { return _isMapMovingAutomatically; }
   bool IsMapMovingManually() const { return _isMapMovingManually; }
   Engine::Vector3 MapLocationTarget() const { return _mapLocationTarget; }
+  // A finger (or the mouse button) is down, or was within _touchQuietTime.
+  bool GlideHeld() const;
 
  protected:
   void Update() override;
@@ -40,6 +48,7 @@ class MapMover : public Engine::Component {
   Engine::Vector3 _mapMoveLocVelocity;
   bool _isMapMovingAutomatically = false;
   bool _isMapMovingManually = false;
+  float _lastTouchTime = -1e9f;  // unscaled time of the last frame with a touch
 };
 
 }  // namespace MFN::Map

@@ -43,8 +43,11 @@ constexpr float kOrthoSize = 5.5f;   // half the view height, world units
 
 // Where each character's alert sits on the map, world units from its centre.
 constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{
-    {{-9.2f, 4.6f}, {-1.6f, 1.6f}, {5.4f, 4.8f}, {9.6f, 1.2f}, {-7.0f, -1.8f}, {1.6f, -3.2f}, {8.2f, -3.4f}}};
-// (Kept clear of the map's bottom edge, so a centred alert never sits under the alert bar.)
+    {{-7.2f, 3.2f}, {-1.6f, 1.6f}, {4.2f, 3.6f}, {7.0f, 2.4f}, {-7.0f, -1.8f}, {1.6f, -2.4f}, {8.2f, -2.6f}}};
+// (Kept far enough from the map's edges that every alert sits clear of the
+// arrows, the home button and the alert bar on every screen from 4:3 to
+// 19.5:9, both with the map at its start and centred on the alert as far as
+// the bounds allow.)
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
 // A character's name as the child reads it: "Colonel Wemby".
@@ -138,6 +141,7 @@ const BarLook kBarLooks[] = {{"Off", kOffRing, kOffFace, 84, &Map::RescueAlertBu
 Map::RescueAlertButtonBar* BuildAlertBar(const Ui& ui) {
   Engine::Image* strip = ui.AddPicture({.name = "AlertBar", .pos = {0, 62}, .size = {900, 124}, .anchor = {0.5f, 0}},
                                        {.tint = Color{1, 1, 1, 0.8f}, .keepAspect = true});
+  strip->GetGameObject()->AddComponent<Map::UiFitWidth>();  // whole on a narrow screen too
   auto* bar = strip->GetGameObject()->AddComponent<Map::RescueAlertButtonBar>();
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
     Engine::RectTransform* rt =
@@ -189,6 +193,7 @@ Map::UiNewsPopup* BuildNews(const Ui& ui) {
   Engine::Image* panel =
       ui.AddPicture({.name = "NewsPopup", .pos = {0, 200}, .size = {760, 150}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
                     Art("map/news_panel.png"));
+  panel->GetGameObject()->AddComponent<Map::UiFitWidth>();
   const Ui in = ui.In(panel->GetTransform());
   in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink("NEWS", 40));
   Engine::Text* headline =
@@ -304,29 +309,33 @@ struct MapParts {
 };
 
 // The map: its root moves; the alerts and their icons ride on it. The
-// mover's bounds keep the view on the map, with a margin for the camera's drag.
+// mover's bounds keep the view on the map, with a margin for the camera's
+// drag; both follow the screen's shape (MapViewFitter).
 void BuildMap(SceneArt& art, Engine::Camera* camera, MapParts& parts) {
   GameObject* map = GameObject::Create("Map");
   map->AddComponent<Engine::SpriteRenderer>()->SetSprite(art.Get("map/map.png"));
   parts.alerts = BuildAlerts(art, map->GetTransform());
 
-  const float aspect = static_cast<float>(Engine::Screen::Width()) / static_cast<float>(Engine::Screen::Height());
-  constexpr float kDragMargin = 0.75f;
-  const float spanX = std::max(0.0f, kMapSize.x / 2 - kOrthoSize * aspect - kDragMargin);
-  const float spanY = std::max(0.0f, kMapSize.y / 2 - kOrthoSize - kDragMargin);
   GameObject* dragArea = GameObject::Create("DragArea");
   auto* dragBounds = dragArea->AddComponent<Engine::BoxCollider2D>();
-  dragBounds->SetSize({2 * (kOrthoSize * aspect + kDragMargin), 2 * (kOrthoSize + kDragMargin)});
   dragBounds->SetEnabled(false);  // bounds only, not a tap target
 
   parts.mover->_map = map->GetTransform();
   parts.mover->_manualMoveDistance = MapScene::kStepDistance;
   parts.mover->_manualUpdateInterval = MapScene::kStepInterval;
   parts.mover->_autoMoveSpeed = MapScene::kGlideFactor;
-  parts.mover->_bounds = {-spanX, spanX, -spanY, spanY};
   auto* drag = camera->GetGameObject()->AddComponent<Fernhall::CameraDragController>();
   drag->_camera = camera;
   drag->_boxColliderBounds = dragBounds;
+  auto* fitter = map->AddComponent<Map::MapViewFitter>();
+  fitter->_mover = parts.mover;
+  fitter->_camera = camera;
+  fitter->_dragArea = dragBounds;
+  fitter->_drag = drag;
+  fitter->_mapSize = kMapSize;
+  fitter->_orthographicSize = kOrthoSize;
+  fitter->_dragMargin = 0.75f;
+  fitter->Fit();
 }
 
 // The controls and panels over the map, bottom to top.

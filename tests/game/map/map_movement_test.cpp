@@ -89,12 +89,43 @@ TEST_F(MapMoverTest, ButtonStepsRepeatAtTheIntervalUntilStoppedAndAreIgnoredDuri
   Frames(1);
   EXPECT_FALSE(mover->IsMapMovingManually());
 
-  // A glide stops the steps and blocks new ones.
+  // A glide stops the steps and, once it moves (a second after the touch), blocks new ones.
+  Frames(60);
   mover->MoveMapViaButtons({0, 1});
   mover->MoveAutomaticallyToRescueLocation({0, 0, 0}, false);
   EXPECT_FALSE(mover->IsMapMovingManually());
   mover->MoveMapViaButtons({0, 1});
   EXPECT_FALSE(mover->IsMapMovingManually());
+}
+
+TEST_F(MapMoverTest, AGlideWaitsWhileAFingerIsDownAndForASecondAfter) {
+  // A finger lands (reaching for an alert) just before a new alert asks for a glide.
+  Engine::Input::FeedPointerDown(0, {10, 10});
+  Frames(1);
+  mover->MoveAutomaticallyToRescueLocation({3, 1, 0}, false);
+  EXPECT_TRUE(mover->IsMapMovingAutomatically());
+  Frames(90);  // the finger stays down for 1.5 s
+  EXPECT_EQ(map->Position(), Vector3(0, 0, 0));
+  Engine::Input::FeedPointerUp(0, {10, 10});
+  Frames(58);  // just under a second after the lift
+  EXPECT_EQ(map->Position(), Vector3(0, 0, 0));
+  Frames(4);
+  EXPECT_LT(map->Position().x, 0.0f);  // now it sets off
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return !mover->IsMapMovingAutomatically(); }, 300));
+  EXPECT_LT((map->Position() - Vector3(-3, -1, 0)).SqrMagnitude(), 0.0001f);
+
+  // The mouse button holds it the same way, and an arrow press while it waits takes over.
+  Engine::Input::FeedMouseButtonDown(0, {10, 10});
+  Frames(1);
+  const Vector3 before = map->Position();
+  mover->MoveAutomaticallyToRescueLocation({-3, 0, 0}, false);
+  Frames(30);
+  EXPECT_EQ(map->Position(), before);
+  mover->MoveMapViaButtons({-1, 0});
+  EXPECT_TRUE(mover->IsMapMovingManually());
+  EXPECT_FALSE(mover->IsMapMovingAutomatically());
+  EXPECT_FLOAT_EQ(map->Position().x, before.x + 0.5f);
+  Engine::Input::FeedMouseButtonUp(0, {10, 10});
 }
 
 TEST(ArrowBtnsTest, DirectionCodesBecomeTranslationsOnceEnabled) {
