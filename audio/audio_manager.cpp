@@ -38,6 +38,9 @@ void AudioManager::HoldMusic(bool held) {
   // silent too, and the channels' own volumes keep following the switch.
   m_musicHeld = held;
   Engine::AudioSystem::Mixer().SetBusGain(Engine::AudioBus::Music, held ? 0.0f : 1.0f);
+  Engine::Log::Info(held ? std::string("[AudioManager] Music held for a video")
+                         : std::string("[AudioManager] Music released: it plays as its switch says (") +
+                               (m_musicOn ? "on" : "off") + ")");
 }
 
 float AudioManager::GetVolume(AudioGroup group) const {

@@ -52,6 +52,9 @@ void UIVideoPlayer::PlayVideo(Globals::CHARACTERS character) {
   _errorSubscription =
       player->ErrorReceived.Subscribe([this](Engine::VideoPlayer* p, const std::string&) { OnVideoLoopPointReached(p); });
   player->Play();
+  // The engine's player shows pictures only; the sound track is its own clip.
+  _playingSound = i < _videoSounds.size() ? _videoSounds[i] : Engine::AssetKey{};
+  detail::PlaySfx(_playingSound);
 }
 
 void UIVideoPlayer::OnVideoLoopPointReached(Engine::VideoPlayer*) { UE_CloseVideo(); }
@@ -73,6 +76,8 @@ void UIVideoPlayer::UE_CloseVideo() {
     Unsubscribe();
     if (auto* target = dynamic_cast<Engine::RenderTexture*>(player->TargetTexture())) target->Release();
   }
+  if (auto* audio = FernHall::Audio::AudioManager::Instance(); audio && _playingSound.IsSet()) audio->Stop(_playingSound);
+  _playingSound = {};
   Hide();
 }
 

@@ -30,6 +30,7 @@ class UIVideoPlayer : public Engine::Component {
   float _animateInTime = 0, _animateOutTime = 0;
   Engine::Ref<Engine::VideoPlayer> _videoPlayer;
   std::vector<Engine::VideoClip> _videos;     // by character
+  std::vector<Engine::AssetKey> _videoSounds; // by character: each video's sound track, played beside it
   Engine::AssetKey _sfx;
 
   Engine::Event<> Event_VideoFinished;
@@ -52,6 +53,7 @@ class UIVideoPlayer : public Engine::Component {
 
   bool _isShowing = false;  // between Show and the start of the slide out
   bool _holdsMusic = false;  // this panel has the music held
+  Engine::AssetKey _playingSound;  // the sound track of the video on screen, until it closes
   Engine::Event<Engine::VideoPlayer*>::Id _endSubscription = 0;
   Engine::Event<Engine::VideoPlayer*, const std::string&>::Id _errorSubscription = 0;
 };

@@ -288,9 +288,11 @@ Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
   video->_animateInTime = 0.6f;
   video->_animateOutTime = 0.4f;
   video->_videoPlayer = player;
-  for (int c = 0; c < Globals::kCharacterCount; ++c)
+  for (int c = 0; c < Globals::kCharacterCount; ++c) {
     video->_videos.push_back(
         {Engine::Application::ContentPath() + "/map/videos/" + Character(c) + ".webm", Character(c)});
+    video->_videoSounds.push_back(Engine::AssetKey::FromAddress("Audio/sfx_video_" + Character(c)));
+  }
   video->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
   return video;
 }

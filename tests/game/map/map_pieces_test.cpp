@@ -51,8 +51,11 @@ TEST_F(MapSceneTest, TheVideoHoldsTheMusicSilentAndLeavesTheSwitchAsTheGrownUpSe
     ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
     EXPECT_EQ(audio->MusicOn(), musicBefore) << "during the video";
     EXPECT_EQ(Engine::AudioSystem::Mixer().BusGain(musicBus), 0.0f) << "during the video";
+    const Engine::AssetKey soundTrack = video->_videoSounds[static_cast<size_t>(CH::Quibble)];
+    ASSERT_TRUE(Engine::App::RunUntil([&] { return audio->IsPlaying(soundTrack); }, 60)) << "the video's sound track";
     video->UE_CloseVideo();  // the close button...
     video->UE_CloseVideo();  // ...pressed twice
+    EXPECT_FALSE(audio->IsPlaying(soundTrack)) << "closing the video ends its sound";
     ASSERT_TRUE(Engine::App::RunUntil([&] { return finished > 0; }, 120));
     Frames(60);
     EXPECT_EQ(finished, 1);

@@ -213,7 +213,7 @@ TEST_F(MapSceneTest, ReturningFromPaintingCentresTheAlertPlaysTheVideoAndComplet
   ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
   EXPECT_EQ(video->_videoPlayer->Clip().name, "Dusk");
   ASSERT_TRUE(Engine::App::RunUntil([&] { return !video->GetGameObject()->ActiveSelf(); }, 600));
-  EXPECT_EQ(video->_videoPlayer->FrameCount(), 45) << "the whole clip played";
+  EXPECT_EQ(video->_videoPlayer->FrameCount(), 90) << "the whole clip played (6 s at 15 fps)";
 
   Frames(FramesFor(MapScene::kIconChangeDelay + 0.75f));
   EXPECT_TRUE(Shown(dusk->_characterCompletes, CH::Dusk));
