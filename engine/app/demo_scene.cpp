@@ -6,18 +6,21 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/particle_system_renderer.h"
 #include "engine/physics2d/box_collider2d.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"  // renderers destroy their own material copy inline
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"EngineDemo"};
 
 namespace Engine {
 
@@ -54,7 +57,7 @@ class DemoController : public Component {
 
   void OnClicked() {
     ++clicks;
-    Log::Info("[EngineDemo] Button clicked " + std::to_string(clicks));
+    kLog.Info("Button clicked " + std::to_string(clicks));
     if (Text* t = counter.Get()) t->SetText("Taps: " + std::to_string(clicks));
     if (Image* i = buttonImage.Get()) i->SetColor(clicks % 2 ? kButtonClicked : kButtonIdle);
     if (ParticleSystem* p = burst.Get()) p->Emit(40);

@@ -8,13 +8,17 @@
 #include "engine/app/script_player.h"
 #include "engine/core/app.h"
 #include "engine/core/application.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogHeadless{"Headless"};
+static constexpr Engine::LogTag kLogScript{"Script"};
 
 namespace Engine {
 
@@ -32,15 +36,15 @@ int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
   RenderSystem::Install();
   detail::EngineScriptHost host;  // collects log lines from here on
   if (!SceneManager::LoadSceneImmediate(scene)) return 1;
-  Log::Info("[Headless] Running scene " + scene + " at " + std::to_string(options.width) + "x" +
-            std::to_string(options.height));
+  kLogHeadless.Info("Running scene " + scene + " at " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height));
 
   std::unique_ptr<ScriptPlayer> player;
   if (!options.script.empty()) {
     std::string error;
     auto script = LoadScript(options.script, error);
     if (!script) {  // checked at start-up; the file may have changed since
-      Log::Error("[Headless] " + error);
+      kLogHeadless.Error(error);
       return 2;
     }
     player = std::make_unique<ScriptPlayer>(std::move(*script), host);
@@ -51,7 +55,7 @@ int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
     if (player) {
       ScriptPlayer::Status s = player->Advance();
       if (s == ScriptPlayer::Status::Failed) {
-        Log::Error("[Script] " + player->Failure());
+        kLogScript.Error(player->Failure());
         code = 1;
         break;
       }
@@ -63,7 +67,7 @@ int Program::RunHeadless(const AppOptions& options, const std::string& scene) {
   if (code == 0 && !options.screenshot.empty()) {
     std::string error;
     if (!detail::WriteScreenshot(options.screenshot, error)) {
-      Log::Error("[Headless] Screenshot " + options.screenshot + " failed: " + error);
+      kLogHeadless.Error("Screenshot " + options.screenshot + " failed: " + error);
       code = 1;
     }
   }

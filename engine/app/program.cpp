@@ -6,15 +6,18 @@
 #include <iostream>
 
 #include "engine/app/demo_scene.h"
-#include "engine/app/detail/run_end.h"
 #include "engine/app/detail/program_keys.h"
+#include "engine/app/detail/run_end.h"
 #include "engine/app/script.h"
 #include "engine/core/application.h"
 #include "engine/core/content_folder.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Program"};
 
 namespace Engine {
 
@@ -53,7 +56,7 @@ std::string Program::ChooseScene(const AppOptions& options, const ProgramSetting
 
 void Program::SeedRandom(uint32_t seed) {
   Random::InitState(seed);
-  Log::Info("[Program] Random seed " + std::to_string(seed));
+  kLog.Info("Random seed " + std::to_string(seed));
 }
 
 uint32_t Program::ClockSeed() {
@@ -104,7 +107,7 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     Log::SetFile("");
     return 2;
   }
-  Log::Info("[Program] " + VersionLine() + ", content from " + Application::ContentPath());
+  kLog.Info(VersionLine() + ", content from " + Application::ContentPath());
   detail::SetScreenshotAlbum(settings.title);
   if (!options->dataDir.empty()) {
     if (!Files::CreateDirectories(options->dataDir)) {
@@ -116,7 +119,7 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
   // Files an interrupted write left behind; the folder and the two levels below
   // it (Store, Icons, Pictures/<album> of a headless run) are the program's own.
   for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 2))
-    Log::Info("[Program] Removed the unfinished temporary file " + path);
+    kLog.Info("Removed the unfinished temporary file " + path);
   detail::InstallQuitSignals();
   int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);
   Log::SetFile("");

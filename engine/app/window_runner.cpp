@@ -14,12 +14,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/core/application.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Window"};
 
 namespace Engine {
 
@@ -47,8 +50,7 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
       return;
     presentedVersion = image.ContentVersion();
     if (presented++ == 0)
-      Log::Info("[Window] First frame presented (" + std::to_string(image.Width()) + "x" +
-                std::to_string(image.Height()) + ")");
+      kLog.Info("First frame presented (" + std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + ")");
   });
   if (!SceneManager::LoadSceneImmediate(scene)) {
     App::RemoveHook(hook);
@@ -76,11 +78,11 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   if (!options.screenshot.empty()) {
     std::string error;
     if (!detail::WriteScreenshot(options.screenshot, error)) {
-      Log::Error("[Window] Screenshot " + options.screenshot + " failed: " + error);
+      kLog.Error("Screenshot " + options.screenshot + " failed: " + error);
       code = 1;
     }
   }
-  Log::Info("[Window] Closed after " + std::to_string(presented) + " presented frames");
+  kLog.Info("Closed after " + std::to_string(presented) + " presented frames");
   App::RemoveHook(hook);  // it refers to this window, which may be gone
   detail::FinishRun();
   return code;

@@ -4,7 +4,10 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioSource"};
 
 namespace Engine {
 
@@ -41,10 +44,8 @@ void AudioSource::SetBus(AudioBus bus) {
 }
 
 void AudioSource::Play() {
-  if (!IsActiveAndEnabled()) {
-    Log::Warning("[AudioSource] Can not play a disabled audio source: " + (GetGameObject() ? GetGameObject()->Name() : Name()));
-    return;
-  }
+  MFN_WARN_FAIL_COND(!IsActiveAndEnabled(), kLog,
+                     "Can not play a disabled audio source: " + (GetGameObject() ? GetGameObject()->Name() : Name()));
   if (!m_clip) return;
   double from = m_time < m_clip->Length() ? m_time : 0.0;
   AudioSystem::Mixer().Play(m_voice, from);

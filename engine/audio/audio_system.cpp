@@ -5,8 +5,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioSystem"};
 
 namespace Engine {
 namespace {
@@ -48,7 +51,7 @@ bool AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   if (ok) {
     S().device = std::move(device);
   } else {
-    Log::Warning(std::string("[AudioSystem] Could not open the ") + (device ? device->Name() : "missing") +
+    kLog.Warning(std::string("Could not open the ") + (device ? device->Name() : "missing") +
                  " audio device, playing silently: " + error);
     OpenSilent();
   }

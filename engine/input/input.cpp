@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Input"};
 
 namespace Engine {
 namespace {
@@ -187,11 +190,9 @@ void Input::BeginFrame() {
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {
-  if (index < 0 || index >= TouchCount()) {
-    Log::Warning("[Input] GetTouch: index " + std::to_string(index) + " is out of range (" +
-                 std::to_string(TouchCount()) + " touches)");
-    return Touch{};
-  }
+  MFN_WARN_FAIL_COND_V(
+      index < 0 || index >= TouchCount(), Touch{}, kLog,
+      "GetTouch: index " + std::to_string(index) + " is out of range (" + std::to_string(TouchCount()) + " touches)");
   return S().touches[index];
 }
 
@@ -243,10 +244,8 @@ namespace {
 void FeedMouseButton(const char* feed, Kind kind, int button, Vector2 position, double time) {
   EnsureInstalled();
   S().mousePresent = true;
-  if (button < 0 || button >= kButtons) {
-    Log::Warning(std::string("[Input] ") + feed + ": button " + std::to_string(button) + " is not 0, 1 or 2");
-    return;
-  }
+  MFN_WARN_FAIL_COND(button < 0 || button >= kButtons, kLog,
+                     std::string(feed) + ": button " + std::to_string(button) + " is not 0, 1 or 2");
   S().mousePending.push_back({kind, button, position, EventTime(time)});
 }
 }  // namespace

@@ -10,9 +10,12 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/services/detail/main_thread_calls.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AnalyticsService"};
 
 namespace Engine {
 
@@ -104,7 +107,7 @@ void AnalyticsService::RecordEvent(const std::string& name, std::optional<Analyt
   const std::string folder = Application::PersistentDataPath();
   std::string error;
   if (!Files::CreateDirectories(folder) || !AppendLine(EventsFilePath(), ToJsonLine(event), error))
-    Log::Warning("[AnalyticsService] Could not write event '" + name + "' to " + EventsFilePath() + ": " +
+    kLog.Warning("Could not write event '" + name + "' to " + EventsFilePath() + ": " +
                  (error.empty() ? "folder not available" : error));
   State().recorded.Raise(event);
 }

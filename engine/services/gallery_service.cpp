@@ -6,10 +6,13 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/texture2d.h"
 #include "engine/services/detail/main_thread_calls.h"
 #include "engine/services/user_dirs.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"GalleryService"};
 
 namespace Engine {
 
@@ -75,34 +78,23 @@ GalleryPermission GalleryService::RequestPermission() {
 
 void GalleryService::SaveImage(const Texture2D& texture, const std::string& album, const std::string& fileName,
                                SaveCallback done) {
-  if (State().permission != GalleryPermission::Granted) {
-    Log::Warning("[GalleryService] Not saving '" + fileName + "': permission is " +
-                 GalleryPermissionName(State().permission));
-    return Finish(std::move(done), false, {});
-  }
+  MFN_WARN_FAIL_COND_V(State().permission != GalleryPermission::Granted, Finish(std::move(done), false, {}), kLog,
+                       "Not saving '" + fileName + "': permission is " + GalleryPermissionName(State().permission));
   std::optional<std::string> folder = Files::JoinInside(PicturesPath(), album);
-  if (!folder) {
-    Log::Error("[GalleryService] Album name '" + album + "' leaves the pictures folder; not saving");
-    return Finish(std::move(done), false, {});
-  }
+  MFN_ERR_FAIL_COND_V(!folder, Finish(std::move(done), false, {}), kLog,
+                      "Album name '" + album + "' leaves the pictures folder; not saving");
   std::optional<std::string> target = Files::JoinInside(*folder, fileName);
-  if (!target || fileName.find('/') != std::string::npos) {
-    Log::Error("[GalleryService] File name '" + fileName + "' is not a plain name in the album; not saving");
-    return Finish(std::move(done), false, {});
-  }
-  if (!Files::CreateDirectories(*folder)) {
-    Log::Error("[GalleryService] Cannot create album folder " + *folder);
-    return Finish(std::move(done), false, {});
-  }
+  MFN_ERR_FAIL_COND_V(!target || fileName.find('/') != std::string::npos, Finish(std::move(done), false, {}), kLog,
+                      "File name '" + fileName + "' is not a plain name in the album; not saving");
+  MFN_ERR_FAIL_COND_V(!Files::CreateDirectories(*folder), Finish(std::move(done), false, {}), kLog,
+                      "Cannot create album folder " + *folder);
   // The album folder is the game's own: a write a crash cut short leaves a temporary file there.
   for (const std::string& stale : Files::RemoveStaleTemporaries(*folder, 0))
-    Log::Info("[GalleryService] Removed the unfinished temporary file " + stale);
+    kLog.Info("Removed the unfinished temporary file " + stale);
   const std::string path = FreeName(*target);
   std::string error;
-  if (!Files::WriteAtomic(path, texture.EncodeToPNG(), &error)) {
-    Log::Error("[GalleryService] Cannot write " + path + ": " + error);
-    return Finish(std::move(done), false, {});
-  }
+  MFN_ERR_FAIL_COND_V(!Files::WriteAtomic(path, texture.EncodeToPNG(), &error), Finish(std::move(done), false, {}),
+                      kLog, "Cannot write " + path + ": " + error);
   Finish(std::move(done), true, path);
 }
 

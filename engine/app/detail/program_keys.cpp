@@ -2,9 +2,12 @@
 
 #include "engine/app/detail/engine_script_host.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/back_control.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Screenshot"};
 
 namespace Engine::detail {
 
@@ -21,19 +24,14 @@ void SetScreenshotAlbum(std::string album) {
 
 bool SaveScreenshotToPictures() {
   auto folder = Files::JoinInside(GalleryService::PicturesPath(), Album());
-  if (!folder || !Files::CreateDirectories(*folder)) {
-    Log::Error("[Screenshot] Cannot make the folder " + GalleryService::PicturesPath() + "/" + Album());
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(!folder || !Files::CreateDirectories(*folder), false, kLog,
+                      "Cannot make the folder " + GalleryService::PicturesPath() + "/" + Album());
   // The next free number: earlier screenshots are never replaced.
   std::string path;
   for (int n = 1; path.empty() || Files::Exists(path); ++n) path = *folder + "/screenshot-" + std::to_string(n) + ".png";
   std::string error;
-  if (!WriteScreenshot(path, error)) {
-    Log::Error("[Screenshot] " + path + " could not be written: " + error);
-    return false;
-  }
-  Log::Info("[Screenshot] Saved " + path);
+  MFN_ERR_FAIL_COND_V(!WriteScreenshot(path, error), false, kLog, path + " could not be written: " + error);
+  kLog.Info("Saved " + path);
   return true;
 }
 

@@ -3,8 +3,11 @@
 #include <csignal>
 
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/input/input.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Program"};
 
 namespace Engine::detail {
 
@@ -12,8 +15,7 @@ int FinishRun() {
   Input::ReleaseAll();
   int frames = 0;
   for (; App::WorkPending() && frames < kFinishFrames; ++frames) App::Tick();
-  if (App::WorkPending())
-    Log::Warning("[Program] Work was still pending after " + std::to_string(frames) + " closing frames");
+  if (App::WorkPending()) kLog.Warning("Work was still pending after " + std::to_string(frames) + " closing frames");
   App::Reset();
   return frames;
 }

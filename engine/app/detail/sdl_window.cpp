@@ -10,11 +10,14 @@
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
-#include "engine/image/png_codec.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+#include "engine/image/png_codec.h"
 #include "engine/input/input.h"
 #include "engine/ui/back_control.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Window"};
 
 namespace Engine::detail {
 
@@ -41,10 +44,8 @@ void SetIcon(SDL_Window* window) {
   ImageData icon;
   std::string error;
   auto bytes = Files::ReadBytes(path);
-  if (!bytes || !PngCodec::Decode(*bytes, icon, error) || icon.channels != 4) {
-    Log::Warning("[Window] No window icon from " + path + (error.empty() ? "" : ": " + error));
-    return;
-  }
+  MFN_WARN_FAIL_COND(!bytes || !PngCodec::Decode(*bytes, icon, error) || icon.channels != 4, kLog,
+                     "No window icon from " + path + (error.empty() ? "" : ": " + error));
   // Our rows run bottom-up; SDL's top-down.
   std::vector<uint8_t> rows(icon.pixels.size());
   const size_t row = static_cast<size_t>(icon.width) * 4;
@@ -62,33 +63,25 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
   // Read when the video system starts; a class the user set stays.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error(std::string("[Window] Cannot start the video system: ") + SDL_GetError());
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(SDL_InitSubSystem(SDL_INIT_VIDEO) != 0, false, kLog,
+                      std::string("Cannot start the video system: ") + SDL_GetError());
   m_sdlStarted = true;
   // Mouse clicks are reported once, by us, as the first touch: SDL must not add its own.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!m_window) {
-    Log::Error(std::string("[Window] Cannot open the window: ") + SDL_GetError());
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(!m_window, false, kLog, std::string("Cannot open the window: ") + SDL_GetError());
   // Any renderer will do: the frame is already drawn, this only shows it.
   // Presenting on the display's vertical blank where it offers one; the
   // frame loop keeps its 60 Hz pace either way.
   m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-  if (!m_renderer) {
-    Log::Error(std::string("[Window] Cannot create a renderer: ") + SDL_GetError());
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(!m_renderer, false, kLog, std::string("Cannot create a renderer: ") + SDL_GetError());
   SetIcon(m_window);
   SDL_RendererInfo info;
   m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  Log::Info(std::string("[Window] Presenting ") + (m_vsync ? "on the vertical blank" : "without vsync"));
+  kLog.Info(std::string("Presenting ") + (m_vsync ? "on the vertical blank" : "without vsync"));
   WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
   return true;
@@ -171,10 +164,7 @@ bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedF
     if (m_texture) SDL_DestroyTexture(m_texture);
     // ABGR8888 is R, G, B, A in memory on little-endian machines, as our pixels are.
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!m_texture) {
-      Log::Error(std::string("[Window] Cannot create the screen texture: ") + SDL_GetError());
-      return false;
-    }
+    MFN_ERR_FAIL_COND_V(!m_texture, false, kLog, std::string("Cannot create the screen texture: ") + SDL_GetError());
     m_textureW = width;
     m_textureH = height;
     changedFrom = 0;

@@ -3,12 +3,15 @@
 #include <atomic>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 
 #if defined(MARROWFEN_X11)
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Window"};
 #endif
 
 namespace Engine::detail {
@@ -20,7 +23,7 @@ std::atomic<bool> s_lost{false};
 unsigned long s_window = 0;
 
 void MarkLost(const std::string& why) {
-  if (!s_lost.exchange(true)) Log::Warning("[Window] " + why + "; the game closes");
+  if (!s_lost.exchange(true)) kLog.Warning(why + "; the game closes");
 }
 
 // A protocol error about our window means it is gone; others are logged and passed over.
@@ -30,7 +33,7 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (error->resourceid == s_window && (error->error_code == BadWindow || error->error_code == BadDrawable))
     MarkLost(std::string("The window was destroyed from outside (") + text + ")");
   else if (!s_lost)
-    Log::Warning(std::string("[Window] X error passed over: ") + text);
+    kLog.Warning(std::string("X error passed over: ") + text);
   return 0;
 }
 

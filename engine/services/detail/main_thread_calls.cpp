@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/core/app.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ServiceCalls"};
 
 namespace Engine::detail {
 
@@ -33,7 +36,7 @@ void ServiceCalls::RunPending() {
     try {
       call();
     } catch (const std::exception& e) {
-      Log::Error(std::string("[ServiceCalls] A completion callback threw: ") + e.what());
+      kLog.Error(std::string("A completion callback threw: ") + e.what());
     }
   }
 }
