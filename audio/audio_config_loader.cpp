@@ -46,8 +46,9 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
   auto config = std::make_shared<AudioConfig>();
   config->name = std::filesystem::path(file).stem().string();
   for (auto& [field, value] : doc.items()) {
-    auto wrong = [&](const char* expected) {
-      error = "field '" + field + "' must be " + expected;
+    // Lambdas capture a copy of the name: clang before 16 cannot capture structured bindings.
+    auto wrong = [&error, name = std::string(field)](const char* expected) {
+      error = "field '" + name + "' must be " + expected;
       return nullptr;
     };
     if (field == "audioClips") {

@@ -2,7 +2,11 @@
 # warnings, and optimised builds use -O3 (GCC leaves 8-bit pixel loops
 # scalar at -O2, which is also CMake's RelWithDebInfo level).
 function(marrowfen_library_options name)
-  target_compile_options(${name} PRIVATE -Werror $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
+  # The fuzz build uses clang, whose warnings differ from GCC's: they are not errors there.
+  if(NOT MARROWFEN_FUZZ)
+    target_compile_options(${name} PRIVATE -Werror)
+  endif()
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
 endfunction()
 
 # marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>] [FOLDERS <subfolders...>])

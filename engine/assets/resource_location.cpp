@@ -98,11 +98,17 @@ bool ReadEntry(const nlohmann::json& j, const std::string& root, ResourceLocatio
 }  // namespace
 
 std::shared_ptr<ResourceLocator> ReadCatalog(const std::string& catalogPath, const std::string& contentRoot) {
-  auto text = Files::ReadText(catalogPath);
-  MFN_ERR_FAIL_COND_V(!text, nullptr, kLog, "Cannot read catalog " + catalogPath);
+  std::string why;
+  auto text = Files::ReadText(catalogPath, &why);
+  MFN_ERR_FAIL_COND_V(!text, nullptr, kLog, "Cannot read catalog " + catalogPath + ": " + why);
+  return ParseCatalog(*text, catalogPath, contentRoot);
+}
+
+std::shared_ptr<ResourceLocator> ParseCatalog(std::string_view text, const std::string& catalogPath,
+                                              const std::string& contentRoot) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(*text);
+    doc = nlohmann::json::parse(text);
   } catch (const std::exception& e) {
     kLog.Error("Catalog " + catalogPath + " is not valid JSON: " + e.what());
     return nullptr;

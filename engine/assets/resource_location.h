@@ -60,5 +60,8 @@ class ResourceLocator {
 // broken on their own are logged and skipped. File paths that would leave
 // the content root are refused.
 std::shared_ptr<ResourceLocator> ReadCatalog(const std::string& catalogPath, const std::string& contentRoot);
+// The same for a catalog's text; `catalogPath` names it in log lines.
+std::shared_ptr<ResourceLocator> ParseCatalog(std::string_view text, const std::string& catalogPath,
+                                              const std::string& contentRoot);
 
 }  // namespace Engine

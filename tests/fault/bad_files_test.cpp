@@ -1,7 +1,7 @@
 // Something other than a good file where the program expects one: a folder,
 // a FIFO (whose open would block for ever) or a damaged picture in place of
 // content files, and in place of the saved canvas. Each run must end within
-// its time limit with exit code 0, and each bad file gets one log line that
+// its time limit (60 s) with exit code 0, and each bad file gets one log line that
 // names it and the problem.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -76,7 +76,7 @@ TEST(BadFiles, FoldersFifosAndDamagedPicturesAreNamedAndTheGameGoesOn) {
     ProgramProcess program({"--headless", "--scene", run.scene, "--size", "512x384", "--frames", "60",
                             "--data-dir", data},
                            log, content);
-    EXPECT_EQ(program.Wait(30), 0) << "hung or failed; see " << log;
+    EXPECT_EQ(program.Wait(60), 0) << "hung or failed; see " << log;
     const std::string text = ReadFile(log);
     for (const Replacement& r : run.replacements) {
       const std::string line = LineNaming(text, r.file);

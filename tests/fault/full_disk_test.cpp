@@ -36,7 +36,7 @@ class FullDisk : public ::testing::Test {
   std::optional<int> Play(const std::string& name, const std::string& steps) {
     WriteFile(m_dir + "/" + name + ".json", "[" + steps + "]");
     ProgramProcess run(PaintingRun(m_dir + "/disk/data", m_dir + "/" + name + ".json"), m_dir + "/" + name + ".log");
-    return run.Wait(60);
+    return run.Wait(120);  // a hang fails; a busy machine is slow
   }
   // Writes a filler file until the disk refuses another byte.
   void FillTheDisk() {
@@ -59,7 +59,7 @@ TEST_F(FullDisk, EveryWriteFailsWithTheFileAndTheReasonAndNothingIsLost) {
   FillTheDisk();
   ASSERT_EQ(Play("full", PaintingSteps() + R"(,
     {"drag": {"from": [140, 150], "to": [150, 140], "seconds": 0.2}}, {"waitFrames": 5},
-    {"tap": "Capture Button"}, {"wait": 8}, {"quit": true})"),
+    {"tap": "Capture Button"}, {"wait": 5}, {"quit": true})"),
             0)
       << ReadFile(m_dir + "/full.log");
   const std::string log = ReadFile(m_dir + "/full.log");

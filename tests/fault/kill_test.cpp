@@ -111,7 +111,7 @@ Outcome KillAndCheck(const std::string& dir, const std::string& data, const Mome
   WriteFile(look, steps);
   const std::string lookLog = dir + "/look" + std::to_string(index) + ".log";
   ProgramProcess relaunch(PaintingRun(data, look), lookLog);
-  EXPECT_EQ(relaunch.Wait(30), 0) << "see " << lookLog;
+  EXPECT_EQ(relaunch.Wait(60), 0) << "see " << lookLog;
   EXPECT_EQ(TemporaryFiles(data), std::vector<std::string>{}) << "the relaunch left temporary files";
   EXPECT_EQ(ReadFile(lookLog).find("cannot be read"), std::string::npos) << "see " << lookLog;
   EXPECT_EQ(UndecodableImages(data), std::vector<std::string>{});

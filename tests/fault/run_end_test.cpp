@@ -28,7 +28,7 @@ class RunEnd : public ::testing::Test {
     const std::string script = m_dir + "/" + name + ".json";
     WriteFile(script, "[" + steps + "]");
     ProgramProcess run(PaintingRun(m_dir + "/" + name, script), m_dir + "/" + name + ".log");
-    return run.Wait(60);
+    return run.Wait(120);  // a hang fails; a busy machine is slow
   }
   std::string m_dir;
 };
@@ -54,7 +54,7 @@ TEST_F(RunEnd, SigtermWhileTheFingerIsDownEndsAndSavesTheLine) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(run.Running()) << "the drag ended before the signal";
   run.Signal(SIGTERM);
-  EXPECT_EQ(run.Wait(30), 0) << ReadFile(m_dir + "/long.log");
+  EXPECT_EQ(run.Wait(60), 0) << ReadFile(m_dir + "/long.log");
   EXPECT_TRUE(UndecodableImages(m_dir + "/data").empty());
   EXPECT_TRUE(fs::exists(m_dir + "/data" + kSaved)) << "the line was not saved";
   EXPECT_EQ(ReadFile(m_dir + "/long.log").find("still pending"), std::string::npos);

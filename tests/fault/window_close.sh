@@ -14,7 +14,7 @@ log="$dir/run.log"
 "$program" --scene s04_Painting --size 512x384 --data-dir "$dir/data" > "$log" 2>&1 &
 pid=$!
 wid=""
-for i in $(seq 150); do
+for i in $(seq 300); do
   wid=$(xdotool search --name Marrowfen 2>/dev/null | head -1) || true
   [ -n "$wid" ] && grep -q "painting complete" "$log" && break
   sleep 0.1

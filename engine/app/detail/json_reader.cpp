@@ -212,7 +212,7 @@ class Reader {
       Advance();
       JsonValue item;
       if (!Value(item, depth + 1)) return false;
-      v.members.emplace_back(std::move(key), std::move(item));
+      v.members.push_back({std::move(key), std::move(item)});
       Skip();
       if (Peek() == ',') {
         Advance();

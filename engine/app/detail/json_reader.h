@@ -8,6 +8,8 @@
 
 namespace Engine::detail {
 
+struct JsonMember;
+
 struct JsonValue {
   enum class Type { Null, Bool, Number, String, Array, Object };
   Type type = Type::Null;
@@ -15,12 +17,19 @@ struct JsonValue {
   double number = 0;
   std::string string;
   std::vector<JsonValue> items;                           // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+  std::vector<JsonMember> members;                        // Object, in file order
   int line = 1, column = 1;
 
   bool Is(Type t) const { return type == t; }
   const JsonValue* Find(const std::string& key) const;
   static const char* TypeName(Type t);
+};
+
+// A member of an object. Not a std::pair: a pair may not hold the still
+// incomplete JsonValue inside JsonValue's own definition (clang refuses it).
+struct JsonMember {
+  std::string key;
+  JsonValue value;
 };
 
 struct JsonError {

@@ -67,7 +67,8 @@ bool DecodeVorbis(std::span<const uint8_t> bytes, DecodedAudio& out, std::string
       return false;
     }
     // A chained stream may change its layout; keep the first section's.
-    int channels = std::min(out.channels, ov_info(&file, section)->channels);
+    const vorbis_info* now = ov_info(&file, section);
+    int channels = now && now->channels > 0 ? std::min(out.channels, now->channels) : out.channels;
     for (long f = 0; f < frames; ++f)
       for (int c = 0; c < out.channels; ++c) out.samples.push_back(pcm[std::min(c, channels - 1)][f]);
   }
