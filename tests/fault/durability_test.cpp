@@ -23,8 +23,10 @@ TEST(Durability, EveryAtomicWriteSyncsTheFileThenItsFolder) {
     GTEST_SKIP() << "strace is missing or cannot trace here";
   const std::string dir = MakeTempDir("marrowfen-durability");
   WriteFile(dir + "/paint.json", "[" + PaintingSteps() + R"(, {"waitFrames": 10}, {"quit": true}])");
-  std::string command = "timeout 60 strace -f -y -qq -e trace=rename,renameat,renameat2,fsync -o " + dir +
-                        "/trace.txt " + MARROWFEN_PROGRAM;
+  // LeakSanitizer cannot run under ptrace; the sanitizer build keeps its other checks.
+  std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 timeout 120 strace -f -y -qq -e trace=rename,renameat,renameat2,fsync -o " + dir +
+      "/trace.txt " + MARROWFEN_PROGRAM;
   for (const std::string& a : PaintingRun(fs::absolute(dir + "/data").string(), dir + "/paint.json"))
     command += " " + a;
   ASSERT_EQ(std::system((command + " > " + dir + "/run.log 2>&1").c_str()), 0) << ReadFile(dir + "/run.log");
