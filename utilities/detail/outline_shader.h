@@ -11,6 +11,7 @@ class OutlineShader final : public Engine::Shader {
  public:
   OutlineShader(const char* name, bool softMask);
   void Shade(const Engine::ShaderBindings& b, const Engine::ShadeSpan& s) const override;
+  bool ShadesConcurrently() const override { return true; }  // no state of its own
 
   // Property slots in declared order.
   enum Texture { kMainTex = 0, kMaskTex = 1 };
