@@ -5,6 +5,7 @@
 #include "audio/audio_test_scene.h"
 #include "engine/app/program.h"
 #include "game/scenes/book_scene.h"
+#include "game/scenes/pictures_scene.h"
 #include "game/scenes/painting_scene.h"
 #include "game/scenes/map_scene.h"
 #include "game/scenes/menu_scenes.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   MFN::Scenes::MapScene::Register();
   MFN::Scenes::PaintingScene::Register();
   MFN::Scenes::BookScene::Register();
+  MFN::Scenes::PicturesScene::Register();
   // A developer's scene for trying the sounds, reached with --scene AudioTest.
   FernHall::Audio::RegisterAudioTestScene();
   // Last: it fills in simple versions of any named scene not registered above.

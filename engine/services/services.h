@@ -4,5 +4,6 @@
 // analytics (events kept on this machine as JSON lines), and the desktop's
 // user folders.
 #include "engine/services/analytics_service.h"
+#include "engine/services/gallery_pictures.h"
 #include "engine/services/gallery_service.h"
 #include "engine/services/user_dirs.h"

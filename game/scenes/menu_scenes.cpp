@@ -100,6 +100,19 @@ MainMenuParts BuildTitle(const Ui& ui) {
       Fernhall::Loading::LoadingManager::Instance()->Show(op);
   });
   book->GetTransform()->SetLocalScale({0, 0, 0});
+
+  // The child's own gallery of captured pictures, opposite the book.
+  Engine::Button* pictures =
+      ui.AddButton({.name = "PicturesButton", .pos = {-110, 124}, .size = {130, 130}, .anchor = {1, 0}},
+                   {.art = "menus/pictures.png", .touch = true});
+  ui.In(pictures->GetTransform())
+      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"My pictures", 26, kInk});
+  pictures->onClick.Subscribe([] {
+    if (auto op = Engine::SceneManager::LoadSceneAsync(Globals::kPicturesScene))
+      Fernhall::Loading::LoadingManager::Instance()->Show(op);
+  });
+  pictures->GetTransform()->SetLocalScale({0, 0, 0});
+  Engine::Tween::Scale(pictures->GetGameObject(), {1, 1, 1}, 0.5f).SetEase(Engine::Ease::OutBack).SetDelay(1.2f);
   Engine::Tween::Scale(book->GetGameObject(), {1, 1, 1}, 0.5f).SetEase(Engine::Ease::OutBack).SetDelay(1.1f);
   return parts;
 }

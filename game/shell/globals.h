@@ -32,6 +32,8 @@ class Globals {
   };
   // The colouring book's page picker: free painting outside the rescue story.
   static constexpr const char* kBookScene = "s05_Book";
+  // The child's own gallery of captured pictures.
+  static constexpr const char* kPicturesScene = "s06_MyPictures";
 
   // Member names ("Colonel_Wemby", "s03_ComputerMap"); "" for a value outside the enumeration.
   static std::string Name(CHARACTERS character);

@@ -7,6 +7,7 @@
   play.png         260 x 260  the big round play button with its triangle
   grownups.png     140 x 140  the small grown-ups button (a padlock)
   book.png         140 x 140  the colouring book's button (an open book and a crayon)
+  pictures.png     140 x 140  the child's gallery button (a framed picture)
   panel.png        720 x 560  rounded panel with a soft border
   pill.png         240 x 96   rounded bar (switches, buttons, number keys; tinted)
   knob.png          80 x 80   white disc with a rim (the switch's knob)
@@ -98,6 +99,18 @@ def book():
     c.save(os.path.join(OUT, "book.png"))
 
 
+def pictures():
+    """The child's gallery: a framed picture of a hill under the sun, on a round teal button."""
+    c = Canvas(140, 140)
+    c.circle(70, 74, 64, (20, 120, 130))
+    c.circle(70, 70, 64, (60, 190, 200))
+    c.rrect(26, 34, 114, 106, 8, (255, 255, 255))
+    c.rrect(34, 42, 106, 98, 4, (170, 220, 255))
+    c.circle(88, 58, 9, (255, 210, 60))
+    c.polygon([(34, 98), (34, 80), (56, 64), (80, 82), (106, 70), (106, 98)], (90, 190, 90))
+    c.save(os.path.join(OUT, "pictures.png"))
+
+
 def panel():
     c = Canvas(720, 560)
     c.rrect(0, 10, 720, 560, 48, (60, 60, 110, 90))
@@ -139,5 +152,5 @@ def close():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    for make in (background, banner, play, grownups, book, panel, pill, knob, box, close):
+    for make in (background, banner, play, grownups, book, pictures, panel, pill, knob, box, close):
         make()

@@ -1,0 +1,140 @@
+#include "game/scenes/pictures_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui.h"
+#include "game/painting/painting_state_capture.h"
+#include "game/scenes/detail/menu_scene_parts.h"
+#include "game/scenes/detail/scene_art.h"
+#include "game/scenes/shell_scenes.h"
+#include "game/shell/globals.h"
+#include "game/shell/my_pictures_gallery.h"
+#include "game/shell/parent_gate_old.h"
+
+namespace MFN::Scenes {
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+using Gallery::MyPicturesGallery;
+
+constexpr Color kPaper{1, 1, 1, 1};
+constexpr Color kShadow{0.15f, 0.2f, 0.35f, 0.25f};
+constexpr Vector2 kTile{260, 196};
+constexpr float kColumnStep = 290, kRowStep = 240;
+
+// A spinning mark for pictures still being decoded: a ring with a gap.
+Engine::GameObject* LoadingMark(const Kit::Ui& ui, float size) {
+  Engine::Image* ring = ui.AddPicture({.name = "Loading", .size = {size, size}},
+                                      {.art = "painting/ui/ring.png", .tint = MenuParts::kInk});
+  ring->SetType(Engine::ImageType::Filled);
+  ring->SetFillMethod(Engine::FillMethod::Radial360);
+  ring->SetFillAmount(0.75f);
+  return ring->GetGameObject();
+}
+
+Engine::Button* Arrow(const Kit::Ui& ui, const std::string& name, Vector2 pos, bool left) {
+  Engine::Button* arrow = ui.AddButton({.name = name, .pos = pos, .size = {96, 96}}, {.art = "map/arrow.png", .touch = true});
+  if (left) arrow->GetTransform()->SetLocalEulerAngles({0, 0, 180});
+  return arrow;
+}
+
+void BuildGrid(const Kit::Ui& ui, MyPicturesGallery* gallery) {
+  Engine::Ref<MyPicturesGallery> self(gallery);
+  Engine::RectTransform* grid = ui.Add({.name = "Pictures", .pos = {0, -30}, .size = {940, 500}});
+  const Kit::Ui in = ui.In(grid);
+  for (int i = 0; i < MyPicturesGallery::c_tilesPerPage; ++i) {
+    const Vector2 at{float(i % 3 - 1) * kColumnStep, float(i < 3 ? 1 : 0) * kRowStep - kRowStep / 2};
+    Engine::RectTransform* holder = in.Add({.name = "Tile" + std::to_string(i), .pos = at, .size = kTile});
+    const Kit::Ui tile = in.In(holder);
+    tile.AddPicture({.name = "Shadow", .pos = {6, -7}, .size = kTile}, {.tint = kShadow});
+    Engine::Button* card = tile.AddButton({.name = "Card", .size = kTile}, {.tint = kPaper, .touch = true});
+    Engine::Image* picture = tile.In(card->GetTransform())
+                                 .AddPicture({.name = "Picture", .size = kTile - Vector2{16, 16}},
+                                             {.keepAspect = true});
+    Engine::GameObject* loading = LoadingMark(tile, 72);
+    card->onClick.Subscribe([self, i] {
+      if (auto* g = self.Get()) g->UE_OpenTile(i);
+    });
+    gallery->m_tiles.push_back({holder->GetGameObject(), picture, loading});
+  }
+  gallery->m_emptyNote =
+      ui.AddLabel({.name = "Empty", .pos = {0, -30}, .size = {760, 120}},
+                  {"No pictures yet! Take a photo of your painting with the camera.", 38, MenuParts::kInk})
+          ->GetGameObject();
+  Engine::Button* previous = Arrow(ui, "PreviousPage", {-472, -30}, true);
+  Engine::Button* next = Arrow(ui, "NextPage", {472, -30}, false);
+  previous->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_PreviousPage();
+  });
+  next->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_NextPage();
+  });
+  gallery->m_previousPage = previous->GetGameObject();
+  gallery->m_nextPage = next->GetGameObject();
+}
+
+void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
+  Engine::Ref<MyPicturesGallery> self(gallery);
+  // Over everything: a dim layer that takes every touch, the picture, its controls.
+  Engine::Image* viewer = ui.AddPicture({.name = "Viewer", .fill = true}, {.tint = {0.08f, 0.1f, 0.2f, 0.92f}, .touch = true});
+  const Kit::Ui in = ui.In(viewer->GetTransform());
+  in.AddPicture({.name = "Frame", .pos = {0, 0}, .size = {720, 620}}, {.tint = kPaper});
+  gallery->m_viewerPicture = in.AddPicture({.name = "Picture", .size = {690, 590}}, {.keepAspect = true});
+  gallery->m_viewerLoading = LoadingMark(in, 110);
+  Engine::Button* previous = Arrow(in, "PreviousPicture", {-440, 0}, true);
+  Engine::Button* next = Arrow(in, "NextPicture", {440, 0}, false);
+  previous->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_PreviousPicture();
+  });
+  next->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_NextPicture();
+  });
+  Engine::Button* close = in.AddButton({.name = "CloseViewer", .pos = {-64, -60}, .size = {96, 96}, .anchor = {1, 1}},
+                                       {.art = "menus/close.png", .touch = true});
+  close->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_CloseViewer();
+  });
+  // Small and out of the way: deleting is for grown-ups, behind the code gate.
+  Engine::Button* remove = in.AddButton({.name = "DeletePicture", .pos = {-70, 84}, .size = {72, 72}, .anchor = {1, 0}},
+                                        {.art = "menus/grownups.png", .touch = true});
+  in.In(remove->GetTransform()).AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {"Delete", 22});
+  remove->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_AskToDelete();
+  });
+  gallery->m_viewer = viewer->GetGameObject();
+  viewer->GetGameObject()->SetActive(false);
+}
+
+void Build(Engine::Scene&) {
+  Engine::GameObject* root = Engine::GameObject::Create(Globals::kPicturesScene);
+  AddLauncher(root);
+  auto* art = root->AddComponent<SceneArt>("[PicturesScene]");
+  const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
+  ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"My pictures", 52, MenuParts::kInk});
+
+  Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
+  auto* gallery = holder->AddComponent<MyPicturesGallery>();
+  gallery->m_album = MFN::Painting::PaintingStateCapture::kAlbum;
+  BuildGrid(ui, gallery);
+  Engine::Ref<MyPicturesGallery> self(gallery);
+  Engine::Button* home = ui.AddButton({.name = "PicturesHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},
+                                      {.art = "map/home.png", .touch = true});
+  home->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_Back();
+  });
+  BuildViewer(ui, gallery);
+  gallery->m_gate = MenuParts::BuildCodeGate(ui);
+  holder->SetActive(true);
+}
+
+}  // namespace
+
+void PicturesScene::Register() {
+  if (!Engine::SceneManager::HasScene(Globals::kPicturesScene))
+    Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build);
+}
+
+}  // namespace MFN::Scenes
