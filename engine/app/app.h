@@ -1,7 +1,6 @@
 #pragma once
 // Engine app: the marrowfen program's runtime (window front end, headless
-// runner, command-line options, scripts and their player, the demo scene).
-#include "engine/app/demo_scene.h"
+// runner, command-line options, scripts and their player).
 #include "engine/app/options.h"
 #include "engine/app/program.h"
 #include "engine/app/script.h"

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <iostream>
 
-#include "engine/app/demo_scene.h"
 #include "engine/app/detail/program_keys.h"
 #include "engine/app/detail/run_end.h"
 #include "engine/app/script.h"
@@ -49,9 +48,8 @@ bool ChooseContent(const AppOptions& options, std::string& error) {
 std::string Program::ChooseScene(const AppOptions& options, const ProgramSettings& settings) {
   if (!options.scene.empty()) return options.scene;
   if (!settings.defaultScene.empty()) return settings.defaultScene;
-  for (const std::string& name : SceneManager::RegisteredScenes())
-    if (name != DemoScene::kName) return name;
-  return DemoScene::kName;
+  const std::vector<std::string> scenes = SceneManager::RegisteredScenes();
+  return scenes.empty() ? std::string() : scenes.front();
 }
 
 void Program::SeedRandom(uint32_t seed) {
@@ -92,7 +90,6 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     std::cerr << "marrowfen: " << error << "\n";
     return 2;
   }
-  DemoScene::Register();
   std::string scene = ChooseScene(*options, settings);
   if (!SceneManager::HasScene(scene)) {
     std::cerr << "marrowfen: unknown scene '" << scene << "'\n";

@@ -11,8 +11,7 @@ namespace Engine {
 
 struct ProgramSettings {
   std::string title = "Marrowfen";
-  // Scene booted when --scene is not given; empty: the first registered scene
-  // other than the engine demo, else the demo.
+  // Scene booted when --scene is not given; empty: the first registered scene.
   std::string defaultScene;
 };
 

@@ -7,7 +7,7 @@ namespace MFN::Scenes {
 
 class MenuScenes {
  public:
-  // Registers both scenes (before ShellScenes::Register, which fills in only missing names).
+  // Registers both scenes.
   static void Register();
   static void BuildMainMenu();
   static void BuildGrownUps();

@@ -9,7 +9,7 @@ namespace MFN::Scenes {
 class PaintingScene {
  public:
   static constexpr const char* kName = "s04_Painting";
-  // Registers the scene builder under kName (once); before the shell's simple scenes.
+  // Registers the scene builder under kName (once).
   static void Register();
 };
 

@@ -3,7 +3,7 @@
 #include "audio/audio_manager.h"
 #include "engine/core/object_templates.h"
 #include "engine/core/scene.h"
-#include "game/scenes/simple_scenes.h"
+#include "game/scenes/detail/scene_kit.h"
 #include "game/shell/shell.h"
 #include "loading/loading.h"
 
@@ -45,8 +45,11 @@ GameObject* ProfileManagerTemplate(Transform* parent) {
   return go;
 }
 
+// The start-up scene shows only its clear colour until the main menu loads.
+constexpr Engine::Color kBootSky{0.99f, 0.93f, 0.78f, 1};
+
 void BuildBootScene(Engine::Scene&) {
-  SimpleScenes::AddCamera();
+  Kit::AddCamera({.background = kBootSky});
   GameObject* go = GameObject::Create("Launcher");
   // The launcher's creation step runs before Boot's first frame, so the
   // managers exist when Boot asks for the profiles.
@@ -81,7 +84,6 @@ void ShellScenes::RegisterTemplates() {
 void ShellScenes::Register() {
   RegisterTemplates();
   Engine::SceneManager::RegisterScene(kBootScene, &BuildBootScene);
-  SimpleScenes::RegisterMissing();
 }
 
 }  // namespace MFN::Scenes

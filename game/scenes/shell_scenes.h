@@ -1,9 +1,7 @@
 #pragma once
 // The start-up scene and the managers' object templates. The start-up scene
 // holds the Launcher (which creates the four managers from the templates)
-// and the Boot component (which loads the main menu). Simple versions of the
-// four named scenes are registered too, for each name no other builder has
-// taken yet: a title and buttons that change scene through the loading manager.
+// and the Boot component (which loads the main menu).
 namespace Engine {
 class GameObject;
 }
@@ -27,8 +25,7 @@ class ShellScenes {
   // The shortest time a loading display stays up before the new scene shows.
   static constexpr float kMinTimeToShow = 0.75f;
 
-  // Registers the templates and the start-up scene, then the simple named
-  // scenes that nobody else registered. Call after the other scenes' registration.
+  // Registers the templates and the start-up scene.
   static void Register();
   static void RegisterTemplates();
 };

@@ -1,7 +1,6 @@
 #pragma once
 // The painting canvas: painting logic, canvas controller, layers, mesh and
 // texture utilities, painting input and page configuration.
-#include "painting/canvas/canvas_demo_scene.h"
 #include "painting/canvas/painting_attributes.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_input_controller.h"

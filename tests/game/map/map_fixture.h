@@ -15,6 +15,7 @@
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/profile_manager.h"
 #include "game/shell/shell.h"
+#include "tests/support/stand_in_scenes.h"
 #include "tests/support/test_support.h"
 
 namespace MapTesting {
@@ -28,7 +29,8 @@ class MapSceneTest : public Marrowfen::Testing::EngineTest {
     EngineTest::SetUp();
     Engine::Screen::SetResolution(128, 96);  // small: the frames render quickly
     MFN::Scenes::MapScene::Register();
-    MFN::Scenes::ShellScenes::Register();  // managers' templates and the other scenes
+    MFN::Scenes::ShellScenes::Register();                  // the managers' templates
+    Marrowfen::Testing::StandInScenes::RegisterMissing();  // the menus and the painting scene
     Engine::Random::InitState(1234);
     MFN::Profiles::ProfileManager::Instance()->Init();  // as the launcher does at start-up
   }

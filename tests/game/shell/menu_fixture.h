@@ -10,6 +10,7 @@
 #include "engine/ui/ui.h"
 #include "game/scenes/menu_scenes.h"
 #include "game/scenes/shell_scenes.h"
+#include "tests/support/stand_in_scenes.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
@@ -21,6 +22,7 @@ class MenuFixture : public EngineTest {
     Engine::Screen::SetResolution(160, 120);  // small: every frame is drawn
     MFN::Scenes::MenuScenes::Register();
     MFN::Scenes::ShellScenes::Register();
+    StandInScenes::RegisterMissing();  // the map and the painting scene
     Engine::AnalyticsService::Recorded().Subscribe([this](const Engine::AnalyticsEvent& e) {
       if (e.name == "Screen") screens.push_back(std::get<std::string>(e.parameters->front().second));
     });

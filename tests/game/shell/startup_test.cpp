@@ -5,11 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/services/analytics_service.h"
-#include "engine/ui/ui.h"
 #include "engine/storage/save_data_store.h"
+#include "engine/ui/ui.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/shell.h"
 #include "loading/loading.h"
+#include "tests/support/stand_in_scenes.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
@@ -27,6 +28,7 @@ class StartupTest : public EngineTest {
     EngineTest::SetUp();
     Engine::Screen::SetResolution(160, 120);
     ShellScenes::Register();
+    StandInScenes::RegisterMissing();
   }
   // A real tap at the centre of the named UI element, through the input and event system.
   void Tap(const std::string& name) {

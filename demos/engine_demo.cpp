@@ -1,4 +1,4 @@
-#include "engine/app/demo_scene.h"
+#include "demos/engine_demo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,14 @@
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"EngineDemo"};
 
-namespace Engine {
+namespace Demos {
 
 namespace {
+
+using namespace Engine;
 // Colours the demo shows; the end-to-end test looks for them on screen.
-constexpr Color kButtonIdle{0.96f, 0.55f, 0.15f, 1};    // orange
-constexpr Color kButtonClicked{0.20f, 0.70f, 0.35f, 1}; // green
+constexpr Color kButtonIdle{0.96f, 0.55f, 0.15f, 1};     // orange
+constexpr Color kButtonClicked{0.20f, 0.70f, 0.35f, 1};  // green
 
 // A round, soft-edged disc texture, generated so the demo needs no files.
 std::shared_ptr<Texture2D> MakeDisc(int size, Color32 color) {
@@ -157,8 +159,8 @@ void Build(Scene&) {
 }
 }  // namespace
 
-void DemoScene::Register() {
+void EngineDemo::Register() {
   if (!SceneManager::HasScene(kName)) SceneManager::RegisterScene(kName, Build);
 }
 
-}  // namespace Engine
+}  // namespace Demos

@@ -1,17 +1,18 @@
-#include "painting/canvas/canvas_demo_scene.h"
+#include "demos/canvas_demo.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/material.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/physics2d_raycaster.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/application.h"
 #include "painting/brush/fill/painting_fill_processor.h"
 #include "painting/brush/loader/painting_brush_loader.h"
 #include "painting/brush/material/brush_asset_resolver.h"
@@ -30,9 +30,11 @@
 #include "painting/canvas/painting_page_config.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
 
-namespace FernHall::Games::Painting {
+namespace Demos {
 
 namespace {
+
+using namespace FernHall::Games::Painting;
 
 // Loads the page, builds its canvases and switches tools and colours when
 // the demo's buttons are clicked. Owns the brushes and the page handle.
@@ -100,9 +102,8 @@ class CanvasDemoController : public Engine::Component {
       go->GetTransform()->SetLocalPosition(index < int(places.size()) ? places[index] : Engine::Vector3{});
       auto* canvas = go->AddComponent<PaintingCanvasController>();
       canvas->m_saveThumbnail = true;
-      canvas->Event_Saved.Subscribe([](PaintingCanvasController*, const std::string& path) {
-        Engine::Log::Info("[CanvasDemo] Saved " + path);
-      });
+      canvas->Event_Saved.Subscribe(
+          [](PaintingCanvasController*, const std::string& path) { Engine::Log::Info("[CanvasDemo] Saved " + path); });
       canvas->Init(l, &entry, "TestPage-" + std::to_string(index), index);
       l->AddCanvas(canvas);
       ++index;
@@ -183,8 +184,12 @@ void Build(Engine::Scene&) {
   ui->AddComponent<Engine::Canvas>();
   ui->AddComponent<Engine::GraphicRaycaster>();
   Engine::Ref<CanvasDemoController> ref(demo);
-  AddButton(ui->GetTransform(), "Tool-Brush", 0, {0.4f, 0.4f, 0.4f, 1}, [ref] { if (ref) ref->SelectBrush(); });
-  AddButton(ui->GetTransform(), "Tool-Bucket", 1, {0.2f, 0.2f, 0.2f, 1}, [ref] { if (ref) ref->SelectBucket(); });
+  AddButton(ui->GetTransform(), "Tool-Brush", 0, {0.4f, 0.4f, 0.4f, 1}, [ref] {
+    if (ref) ref->SelectBrush();
+  });
+  AddButton(ui->GetTransform(), "Tool-Bucket", 1, {0.2f, 0.2f, 0.2f, 1}, [ref] {
+    if (ref) ref->SelectBucket();
+  });
   const struct {
     const char* name;
     Engine::Color colour;
@@ -205,4 +210,4 @@ void CanvasDemo::Register() {
   if (!Engine::SceneManager::HasScene(kName)) Engine::SceneManager::RegisterScene(kName, &Build);
 }
 
-}  // namespace FernHall::Games::Painting
+}  // namespace Demos

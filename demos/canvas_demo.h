@@ -6,7 +6,7 @@
 // save to "Store/TestPage-<index>.png" with icons and reload on the next
 // run. Logs "[CanvasDemo] Page ready" once the page is built and
 // "[CanvasDemo] Saved <path>" after every save, for scripts to wait on.
-namespace FernHall::Games::Painting {
+namespace Demos {
 
 class CanvasDemo {
  public:
@@ -16,4 +16,4 @@ class CanvasDemo {
   static void Register();
 };
 
-}  // namespace FernHall::Games::Painting
+}  // namespace Demos

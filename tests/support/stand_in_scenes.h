@@ -1,8 +1,8 @@
 #pragma once
-// Simple versions of the four named scenes: a title and buttons that change
+// Stand-ins for the four named scenes, for tests that run one real scene and
+// need the others only as places to go: a title and buttons that change
 // scene through the loading manager, each sending its analytics screen
-// event. Registered only under names no other builder has taken, so the
-// full scenes replace them as they arrive.
+// event. Registered only under names no other builder has taken.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,24 +10,20 @@
 #include "engine/core/component.h"
 #include "game/shell/globals.h"
 
-namespace Engine {
-class Camera;
-}
-
-namespace MFN::Scenes {
+namespace Marrowfen::Testing {
 
 // Sends the screen event of its scene on activation (and runs an optional
 // entry step, such as the main menu's reset of the saved character).
 class ScreenAnnouncer : public Engine::Component {
  public:
-  Globals::SCENE_NAMES screen = Globals::SCENE_NAMES::s01_MainMenu;
+  MFN::Globals::SCENE_NAMES screen = MFN::Globals::SCENE_NAMES::s01_MainMenu;
   std::function<void()> onEnter;
 
  protected:
   void OnEnable() override;
 };
 
-class SimpleScenes {
+class StandInScenes {
  public:
   struct ButtonEntry {
     std::string name;   // object name (scripts tap it by name)
@@ -35,10 +31,8 @@ class SimpleScenes {
     std::function<void()> onClick;
   };
   // Scene change through LoadingManager.Show.
-  static void Go(Globals::SCENE_NAMES scene);
-  // The camera the simple scenes and the start-up scene clear the screen with.
-  static Engine::Camera* AddCamera();
+  static void Go(MFN::Globals::SCENE_NAMES scene);
   static void RegisterMissing();
 };
 
-}  // namespace MFN::Scenes
+}  // namespace Marrowfen::Testing
