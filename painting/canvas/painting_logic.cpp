@@ -4,7 +4,7 @@
 #include "engine/render/command_buffer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_pipeline.h"
-#include "painting/canvas/detail/mesh_pool_access.h"
+#include "painting/brush/material/painting_mesh_pool.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
 
@@ -15,7 +15,8 @@ PaintingLogic::~PaintingLogic() {
 }
 
 void PaintingLogic::Awake() {
-  detail::EnsureMeshPool();
+  // The stamp mesh pool must exist before the first render pass draws stamps.
+  FernHall::Utils::PaintingMeshPool::Instance();
   m_commandBuffer = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-" + GetGameObject()->Name());
   if (auto* camera = m_screenCamera.Get()) m_screenCommandBuffer = camera->commandBuffer();
 }
