@@ -31,6 +31,16 @@ LINES = [
     ("vo_praise_1", "Well done! What a beautiful picture!"),
     ("vo_praise_2", "Wow, amazing colours!"),
     ("vo_praise_3", "Fantastic painting!"),
+    # Painting: each tool says its name when it is picked, and the region
+    # switch what painting will do after the tap.
+    ("vo_tool_marker", "The marker!"),
+    ("vo_tool_crayon", "The crayon!"),
+    ("vo_tool_sparkle", "Sparkles!"),
+    ("vo_tool_bucket", "The paint bucket! Tap a space to fill it."),
+    ("vo_tool_eraser", "The eraser!"),
+    ("vo_tool_sticker", "Stickers!"),
+    ("vo_regions_off", "Paint anywhere you like!"),
+    ("vo_regions_on", "Paint inside the lines!"),
     # Back on the map after a rescue, and when everyone is safe.
     ("vo_rescued", "Hooray! You did it!"),
     ("vo_all_rescued", "You rescued all of our friends! You are a superstar!"),

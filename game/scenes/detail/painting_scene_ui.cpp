@@ -39,6 +39,7 @@ struct ToolSpec {
   const char* brush;  // none: no brush (stickers)
   PaintingToolType type;
   bool particles;
+  const char* voice;  // the tool's name, spoken when it is picked
 };
 
 PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui& ui) {
@@ -56,12 +57,12 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
     particles->m_fingerClearance = 28;
   }
   const ToolSpec tools[] = {
-      {"Tool-Marker", "icon_marker", "marker", PaintingToolType::Brush, false},
-      {"Tool-Crayon", "icon_crayon", "crayon", PaintingToolType::Brush, false},
-      {"Tool-Sparkle", "icon_sparkle", "sparkle", PaintingToolType::Brush, true},
-      {"Tool-Bucket", "icon_bucket", "bucket", PaintingToolType::Bucket, false},
-      {"Tool-Eraser", "icon_eraser", "eraser", PaintingToolType::Brush, false},
-      {"Tool-Sticker", "icon_sticker", nullptr, PaintingToolType::Sticker, false},
+      {"Tool-Marker", "icon_marker", "marker", PaintingToolType::Brush, false, "Audio/vo_tool_marker"},
+      {"Tool-Crayon", "icon_crayon", "crayon", PaintingToolType::Brush, false, "Audio/vo_tool_crayon"},
+      {"Tool-Sparkle", "icon_sparkle", "sparkle", PaintingToolType::Brush, true, "Audio/vo_tool_sparkle"},
+      {"Tool-Bucket", "icon_bucket", "bucket", PaintingToolType::Bucket, false, "Audio/vo_tool_bucket"},
+      {"Tool-Eraser", "icon_eraser", "eraser", PaintingToolType::Brush, false, "Audio/vo_tool_eraser"},
+      {"Tool-Sticker", "icon_sticker", nullptr, PaintingToolType::Sticker, false, "Audio/vo_tool_sticker"},
   };
   float y = 240;  // six tools, 96 apart
   for (const ToolSpec& t : tools) {
@@ -86,6 +87,7 @@ PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui&
     button->m_childRectTransform = face->GetRectTransform();
     button->m_imageOn = on->GetGameObject();
     button->m_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
+    button->m_voToolName = Engine::AssetKey::FromAddress(t.voice);
     y -= 96;
   }
   return controller;
@@ -144,6 +146,9 @@ void BuildRegionSwitch(const PaintingSceneParts& p, const Kit::Ui& ui) {
   toggle->m_activeState = on->GetGameObject();
   toggle->m_inactiveState = off->GetGameObject();
   toggle->m_sfxTap = Engine::AssetKey::FromAddress("Audio/sfx_tap");
+  // Said as the tap flips the switch: what painting does from now on.
+  toggle->m_voDefault = Engine::AssetKey::FromAddress("Audio/vo_regions_off");
+  toggle->m_voRegionsInActive = Engine::AssetKey::FromAddress("Audio/vo_regions_on");
   toggle->m_preventDoubleTap = false;
 }
 

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include <algorithm>
+
+#include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -88,6 +91,42 @@ TEST_F(PaintingControlsTest, TheRegionSwitchFlipsRegionPainting) {
   EXPECT_TRUE(Find("Regions Off")->ActiveSelf());
   Tap("Region Switch");
   EXPECT_TRUE(m_logic->lineConfig().paintRegions);
+}
+
+TEST_F(PaintingControlsTest, EveryToolAndTheRegionSwitchHaveAVoiceThatExists) {
+  auto spoken = [](const Engine::AssetKey& key) {
+    return key.RuntimeKeyIsValid() && !Engine::AssetLoader::Locate(key.RuntimeKey()).empty();
+  };
+  auto tools = Engine::FindObjectsOfType<PaintingUIToolButton>(true);
+  ASSERT_GE(tools.size(), 5u);
+  for (auto* tool : tools) EXPECT_TRUE(spoken(tool->m_voToolName)) << tool->GetGameObject()->Name();
+  auto* regions = FindComponent<PaintingUIRegionToggleButton>("Region Switch");
+  EXPECT_TRUE(spoken(regions->m_voDefault));
+  EXPECT_TRUE(spoken(regions->m_voRegionsInActive));
+  EXPECT_NE(regions->m_voDefault.RuntimeKey(), regions->m_voRegionsInActive.RuntimeKey());
+}
+
+TEST_F(PaintingControlsTest, TwelveColoursOfAtLeast80PixelsThatDoNotTouch) {
+  auto buttons = Engine::FindObjectsOfType<PaintingUIPaintButton>(true);
+  ASSERT_EQ(buttons.size(), 12u);
+  std::vector<std::string> names;
+  std::vector<Engine::Vector2> centres;
+  const float scale = 768.0f / 192;  // the fixture's screen is a quarter of 1024 x 768
+  for (auto* b : buttons) {
+    names.push_back(b->GetGameObject()->Name());
+    const auto c = b->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    EXPECT_GE((c[2].x - c[0].x) * scale, 80 - 0.01f) << names.back();
+    EXPECT_GE((c[2].y - c[0].y) * scale, 80 - 0.01f) << names.back();
+    EXPECT_LE(c[0].y, c[2].y);
+    EXPECT_GE(c[0].y, 0) << names.back() << " is on the screen";
+    centres.push_back({(c[0].x + c[2].x) / 2 * scale, (c[0].y + c[2].y) / 2 * scale});
+  }
+  for (size_t i = 0; i < centres.size(); ++i)
+    for (size_t j = i + 1; j < centres.size(); ++j)
+      EXPECT_GE(Engine::Vector2::Distance(centres[i], centres[j]), 84 - 0.01f) << names[i] << " " << names[j];
+  // Black, brown, a skin tone and grey are among them.
+  for (const char* hex : {"Paint-#1F1F24", "Paint-#8B5A2B", "Paint-#EDB88B", "Paint-#8E959C"})
+    EXPECT_NE(std::find(names.begin(), names.end(), hex), names.end()) << hex;
 }
 
 TEST_F(PaintingControlsTest, BucketTapsStartFillsWithTheirOwnLineIds) {
