@@ -92,5 +92,111 @@ TEST(PaintingActivityEndToEnd, PaintsFillsCapturesAndRecordsTheRescue) {
   fs::remove_all(dir, ec);
 }
 
+// The same page, free painting in green: a quick stroke whose moves come
+// several to a frame, a fast zig-zag, a marker tap; then, regions on again,
+// a red fill that a blue stroke interrupts before the bucket comes back.
+// Screen = page pixel / 2 + (124, 86) as above.
+constexpr const char* kFeelScript = R"({"steps": [
+  {"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 5}},
+  {"wait": 2.5},
+  {"tap": "Tool-Marker"},
+  {"tap": "Region Switch"},
+  {"drag": {"from": [136, 304], "to": [340, 304], "seconds": 0.05, "samplesPerFrame": 6}},
+  {"drag": {"from": [140, 250], "via": [[160, 290], [180, 250], [200, 290], [220, 250]], "to": [240, 290],
+            "seconds": 0.1, "samplesPerFrame": 10}},
+  {"tap": [330, 200]},
+  {"waitFrames": 3},
+  {"tap": "Region Switch"},
+  {"tap": "Paint-#FF3234"},
+  {"tap": "Tool-Bucket"},
+  {"tap": [200, 103]},
+  {"waitFrames": 3},
+  {"tap": "Tool-Marker"},
+  {"tap": "Paint-#2E5BD6"},
+  {"drag": {"from": [300, 280], "to": [340, 280], "seconds": 0.2}},
+  {"tap": "Tool-Bucket"},
+  {"waitFrames": 40},
+  {"tap": "Capture Button"},
+  {"expect": {"log": "[PaintingStateCapture] Saved image to gallery Successfully!", "within": 6}},
+  {"quit": true}]})";
+
+// Runs the painting scene with a script at a screen size; the one gallery picture.
+Engine::ImageData RunAndCapture(const std::string& dir, const char* script, const char* size) {
+  const std::string file = dir + "/script.json";
+  std::ofstream(file) << script;
+  const std::string command = std::string(MARROWFEN_PROGRAM) + " --headless --scene s04_Painting --size " + size +
+                              " --data-dir " + dir + "/data --script " + file + " --log " + dir + "/run.log 2>/dev/null";
+  Engine::ImageData png;
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << "see " << dir << "/run.log";
+    return png;
+  }
+  std::vector<fs::path> pictures;
+  for (auto& e : fs::directory_iterator(dir + "/data/Pictures/Marrowfen")) pictures.push_back(e.path());
+  if (pictures.size() != 1) {
+    ADD_FAILURE() << pictures.size() << " pictures";
+    return png;
+  }
+  std::string error;
+  EXPECT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(pictures[0].string()), png, error)) << error;
+  return png;
+}
+
+TEST(PaintingActivityEndToEnd, QuickStrokesScribblesTapsAndAnInterruptedFillAllShow) {
+  const std::string dir = MakeTempDir("marrowfen-painting-feel");
+  const Engine::ImageData png = RunAndCapture(dir, kFeelScript, "512x384");
+  ASSERT_EQ(png.width, 512);
+  ASSERT_EQ(png.height, 512);
+  // The page pixel nearest (x, y) within 3 pixels that has this colour.
+  auto shows = [&](int x, int y, Rgb want, int tolerance) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (Near(Pixel(png, (x + dx) * 512 / 480, (y + dy) * 512 / 480), want, tolerance)) return true;
+    return false;
+  };
+  const Rgb green{0x6A, 0xD3, 0x7B}, red{0xFF, 0x32, 0x34}, blue{0x2E, 0x5B, 0xD6};
+  EXPECT_TRUE(shows(24, 436, green, 50)) << "the quick stroke begins where the finger came down";
+  EXPECT_TRUE(shows(400, 436, green, 50)) << "and runs to its end";
+  // Every corner of the zig-zag, each within a few pixels.
+  const int corners[][2] = {{32, 328}, {72, 408}, {112, 328}, {152, 408}, {192, 328}, {232, 408}};
+  for (const auto& c : corners) EXPECT_TRUE(shows(c[0], c[1], green, 50)) << "corner " << c[0] << "," << c[1];
+  EXPECT_TRUE(shows(412, 228, green, 50)) << "the tap left a dot";
+  EXPECT_TRUE(shows(110, 34, red, 40)) << "the paused fill finished as a fill";
+  EXPECT_TRUE(shows(400, 34, red, 40));
+  EXPECT_TRUE(shows(356, 388, blue, 50)) << "the stroke that interrupted it drew itself";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// On a 19.5 : 9 screen the picture is still exactly the page: its frame
+// line runs round all four edges, with paper just inside.
+TEST(PaintingActivityEndToEnd, AWideScreenCapturesThePageAndNothingElse) {
+  const std::string dir = MakeTempDir("marrowfen-painting-wide");
+  const Engine::ImageData png = RunAndCapture(dir, R"({"steps": [
+    {"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 5}},
+    {"wait": 2.5},
+    {"tap": "Capture Button"},
+    {"expect": {"log": "[PaintingStateCapture] Saved image to gallery Successfully!", "within": 6}},
+    {"quit": true}]})", "780x360");
+  ASSERT_EQ(png.width, 512);
+  ASSERT_EQ(png.height, 512);
+  auto darkest = [&](int x0, int y0, int dx, int dy) {  // the darkest pixel of a 24-pixel run in from an edge
+    int best = 255 * 3;
+    for (int i = 0; i < 24; ++i) {
+      const Rgb p = Pixel(png, x0 + dx * i, y0 + dy * i);
+      best = std::min(best, p.r + p.g + p.b);
+    }
+    return best / 3;
+  };
+  for (int along : {128, 256, 384}) {
+    EXPECT_LT(darkest(along, 0, 0, 1), 90) << "the frame line at the bottom";
+    EXPECT_LT(darkest(along, 511, 0, -1), 90) << "at the top";
+    EXPECT_LT(darkest(0, along, 1, 0), 90) << "at the left";
+    EXPECT_LT(darkest(511, along, -1, 0), 90) << "at the right";
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing
