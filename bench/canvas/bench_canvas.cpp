@@ -284,12 +284,17 @@ BENCHMARK(BM_UndoTileCopy)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   return BenchCommon::RunWithRatios(argc, argv, [](const BenchCommon::RatioReporter& r) {
     const double copy = r.Time("BM_Floor_ScreenCopy");
-    r.PrintRatio("canvas-only stroke frame", r.Time("BM_CanvasOnlyStrokeFrame"), "ms", copy, "screen copy");
-    r.PrintRatio("save frame", r.Time("BM_SaveFrame"), "ms", copy, "screen copy");
-    r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", r.Time("BM_SaveFrame"), "save frame");
-    r.PrintRatio("undo tile copy", r.Time("BM_UndoTileCopy"), "ms", copy, "screen copy");
+    // Runs with a fixed iteration count are reported under "<name>/iterations:<n>".
+    const double saveFrame = r.Time("BM_SaveFrame/iterations:10");
+    const double undoCopy = r.Time("BM_UndoTileCopy/iterations:20");
+    r.PrintRatio("canvas-only stroke frame", r.Time("BM_CanvasOnlyStrokeFrame/iterations:300"), "ms", copy,
+                 "screen copy");
+    r.PrintRatio("save frame", saveFrame, "ms", copy, "screen copy");
+    r.PrintRatio("undo tile copy", undoCopy, "ms", saveFrame, "save frame");
+    r.PrintRatio("undo tile copy", undoCopy, "ms", copy, "screen copy");
     r.PrintRatio("record a point", r.Time("BM_RecordPoint"), "ns", r.Time("BM_Floor_PointCopy"), "18-byte copy");
-    r.PrintRatio("saved PNG size", r.Counter("BM_SaveFrame", "png_kB"), "kB", r.Counter("BM_SaveFrame", "libpng_default_kB"),
+    r.PrintRatio("saved PNG size", r.Counter("BM_SaveFrame/iterations:10", "png_kB"), "kB",
+                 r.Counter("BM_SaveFrame/iterations:10", "libpng_default_kB"),
                  "libpng default");
   });
 }

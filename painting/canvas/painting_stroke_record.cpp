@@ -106,17 +106,8 @@ void PaintingStrokeRecord::AddBegin(int lineId, const LineStart& start, float ti
   Float(std::bit_cast<float>(start.seed));
 }
 
-void PaintingStrokeRecord::AddPoint(int lineId, float time, Engine::Vector2 position, float scale) {
-  Byte(uint8_t(EventType::Point));
-  Varint(lineId);
-  Float(time);
-  Float(position.x);
-  Float(position.y);
-  Float(scale);
-}
-
-void PaintingStrokeRecord::AddEnd(int lineId, float time, Engine::Vector2 position, float scale) {
-  Byte(uint8_t(EventType::End));
+void PaintingStrokeRecord::AddInput(EventType type, int lineId, float time, Engine::Vector2 position, float scale) {
+  Byte(uint8_t(type));
   Varint(lineId);
   Float(time);
   Float(position.x);

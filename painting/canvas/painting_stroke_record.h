@@ -51,8 +51,12 @@ class PaintingStrokeRecord {
 
   void AddVisit();
   void AddBegin(int lineId, const LineStart& start, float time, Engine::Vector2 position);
-  void AddPoint(int lineId, float time, Engine::Vector2 position, float scale);
-  void AddEnd(int lineId, float time, Engine::Vector2 position, float scale);
+  void AddPoint(int lineId, float time, Engine::Vector2 position, float scale) {
+    AddInput(EventType::Point, lineId, time, position, scale);
+  }
+  void AddEnd(int lineId, float time, Engine::Vector2 position, float scale) {
+    AddInput(EventType::End, lineId, time, position, scale);
+  }
   void Add(EventType marker);  // Pass, Undo, Redo, Clear, Resume
 
   const std::vector<uint8_t>& Bytes() const { return m_bytes; }
@@ -67,6 +71,7 @@ class PaintingStrokeRecord {
 
  private:
   static constexpr size_t kHeaderSize = 5;
+  void AddInput(EventType type, int lineId, float time, Engine::Vector2 position, float scale);
   void Byte(uint8_t b) { m_bytes.push_back(b); }
   void Varint(int value);
   void Float(float value);
