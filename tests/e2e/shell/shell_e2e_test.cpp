@@ -106,10 +106,12 @@ TEST_F(ShellEndToEnd, WindowedLaunchesDrawNewSeedsAndHeadlessRunsKeepTheirs) {
   EXPECT_EQ(seedOf(program + " --headless"), "5");
   EXPECT_EQ(seedOf(program + " --headless --seed 42"), "42");
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run for a real window";
-  const std::string a = seedOf("xvfb-run -a " + program), b = seedOf("xvfb-run -a " + program);
+  // SDL's X11 and D-Bus back ends keep allocations past the leak check (see e2e_window_click).
+  const std::string window = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + program;
+  const std::string a = seedOf(window), b = seedOf(window);
   EXPECT_NE(a, "none");
   EXPECT_NE(a, b);
-  EXPECT_EQ(seedOf("xvfb-run -a " + program + " --seed 7"), "7");
+  EXPECT_EQ(seedOf(window + " --seed 7"), "7");
 }
 
 }  // namespace
