@@ -57,8 +57,11 @@ class StrokeReplayTest : public CanvasTest {
     processor->Begin(id, at, std::vector<PaintingCanvasController*>{canvas}, config);
     Frames(35);
   }
-  void Edit(void (Painting::PaintingLogic::*edit)()) {
-    (m_logic->*edit)();
+  enum class PageEdit { Undo, Redo, Clear };
+  void Edit(PageEdit edit) {
+    if (edit == PageEdit::Undo) m_logic->Undo();
+    if (edit == PageEdit::Redo) m_logic->Redo();
+    if (edit == PageEdit::Clear) m_logic->ClearPage();
     Frames(1);
   }
   PaintingCanvasController* Visit() {
@@ -102,15 +105,15 @@ TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
   Stroke(canvas, 1, "marker", {1, 0, 0, 1}, {-50, -30}, {50, 20});
   Stroke(canvas, 2, "crayon", {0, 0.6f, 1, 1}, {-40, 30}, {40, -35});  // jittering sizes
   Fill(canvas, 3, {30, 0}, {1, 0.8f, 0, 1});
-  Edit(&Painting::PaintingLogic::Undo);
-  Edit(&Painting::PaintingLogic::Redo);
+  Edit(PageEdit::Undo);
+  Edit(PageEdit::Redo);
   Stroke(canvas, 4, "eraser", {1, 1, 1, 1}, {-55, 0}, {55, 0});
-  Edit(&Painting::PaintingLogic::Undo);  // the eraser stroke goes again
+  Edit(PageEdit::Undo);  // the eraser stroke goes again
 
   canvas = Visit();  // a second visit continues the picture and its record
   Stroke(canvas, 1, "marker", {0.2f, 0.8f, 0.2f, 1}, {-50, 35}, {50, 35});
-  Edit(&Painting::PaintingLogic::ClearPage);
-  Edit(&Painting::PaintingLogic::Undo);  // the fresh page is taken back
+  Edit(PageEdit::Clear);
+  Edit(PageEdit::Undo);  // the fresh page is taken back
   Stroke(canvas, 2, "crayon", {0.5f, 0, 0.5f, 1}, {0, -40}, {-50, 40});
   ASSERT_TRUE(RunUntil([&] { return !canvas->IsSaveDue() && !canvas->IsSaving(); }));
   PaintingCanvasController::WaitForPendingSaves();
