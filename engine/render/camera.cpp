@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/live_list.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -11,8 +12,8 @@
 namespace Engine {
 
 namespace {
-std::vector<Camera*>& EnabledCameras() {
-  static std::vector<Camera*> cameras;
+LiveList<Camera>& EnabledCameras() {
+  static LiveList<Camera> cameras("Engine.Cameras");
   return cameras;
 }
 int64_t s_nextOrder = 1;
@@ -20,14 +21,14 @@ int64_t s_nextOrder = 1;
 
 Camera::Camera() : m_order(s_nextOrder++) {}
 
-Camera::~Camera() { std::erase(EnabledCameras(), this); }
+Camera::~Camera() { EnabledCameras().Remove(this); }
 
 void Camera::OnEnable() {
   RenderSystem::Install();
-  if (std::find(EnabledCameras().begin(), EnabledCameras().end(), this) == EnabledCameras().end()) EnabledCameras().push_back(this);
+  EnabledCameras().Add(this);
 }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() { EnabledCameras().Remove(this); }
 
 int Camera::PixelWidth() const {
   RenderTexture* t = m_targetTexture.Get();
@@ -109,7 +110,7 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : EnabledCameras())
+  for (Camera* c : EnabledCameras().Items())
     if (c->IsActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     return a->m_depth != b->m_depth ? a->m_depth < b->m_depth : a->m_order < b->m_order;

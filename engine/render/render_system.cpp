@@ -53,9 +53,7 @@ bool ClearsColour(const Camera& camera) {
 }  // namespace
 
 void RenderSystem::Install() {
-  if (App::HasHook("render")) return;
-  App::AddHook(FramePhase::Render, "render", [] { RenderFrame(); });
-  App::AddResetHook("render", [] {
+  App::EnsureHook(FramePhase::Render, "Engine.Render", [] { RenderFrame(); }, [] {
     Overlays().clear();
     s_frames = 0;
     s_screenClearPending = false;

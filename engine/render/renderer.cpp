@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/core/game_object.h"
+#include "engine/core/live_list.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
@@ -12,24 +13,24 @@
 namespace Engine {
 
 namespace {
-std::vector<Renderer*>& Registered() {
-  static std::vector<Renderer*> renderers;
+LiveList<Renderer>& Registered() {
+  static LiveList<Renderer> renderers("Engine.Renderers");
   return renderers;
 }
 int64_t s_nextRegistration = 1;
 }  // namespace
 
-Renderer::~Renderer() { std::erase(Registered(), this); }
+Renderer::~Renderer() { Registered().Remove(this); }
 
 void Renderer::OnEnable() {
   RenderSystem::Install();
-  if (std::find(Registered().begin(), Registered().end(), this) == Registered().end()) {
+  if (!Registered().Contains(this)) {
     m_registration = s_nextRegistration++;
-    Registered().push_back(this);
+    Registered().Add(this);
   }
 }
 
-void Renderer::OnDisable() { std::erase(Registered(), this); }
+void Renderer::OnDisable() { Registered().Remove(this); }
 
 Material* Renderer::SharedMaterial() const { return m_ownMaterial ? m_ownMaterial.get() : m_sharedMaterial.Get(); }
 
@@ -54,7 +55,7 @@ Bounds Renderer::GetBounds() const {
   return Bounds(t ? t->Position() : Vector3{}, {});
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registered(); }
+std::vector<Renderer*> Renderer::All() { return Registered().Items(); }
 
 std::vector<Renderer*> Renderer::SortedFor(const Camera& camera) {
   struct Keyed {
@@ -63,8 +64,9 @@ std::vector<Renderer*> Renderer::SortedFor(const Camera& camera) {
   };
   Matrix4x4 view = camera.WorldToCameraMatrix();
   std::vector<Keyed> keyed;
-  keyed.reserve(Registered().size());
-  for (Renderer* r : Registered()) {
+  std::vector<Renderer*> live = Registered().Items();
+  keyed.reserve(live.size());
+  for (Renderer* r : live) {
     if (!r->IsActiveAndEnabled() || !r->IsVisibleTo(camera)) continue;
     // Camera space looks along -z: a larger z there is nearer; far first.
     float depth = view.MultiplyPoint3x4(r->GetBounds().center).z;

@@ -45,7 +45,7 @@ class Renderer : public Component {
   virtual Bounds GetBounds() const;
 
   // Enabled renderers on active objects, in registration order.
-  static const std::vector<Renderer*>& All();
+  static std::vector<Renderer*> All();
   // Renderers a camera draws, in drawing order.
   static std::vector<Renderer*> SortedFor(const Camera& camera);
 
