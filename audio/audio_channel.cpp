@@ -7,8 +7,11 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioChanel"};
 
 namespace FernHall::Audio {
 namespace {
@@ -24,10 +27,10 @@ std::unordered_map<std::string, int>& AudioChannel::m_playCount() {
 }
 
 void AudioChannel::Debug(const std::string& line) {
-  if (m_debug) Engine::Log::Info("[AudioChanel] " + line);
+  if (m_debug) kLog.Info(line);
 }
 
-void AudioChannel::Forced(const std::string& line) { Engine::Log::Warning("[AudioChanel] " + line); }
+void AudioChannel::Forced(const std::string& line) { kLog.Warning(line); }
 
 // ---- Properties ----
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioConfig"};
 
 namespace FernHall::Audio {
 
@@ -11,7 +14,7 @@ void AudioConfig::OnCreated() { std::erase(audioClips, nullptr); }
 std::shared_ptr<Engine::AudioClip> AudioConfig::GetAudioClip(int playCount) const {
   const int n = static_cast<int>(audioClips.size());
   if (n == 0) {
-    Engine::Log::Info("[AudioConfig] No audio clips: " + name);
+    kLog.Info("No audio clips: " + name);
     return nullptr;
   }
   if (n == 1) return audioClips[0];

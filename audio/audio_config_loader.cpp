@@ -5,7 +5,10 @@
 
 #include "engine/assets/asset_types.h"
 #include "engine/assets/resource_location.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioConfig"};
 
 namespace FernHall::Audio {
 namespace {
@@ -60,7 +63,7 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
         std::string why = "cannot read it";
         std::shared_ptr<Engine::AudioClip> clip;
         if (bytes) clip = Engine::AudioClip::Decode(std::filesystem::path(path).stem().string(), *bytes, &why);
-        if (!clip) Engine::Log::Warning("[AudioConfig] " + file + ": clip '" + path + "' skipped: " + why);
+        if (!clip) kLog.Warning(file + ": clip '" + path + "' skipped: " + why);
         config->audioClips.push_back(std::move(clip));  // a missing entry is dropped on creation
       }
     } else if (field == "volumeScale") {
@@ -72,7 +75,7 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
       if (!value.is_boolean()) return wrong("true or false");
       (field == "loop" ? config->loop : field == "random" ? config->random : config->cannotOverride) = value.get<bool>();
     } else {
-      Engine::Log::Warning("[AudioConfig] " + file + ": unknown field '" + field + "' ignored");
+      kLog.Warning(file + ": unknown field '" + field + "' ignored");
     }
   }
   config->OnCreated();

@@ -5,8 +5,11 @@
 #include "audio/audio_config_loader.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/storage/preferences_store.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AudioManager"};
 
 namespace FernHall::Audio {
 namespace {
@@ -26,7 +29,7 @@ struct AudioManager::ChainState {
 // ---- Switches ----
 
 void AudioManager::Init() {
-  Engine::Log::Info("[AudioManager] Init.");
+  kLog.Info("Init.");
   AudioConfigLoader::RegisterAssetTypes();
   m_musicOn = Engine::PreferencesStore::GetInt(KEY_MUSIC_ON, 0) == AUDIO_ON;
   m_sfxOn = Engine::PreferencesStore::GetInt(KEY_SFX_ON, 0) == AUDIO_ON;

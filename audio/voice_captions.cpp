@@ -4,7 +4,10 @@
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"VoiceCaptions"};
 
 namespace FernHall::Audio {
 
@@ -12,10 +15,7 @@ VoiceCaptions VoiceCaptions::Load(const std::string& path) {
   const std::string file = path.empty() ? Engine::Application::ContentPath() + "/" + kFile : path;
   VoiceCaptions captions;
   std::optional<std::string> text = Engine::Files::ReadText(file);
-  if (!text) {
-    Engine::Log::Warning("[VoiceCaptions] Cannot read " + file + ": no captions");
-    return captions;
-  }
+  MFN_WARN_FAIL_COND_V(!text, captions, kLog, "Cannot read " + file + ": no captions");
   try {
     const nlohmann::json lines = nlohmann::json::parse(*text);
     if (!lines.is_object()) throw std::runtime_error("not an object of clip names and words");
@@ -24,7 +24,7 @@ VoiceCaptions VoiceCaptions::Load(const std::string& path) {
       captions.m_lines[clip] = words.get<std::string>();
     }
   } catch (const std::exception& e) {
-    Engine::Log::Warning("[VoiceCaptions] " + file + " is malformed (" + e.what() + "): no captions");
+    kLog.Warning(file + " is malformed (" + e.what() + "): no captions");
     captions.m_lines.clear();
   }
   return captions;

@@ -7,7 +7,7 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
@@ -29,6 +29,9 @@
 #include "painting/canvas/painting_logic.h"
 #include "painting/canvas/painting_page_config.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"CanvasDemo"};
 
 namespace Demos {
 
@@ -90,10 +93,7 @@ class CanvasDemoController : public Engine::Component {
  private:
   void BuildPage(const std::shared_ptr<PaintingPageConfig>& page) {
     PaintingLogic* l = logic.Get();
-    if (!page || !l) {
-      Engine::Log::Error(std::string("[CanvasDemo] Page ") + CanvasDemo::kPageAddress + " did not load");
-      return;
-    }
+    MFN_ERR_FAIL_COND(!page || !l, kLog, std::string("Page ") + CanvasDemo::kPageAddress + " did not load");
     // Canvases side by side across the upper part of the screen, left to right.
     const std::vector<Engine::Vector3> places = {{-224, 60, 0}, {220, 60, 0}};
     int index = 0;
@@ -103,12 +103,12 @@ class CanvasDemoController : public Engine::Component {
       auto* canvas = go->AddComponent<PaintingCanvasController>();
       canvas->m_saveThumbnail = true;
       canvas->Event_Saved.Subscribe(
-          [](PaintingCanvasController*, const std::string& path) { Engine::Log::Info("[CanvasDemo] Saved " + path); });
+          [](PaintingCanvasController*, const std::string& path) { kLog.Info("Saved " + path); });
       canvas->Init(l, &entry, "TestPage-" + std::to_string(index), index);
       l->AddCanvas(canvas);
       ++index;
     }
-    Engine::Log::Info("[CanvasDemo] Page ready");
+    kLog.Info("Page ready");
   }
 
   std::shared_ptr<Tools::PaintingBrush> m_marker, m_bucket;

@@ -1,9 +1,12 @@
 #include "engine/render/command_buffer.h"
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"CommandBuffer"};
 
 namespace Engine {
 
@@ -12,7 +15,7 @@ RenderTargetIdentifier::RenderTargetIdentifier(RenderTexture* t) : cameraTarget(
 namespace {
 bool Refuse(const CommandBuffer& b) {
   if (!b.IsReleased()) return false;
-  Log::Warning("[CommandBuffer] " + b.Name() + ": recording into a released buffer");
+  kLog.Warning(b.Name() + ": recording into a released buffer");
   return true;
 }
 }  // namespace

@@ -4,17 +4,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/command_buffer.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/screen.h"
 #include "engine/render/detail/draw.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/rasterizer.h"
 #include "engine/render/detail/retained.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Graphics"};
 
 namespace Engine {
 
@@ -81,10 +84,7 @@ Mesh& FullTargetQuad() {
 
 void Graphics::Blit(const Texture* source, RenderTexture* destination) {
   RenderTexture& dst = destination ? *destination : Screen::Image();
-  if (!source || !source->HasPixels()) {
-    Log::Warning("[Graphics] Blit: no source texture");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!source || !source->HasPixels(), kLog, "Blit: no source texture");
   if (!dst.Create() || source == &dst) return;
   if (auto* recorder = detail::RetainedRecorder::For(dst); recorder && recorder->RecordCopy(*source)) return;
   if (source->Width() == dst.Width() && source->Height() == dst.Height()) {

@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/image/image.h"
-#include "engine/render/graphics.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/graphics.h"
+#include "engine/render/render_texture.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Texture2D"};
 
 namespace Engine {
 
@@ -54,11 +57,9 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 std::vector<Color32> Texture2D::GetPixels32() const { return m_pixels; }
 
 void Texture2D::SetPixels32(std::span<const Color32> pixels) {
-  if (pixels.size() != m_pixels.size()) {
-    Log::Error("[Texture2D] SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " +
-               std::to_string(m_width) + "x" + std::to_string(m_height) + " texture");
-    return;
-  }
+  MFN_ERR_FAIL_COND(pixels.size() != m_pixels.size(), kLog,
+                    "SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " + std::to_string(m_width) +
+                        "x" + std::to_string(m_height) + " texture");
   std::copy(pixels.begin(), pixels.end(), m_pixels.begin());
   if (m_format == TextureFormat::RGB24)
     for (auto& p : m_pixels) p.a = 255;
@@ -92,10 +93,8 @@ void Texture2D::Apply(bool, bool) { MarkChanged(); }
 bool Texture2D::Reinitialize(int width, int height) { return Reinitialize(width, height, m_format, m_mipChain); }
 
 bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
-  if (width <= 0 || height <= 0) {
-    Log::Error("[Texture2D] Reinitialize: invalid size " + std::to_string(width) + "x" + std::to_string(height));
-    return false;
-  }
+  MFN_ERR_FAIL_COND_V(width <= 0 || height <= 0, false, kLog,
+                      "Reinitialize: invalid size " + std::to_string(width) + "x" + std::to_string(height));
   m_format = format == TextureFormat::ARGB32 ? TextureFormat::RGBA32 : format;
   m_mipChain = mipChain;
   Allocate(width, height, ClearFor(m_format));
@@ -130,7 +129,7 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool) {
   std::string error;
   if (LoadImage(bytes, error)) return true;
-  Log::Error("[Texture2D] LoadImage: " + error);
+  kLog.Error("LoadImage: " + error);
   return false;
 }
 

@@ -1,11 +1,14 @@
 #include "game/map/camera_drag_controller.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"CameraDragController"};
 
 namespace Fernhall {
 
@@ -38,16 +41,12 @@ Pointer PrimaryPointer() {
 
 void CameraDragController::OnEnable() {
   Engine::Camera* camera = _camera.Get();
-  if (!camera) {
-    Engine::Log::Warning("[CameraDragController] OnEnable: no camera is set.");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!camera, kLog, "OnEnable: no camera is set.");
   _cameraTransform = camera->GetTransform();
   _cameraTargetPos = _cameraTransform->Position();
   _cameraZ = _cameraTargetPos.z;
   TakeExtents(*camera);
-  if (!_boxColliderBounds)
-    Engine::Log::Warning("[CameraDragController] Start: Has not bounds collider. It probably should have.");
+  if (!_boxColliderBounds) kLog.Warning("Start: Has not bounds collider. It probably should have.");
 }
 
 void CameraDragController::TakeExtents(const Engine::Camera& camera) {

@@ -1,7 +1,7 @@
 #include "game/map/map_states.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/state_machine.h"
 #include "engine/tween/tween.h"
 #include "game/map/arrow_btns.h"
@@ -17,6 +17,10 @@
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
 #include "loading/loading_manager.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogMapStateInteractive{"MapStateInteractive"};
+static constexpr Engine::LogTag kLogMapStateReturnFromPainting{"MapStateReturnFromPainting"};
 
 namespace MFN::Map {
 
@@ -54,10 +58,7 @@ void MapStateIntro::OnNewsComplete() {
 
 void MapStateInteractive::OnEnable() {
   MapManager* manager = _mapManager.Get();
-  if (!manager) {
-    Engine::Log::Error("[MapStateInteractive] OnEnable: no map manager is set.");
-    return;
-  }
+  MFN_ERR_FAIL_COND(!manager, kLogMapStateInteractive, "OnEnable: no map manager is set.");
   if (UiRescuePopup* popup = _popupRescue.Get()) {
     auto paint = popup->Event_PaintTap.Subscribe([this](Globals::CHARACTERS c) { OnTabletPaintBtnTap(c); });
     auto hide = popup->Event_Hide.Subscribe([this] { OnTabletHide(); });
@@ -182,10 +183,8 @@ void MapStateReturnFromPainting::OnEnable() {
         break;
       }
   _rescueAlert = alert;
-  if (!alert) {
-    Engine::Log::Error("[MapStateReturnFromPainting] Did not find character: SAvedCharacter=" + Globals::Name(saved));
-    return;
-  }
+  MFN_ERR_FAIL_COND(!alert, kLogMapStateReturnFromPainting,
+                    "Did not find character: SAvedCharacter=" + Globals::Name(saved));
   alert->ShowStatic();
   if (RescueAlertButtonBar* bar = _rescueAlertBar.Get()) bar->ShowCharacterBtnActive(saved, false);
   if (MapMover* mover = map->MapMover.Get())

@@ -4,7 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/assets/asset_loader.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/object_templates.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -16,6 +16,9 @@
 #include "painting/brush/fill/painting_fill_processor.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_screen_camera_controller.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingLogic"};
 
 namespace MFN::Painting {
 
@@ -63,7 +66,7 @@ void PaintingLogic::LoadConfig() {
       address, [self](const std::shared_ptr<PaintingPageConfig>& config) {
         if (PaintingLogic* me = self.Get()) me->HandleConfigLoaded(config);
       });
-  if (!m_configLoadHandle.IsValid()) Engine::Log::Warning("[PaintingLogic] Config Load Failed! " + address);
+  if (!m_configLoadHandle.IsValid()) kLog.Warning("Config Load Failed! " + address);
 }
 
 void PaintingLogic::HandleConfigLoaded(const std::shared_ptr<PaintingPageConfig>& config) {

@@ -4,19 +4,23 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/canvas.h"
-#include "game/shell/analytics_helper.h"
 #include "game/painting/detail/page_on_screen.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/general_ui_button.h"
 #include "game/painting/painting_logic.h"
-#include "game/shell/manager.h"
 #include "game/painting/painting_ui_capture_overlay.h"
+#include "game/shell/analytics_helper.h"
+#include "game/shell/manager.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogPaintingStateCapture{"PaintingStateCapture"};
+static constexpr Engine::LogTag kLogPaintingActivity{"PaintingActivity"};
 
 namespace MFN::Painting {
 
@@ -43,7 +47,7 @@ void PaintingStateCapture::OnEnable() {
   m_captureFrame = rectangular ? m_captureFrameRectangle : m_captureFrameSquare;
   if (!m_captureFrame) {
     ReturnToTool();
-    Engine::Log::Warning("[PaintingStateCapture] Capture Frame is null so we have nothing to capture");
+    kLogPaintingStateCapture.Warning("Capture Frame is null so we have nothing to capture");
     return;
   }
   if (m_saveToCameraRoll)
@@ -63,7 +67,7 @@ void PaintingStateCapture::OnDisable() {
 
 void PaintingStateCapture::CheckDevicePermissions() {
   const GalleryPermission answer = GalleryService::CheckPermission();
-  Engine::Log::Info(std::string("[PaintingActivity] Permission: ") + Engine::GalleryPermissionName(answer));
+  kLogPaintingActivity.Info(std::string("Permission: ") + Engine::GalleryPermissionName(answer));
   m_canSaveToCameraRoll = answer == GalleryPermission::Granted;
   switch (answer) {
     case GalleryPermission::Granted:
@@ -147,7 +151,7 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
   const Engine::Rect area = RectTransformToScreenSpace(*frame);
   const int w = int(area.width), h = int(area.height);
   if (w <= 0 || h <= 0) {
-    Engine::Log::Warning("[PaintingStateCapture] Capture frame covers no pixels on screen");
+    kLogPaintingStateCapture.Warning("Capture frame covers no pixels on screen");
     HandleCaptureTransistionComplete();
     co_return;
   }
@@ -208,12 +212,12 @@ std::string PaintingStateCapture::GalleryFileName() {
 }
 
 void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture) {
-  Engine::Log::Info("[PaintingStateCapture] Saving Image to Camera Roll");
+  kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
   GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), [](bool success, const std::string&) {
     if (success)
-      Engine::Log::Info("[PaintingStateCapture] Saved image to gallery Successfully!");
+      kLogPaintingStateCapture.Info("Saved image to gallery Successfully!");
     else
-      Engine::Log::Warning("[PaintingStateCapture] Image Failed save to gallery!");
+      kLogPaintingStateCapture.Warning("Image Failed save to gallery!");
   });
 }
 

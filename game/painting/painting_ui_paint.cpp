@@ -2,10 +2,14 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/tween/tween.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/painting_logic.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogPaintingUIPaintController{"PaintingUIPaintController"};
+static constexpr Engine::LogTag kLogPaintingUIPaintButton{"PaintingUIPaintButton"};
 
 namespace MFN::Painting {
 
@@ -13,10 +17,7 @@ using Engine::Ease;
 using Engine::Tween;
 
 void PaintingUIPaintController::SetPaint(PaintingUIPaintButton* button) {
-  if (!button) {
-    Engine::Log::Warning("[PaintingUIPaintController] Button trying to be set is null!");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!button, kLogPaintingUIPaintController, "Button trying to be set is null!");
   PaintingLogic* logic = m_paintingLogic.Get();
   // The line configuration holds its colour by value: it takes the button's colour as it is now.
   if (logic) logic->lineConfig().pointColor = button->pointColor();
@@ -71,7 +72,7 @@ void PaintingUIPaintButton::Setup(PaintingUIPaintController* controller, const s
   if (Engine::ColorUtility::TryParseHtmlString(hex, parsed))
     m_colour = parsed;
   else
-    Engine::Log::Warning("[PaintingUIPaintButton] '" + hex + "' is not an HTML colour; colour unchanged");
+    kLogPaintingUIPaintButton.Warning("'" + hex + "' is not an HTML colour; colour unchanged");
   UpdateIconColor();
 }
 

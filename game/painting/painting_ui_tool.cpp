@@ -1,8 +1,11 @@
 #include "game/painting/painting_ui_tool.h"
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "game/painting/detail/painting_audio.h"
 #include "game/painting/painting_logic.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingUIToolController"};
 
 namespace MFN::Painting {
 
@@ -22,10 +25,7 @@ void PaintingUIToolController::Show(float delay) {
 }
 
 void PaintingUIToolController::SetTool(PaintingUIToolButton* button) {
-  if (!button) {
-    Engine::Log::Warning("[PaintingUIToolController] Button trying to be set is null!");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!button, kLog, "Button trying to be set is null!");
   PaintingLogic* logic = m_paintingLogic.Get();
   if (logic) {
     auto& line = logic->lineConfig();

@@ -1,14 +1,13 @@
 #include "game/scenes/book_scene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
@@ -19,6 +18,9 @@
 #include "game/shell/globals.h"
 #include "game/shell/manager.h"
 #include "loading/loading_manager.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"BookScene"};
 
 namespace MFN::Scenes {
 
@@ -42,16 +44,13 @@ std::vector<BookPicker::Page> BookPicker::ReadBook(const std::string& path) {
   std::vector<Page> pages;
   std::string error;
   auto text = Engine::Files::ReadText(path, &error);
-  if (!text) {
-    Engine::Log::Warning("[BookScene] Book '" + path + "' cannot be read: " + error);
-    return pages;
-  }
+  MFN_WARN_FAIL_COND_V(!text, pages, kLog, "Book '" + path + "' cannot be read: " + error);
   try {
     const nlohmann::json book = nlohmann::json::parse(*text);
     for (const auto& item : book.at("pages"))
       pages.push_back({item.at("name").get<std::string>(), item.at("page").get<std::string>()});
   } catch (const nlohmann::json::exception& e) {
-    Engine::Log::Warning("[BookScene] Book '" + path + "' is not a list of pages: " + e.what());
+    kLog.Warning("Book '" + path + "' is not a list of pages: " + e.what());
     pages.clear();
   }
   return pages;
@@ -73,10 +72,8 @@ Engine::Sprite* BookPicker::Icon(const std::string& pageName) {
   if (!Engine::Files::Exists(path)) return nullptr;
   auto texture = std::make_shared<Engine::Texture2D>(1, 1);
   std::string error;
-  if (!texture->LoadImageFile(path, error)) {
-    Engine::Log::Warning("[BookScene] Icon '" + path + "' cannot be read: " + error);
-    return nullptr;
-  }
+  MFN_WARN_FAIL_COND_V(!texture->LoadImageFile(path, error), nullptr, kLog,
+                       "Icon '" + path + "' cannot be read: " + error);
   texture->SetFilterMode(Engine::FilterMode::Bilinear);
   const Engine::Rect whole{0, 0, float(texture->Width()), float(texture->Height())};
   m_icons.push_back(Engine::Sprite::Create(std::move(texture), whole, {0.5f, 0.5f}, 100));

@@ -2,8 +2,11 @@
 
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/services/analytics_service.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"AnalyticsHelper"};
 
 namespace MFN {
 
@@ -27,8 +30,8 @@ Engine::Routine AnalyticsHelper::InitServices() {
   Engine::WaitUntil answered{[answer] { return answer->has_value(); }};
   co_await answered;
   if (!(*answer)->ok)
-    Engine::Log::Error(std::string("[AnalyticsHelper] Something went wrong with the init. Error=") +
-                       Engine::ConsentCheckErrorReasonName((*answer)->reason));
+    kLog.Error(std::string("Something went wrong with the init. Error=") +
+               Engine::ConsentCheckErrorReasonName((*answer)->reason));
 }
 
 void AnalyticsHelper::LogScreen(Globals::SCENE_NAMES screneName) {

@@ -1,7 +1,10 @@
 #include "game/shell/base_state.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"BaseState"};
 
 namespace MFN {
 
@@ -12,7 +15,7 @@ void BaseState::Next() {
     state->Next();
     return;
   }
-  Engine::Log::Warning("[BaseState] Next: no SceneState on '" + GetGameObject()->Name() + "'");
+  kLog.Warning("Next: no SceneState on '" + GetGameObject()->Name() + "'");
 }
 
 }  // namespace MFN

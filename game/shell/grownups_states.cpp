@@ -1,13 +1,17 @@
 #include "game/shell/grownups_states.h"
 
 #include "audio/audio_manager.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/window_panel.h"
 #include "game/shell/analytics_helper.h"
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
 #include "game/shell/scene_change.h"
+
+// This file's log prefixes.
+static constexpr Engine::LogTag kLogStateGrownups{"StateGrownups"};
+static constexpr Engine::LogTag kLogStateGrownupsActive{"StateGrownupsActive"};
 
 namespace MFN::Grownups {
 
@@ -18,10 +22,8 @@ using FernHall::Audio::AudioManager;
 void ChangeTo(Engine::SceneState* from, const Engine::Ref<Engine::GameObject>& target, const char* what) {
   Engine::SceneStateMachine* machine = from->Machine();
   Engine::GameObject* state = target.Get();
-  if (!machine || !state) {
-    Engine::Log::Warning(std::string("[StateGrownups] No machine or no ") + what + " state to change to");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!machine || !state, kLogStateGrownups,
+                     std::string("No machine or no ") + what + " state to change to");
   machine->ChangeState(state);
 }
 
@@ -33,7 +35,7 @@ void Remember(const char* key, bool on) {
 
 AudioManager* Audio() {
   AudioManager* audio = AudioManager::Instance();
-  if (!audio) Engine::Log::Warning("[StateGrownupsActive] No AudioManager: the switch stays as it is");
+  if (!audio) kLogStateGrownupsActive.Warning("No AudioManager: the switch stays as it is");
   return audio;
 }
 

@@ -1,8 +1,11 @@
 #include "game/shell/manager.h"
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/storage/save_data_store.h"
 #include "game/shell/profile_manager.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Manager"};
 
 namespace MFN {
 
@@ -12,7 +15,7 @@ Globals::CHARACTERS Manager::Character() {
 }
 
 void Manager::SaveArtwork(Globals::CHARACTERS character, int /*id*/) {
-  Engine::Log::Info("[Manager] SaveArtwork. " + Globals::Name(character));
+  kLog.Info("SaveArtwork. " + Globals::Name(character));
   _savedCharacter = character;
   if (auto* profiles = Profiles::ProfileManager::Instance()) profiles->SaveRescue(character);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -13,6 +13,9 @@
 #include "game/shell/globals.h"
 #include "game/shell/parent_gate_old.h"
 #include "loading/loading_manager.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"MyPicturesGallery"};
 
 namespace MFN::Gallery {
 
@@ -113,8 +116,7 @@ void MyPicturesGallery::Request(const std::string& path, int64_t modified) {
                                   } else {
                                     it->second.failed = true;
                                     if (gallery->m_reported.insert(path).second)
-                                      Engine::Log::Warning("[MyPicturesGallery] Picture " + path +
-                                                           " cannot be shown (" + error + ")");
+                                      kLog.Warning("Picture " + path + " cannot be shown (" + error + ")");
                                   }
                                   gallery->ShowPage();
                                 });
@@ -238,7 +240,7 @@ void MyPicturesGallery::UE_AskToDelete() {
 void MyPicturesGallery::DeleteShown() {
   const Engine::GalleryPicture picture = m_pictures[size_t(m_viewing)];
   if (!Engine::GalleryPictures::Delete(m_album, picture.fileName)) return;
-  Engine::Log::Info("[MyPicturesGallery] Deleted " + picture.path);
+  kLog.Info("Deleted " + picture.path);
   const int next = m_viewing;
   Refresh();
   if (m_pictures.empty()) {

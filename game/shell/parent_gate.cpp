@@ -5,10 +5,13 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/transform.h"
 #include "engine/ui/shake_effect.h"
 #include "engine/ui/text.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ParentGate"};
 
 namespace {
 
@@ -32,19 +35,13 @@ int ParentGate::CurrentYear() {
 }
 
 void ParentGate::OnClickTextBox(int index) {
-  if (index < 0 || index >= kDigits) {
-    Engine::Log::Warning("[ParentGate] Box index " + std::to_string(index) + " is outside 0 to 3");
-    return;
-  }
+  MFN_WARN_FAIL_COND(index < 0 || index >= kDigits, kLog, "Box index " + std::to_string(index) + " is outside 0 to 3");
   _index = index;
 }
 
 void ParentGate::OnClickNumber(int num) {
   if (_finished) return;
-  if (num < 0 || num > 9) {
-    Engine::Log::Warning("[ParentGate] Key " + std::to_string(num) + " is not a digit");
-    return;
-  }
+  MFN_WARN_FAIL_COND(num < 0 || num > 9, kLog, "Key " + std::to_string(num) + " is not a digit");
   if (_index < static_cast<int>(textBoxes.size()))
     if (Engine::Text* box = textBoxes[_index].Get()) box->SetText(std::to_string(num));
   if (_index < kDigits - 1) ++_index;
@@ -52,11 +49,9 @@ void ParentGate::OnClickNumber(int num) {
 }
 
 void ParentGate::CheckAge() {
-  if (textBoxes.size() < kDigits) {
-    Engine::Log::Warning("[ParentGate] '" + GetGameObject()->Name() + "' has " + std::to_string(textBoxes.size()) +
-                         " digit boxes; it needs 4");
-    return;
-  }
+  MFN_WARN_FAIL_COND(
+      textBoxes.size() < kDigits, kLog,
+      "'" + GetGameObject()->Name() + "' has " + std::to_string(textBoxes.size()) + " digit boxes; it needs 4");
   int year = 0;
   for (int i = 0; i < kDigits; ++i) {
     const int digit = BoxValue(textBoxes[i].Get());

@@ -1,11 +1,14 @@
 #include "game/shell/parent_gate_old.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ParentGate"};
 
 namespace ParentGateOld {
 
@@ -29,8 +32,8 @@ int ParentGate::LastIndex() const {
 
 void ParentGate::GenerateCode() {
   if (codeLen < 1 || codes.empty()) {
-    Engine::Log::Warning("[ParentGate] '" + GetGameObject()->Name() + "' needs codeLen >= 1 and digit words (codeLen " +
-                         std::to_string(codeLen) + ", " + std::to_string(codes.size()) + " words)");
+    kLog.Warning("'" + GetGameObject()->Name() + "' needs codeLen >= 1 and digit words (codeLen " +
+                 std::to_string(codeLen) + ", " + std::to_string(codes.size()) + " words)");
     codeValues.clear();
     ResetUserInput();
     return;
@@ -52,19 +55,14 @@ void ParentGate::ResetUserInput() {
 }
 
 void ParentGate::OnClickTextBox(int boxIndex) {
-  if (boxIndex < 0 || boxIndex >= static_cast<int>(userCode.size())) {
-    Engine::Log::Warning("[ParentGate] Box index " + std::to_string(boxIndex) + " is outside the code");
-    return;
-  }
+  MFN_WARN_FAIL_COND(boxIndex < 0 || boxIndex >= static_cast<int>(userCode.size()), kLog,
+                     "Box index " + std::to_string(boxIndex) + " is outside the code");
   index = boxIndex;
 }
 
 void ParentGate::OnClickNumber(int num) {
   if (isTestingCode) return;
-  if (num < 0 || num > 9) {
-    Engine::Log::Warning("[ParentGate] Key " + std::to_string(num) + " is not a digit");
-    return;
-  }
+  MFN_WARN_FAIL_COND(num < 0 || num > 9, kLog, "Key " + std::to_string(num) + " is not a digit");
   if (index >= static_cast<int>(userCode.size())) return;  // no code drawn
   userCode[index] = num;
   if (index < static_cast<int>(textBoxes.size()))

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/storage/save_data_store.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"ProfileManager"};
 
 namespace MFN::Profiles {
 
@@ -21,16 +24,13 @@ void ProfileManager::Init() {
 bool ProfileManager::LoadStoredProfile() {
   std::optional<std::string> text = Engine::SaveDataStore::LoadJson(KEY_PROFILES);
   if (!text) {
-    Engine::Log::Info("[ProfileManager] No stored profile under 'Profiles': starting a new one");
+    kLog.Info("No stored profile under 'Profiles': starting a new one");
     return false;
   }
   std::string problem;
   std::optional<std::vector<Profile>> stored = ParseProfiles(*text, problem);
-  if (!stored) {
-    Engine::Log::Warning("[ProfileManager] Stored value under 'Profiles' is unreadable (" + problem +
-                         "): starting a new profile");
-    return false;
-  }
+  MFN_WARN_FAIL_COND_V(!stored, false, kLog,
+                       "Stored value under 'Profiles' is unreadable (" + problem + "): starting a new profile");
   // The list only ever holds the active profile; keep that one.
   _profiles = {std::move(stored->front())};
   return true;
@@ -45,11 +45,8 @@ void ProfileManager::StartNewProfile() {
 
 void ProfileManager::SaveRescue(Globals::CHARACTERS character) {
   // Relies on Init at start-up; a call before it would have no profile to change.
-  if (_profiles.empty()) {
-    Engine::Log::Warning("[ProfileManager] SaveRescue before Init; rescue of " + Globals::Name(character) +
-                         " not saved");
-    return;
-  }
+  MFN_WARN_FAIL_COND(_profiles.empty(), kLog,
+                     "SaveRescue before Init; rescue of " + Globals::Name(character) + " not saved");
   _profiles.front().Save(character);
   SaveProfiles();
 }

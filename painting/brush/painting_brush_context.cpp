@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "painting/brush/painting_brush.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingBrushContext"};
 
 namespace FernHall::Games::Painting::Tools {
 
@@ -75,10 +78,7 @@ void PaintingBrushContext::AddPoint(Engine::Vector2 worldPoint, bool lastPoint, 
 void PaintingBrushContext::ApplyFilters() {
   PaintingBrush* brush = Brush();
   IPaintingFilter* start = brush ? brush->StartFilter.Get() : nullptr;
-  if (!start) {
-    Engine::Log::Warning("[PaintingBrushContext] Line has no brush with a start filter");
-    return;
-  }
+  MFN_WARN_FAIL_COND(!start, kLog, "Line has no brush with a start filter");
   start->Apply(*this);
 }
 

@@ -1,35 +1,36 @@
 #include "painting/canvas/painting_canvas_controller.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <cstring>
 
 #include "engine/core/app.h"
 #include "engine/core/application.h"
-#include "painting/brush/painting_brush.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
-#include "engine/render/render_texture.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/time.h"
+#include "engine/image/image_decoder.h"
 #include "engine/math/mathf.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/graphics.h"
+#include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sorting_group.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/event_system.h"
-#include "engine/image/image_decoder.h"
+#include "painting/brush/painting_brush.h"
 #include "painting/canvas/detail/image_pixels.h"
 #include "painting/canvas/detail/save_worker.h"
 #include "painting/canvas/painting_layer_drawing.h"
 #include "painting/canvas/painting_layer_outline.h"
 #include "painting/canvas/painting_logic.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingCanvasController"};
 
 namespace FernHall::Games::Painting {
 
@@ -77,11 +78,11 @@ void PaintingCanvasController::Init(PaintingLogic* paintingLogic, const Painting
   m_paintingLogic = paintingLogic;
   if (!config) {
     m_config.reset();
-    Engine::Log::Error("[PaintingCanvasController] Config is Null");
+    kLog.Error("Config is Null");
     return;
   }
   m_config = *config;
-  if (!paintingLogic) Engine::Log::Error("[PaintingCanvasController] Painting Logic is Null");
+  if (!paintingLogic) kLog.Error("Painting Logic is Null");
   m_defaultBGColor = config->isTransparrent() ? Engine::Color(0, 0, 0, 0) : Engine::Color(1, 1, 1, 1);
   m_paperTexture = std::make_unique<Engine::Texture2D>(1, 1, Engine::TextureFormat::RGBA32, false);
   m_paperTexture->SetPixel(0, 0, m_defaultBGColor);
@@ -122,7 +123,7 @@ void PaintingCanvasController::SetupCanvas() {
   }
   m_layerOutline->Init(*m_config);
   if (!m_layerOutline->sprite()) {
-    Engine::Log::Info("[PaintingCanvasController] An outline texture hasnt been set");
+    kLog.Info("An outline texture hasnt been set");
     return;
   }
   ComputeSize();
@@ -244,8 +245,7 @@ void PaintingCanvasController::LoadInitialDrawing() {
         Engine::Graphics::Blit(m_tempTexture.get(), renderTexture());
         return;
       }
-      Engine::Log::Warning("[PaintingCanvasController] Saved drawing " + *path + " cannot be read (" + error +
-                           "); the canvas starts cleared");
+      kLog.Warning("Saved drawing " + *path + " cannot be read (" + error + "); the canvas starts cleared");
     }
   }
   ClearDrawing();
@@ -343,11 +343,8 @@ void PaintingCanvasController::BeginLineAt(Tools::PaintingLineConfig& config, in
 
 void PaintingCanvasController::OpenLine(Tools::PaintingLineConfig& config, int lineId, Engine::Vector2 inputPosition,
                                         float inputTime, uint32_t seed) {
-  if (!Engine::EventSystem::Current()) {
-    Engine::Log::Error(
-        "[PaintingCanvasController] You have to add event system to the scene. e.g. from Kestrel UI");
-    return;
-  }
+  MFN_ERR_FAIL_COND(!Engine::EventSystem::Current(), kLog,
+                    "You have to add event system to the scene. e.g. from Kestrel UI");
   if (m_finalSnapshotInProgress) return;
   if (LineContext(lineId)) {
     EndLineAt(lineId, inputPosition, inputTime);
@@ -466,11 +463,9 @@ void PaintingCanvasController::CheckSnapshot() {
 std::optional<std::string> PaintingCanvasController::PathIn(const char* folder, const char* extension) const {
   const std::string base = Engine::Application::PersistentDataPath() + "/" + folder;
   auto path = Engine::Files::JoinInside(base, m_id + extension);
-  if (!path || m_id.empty()) {
-    Engine::Log::Error("[PaintingCanvasController] Canvas id '" + m_id + "' does not name a file inside " + folder +
-                       "; nothing is saved or loaded");
-    return std::nullopt;
-  }
+  MFN_ERR_FAIL_COND_V(
+      !path || m_id.empty(), std::nullopt, kLog,
+      "Canvas id '" + m_id + "' does not name a file inside " + folder + "; nothing is saved or loaded");
   Engine::Files::CreateDirectories(path->substr(0, path->find_last_of('/')));
   return path;
 }
@@ -497,8 +492,8 @@ void PaintingCanvasController::LoadStrokeRecord() {
     if (present) bytes = Engine::Files::ReadBytes(*path);
     if (!bytes || !m_record.Adopt(std::move(*bytes), error)) {
       if (present)
-        Engine::Log::Warning("[PaintingCanvasController] Stroke record " + *path + " cannot be used (" + error +
-                             "); the replay of this page starts from its saved picture");
+        kLog.Warning("Stroke record " + *path + " cannot be used (" + error +
+                     "); the replay of this page starts from its saved picture");
       m_record.Add(PaintingStrokeRecord::EventType::Resume);
     }
   }
@@ -571,7 +566,7 @@ Engine::Routine PaintingCanvasController::AwaitSaveJob(std::shared_ptr<detail::S
   Engine::WaitUntil finished{[job] { return job->done.load(std::memory_order_acquire); }};
   if (!job->done.load(std::memory_order_acquire)) co_await finished;
   if (!job->ok) {
-    Engine::Log::Error("[PaintingCanvasController] Saving the drawing failed: " + job->error);
+    kLog.Error("Saving the drawing failed: " + job->error);
     co_return;
   }
   Event_Saved.Raise(this, job->pngPath);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "painting/brush/painting_brush.h"
-#include "painting/canvas/painting_logic.h"  // before the canvas, whose receiver base needs it
 #include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_logic.h"  // before the canvas, whose receiver base needs it
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingStrokeReplay"};
 
 namespace FernHall::Games::Painting {
 
@@ -18,15 +21,10 @@ bool PaintingStrokeReplay::Load(const std::vector<uint8_t>& bytes, const std::st
   m_source = source;
   std::string error;
   auto events = PaintingStrokeRecord::Parse(bytes, error);
-  if (!events) {
-    Engine::Log::Warning("[PaintingStrokeReplay] Stroke record " + source + " cannot be replayed (" + error + ")");
-    return false;
-  }
-  if (std::any_of(events->begin(), events->end(), [](const auto& e) { return e.type == Type::Resume; })) {
-    Engine::Log::Warning("[PaintingStrokeReplay] Stroke record " + source +
-                         " cannot be replayed (it does not go back to the start of the page)");
-    return false;
-  }
+  MFN_WARN_FAIL_COND_V(!events, false, kLog, "Stroke record " + source + " cannot be replayed (" + error + ")");
+  MFN_WARN_FAIL_COND_V(
+      std::any_of(events->begin(), events->end(), [](const auto& e) { return e.type == Type::Resume; }), false, kLog,
+      "Stroke record " + source + " cannot be replayed (it does not go back to the start of the page)");
   m_events = std::move(*events);
   Schedule();
   return true;
@@ -89,8 +87,8 @@ void PaintingStrokeReplay::Play(const PaintingStrokeRecord::Event& e) {
     case Type::Begin: {
       Tools::PaintingBrush* brush = m_brushes ? m_brushes(e.start.brush) : nullptr;
       if (!brush) {
-        Engine::Log::Warning("[PaintingStrokeReplay] Stroke record " + m_source + " names a brush '" +
-                             e.start.brush + "' that is not there; its line is left out");
+        kLog.Warning("Stroke record " + m_source + " names a brush '" + e.start.brush +
+                     "' that is not there; its line is left out");
         break;
       }
       if (FindLine(e.lineId)) {  // begun again before its last pass: the canvas ends it

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/shader.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/tile_workers.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"RenderSystem"};
 
 namespace Engine::detail {
 
@@ -98,7 +101,7 @@ State& S() {
     state->enabled = !(retained && std::string(retained) == "0");
     const char* check = std::getenv("MARROWFEN_RENDER_CHECK");
     state->check = check && *check && std::string(check) != "0";
-    if (state->check) Log::Info("[RenderSystem] Checking every retained frame against a full redraw");
+    if (state->check) kLog.Info("Checking every retained frame against a full redraw");
     return state;
   }();
   return *s;
@@ -294,7 +297,7 @@ void CheckAgainstFullRedraw(State& s, const Frame& f) {
     auto str = [](Color32 c) {
       return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
     };
-    Log::Error("[RenderSystem] Retained frame " + std::to_string(s.stats.frames) + " differs from a full redraw at pixel (" +
+    kLog.Error("Retained frame " + std::to_string(s.stats.frames) + " differs from a full redraw at pixel (" +
                std::to_string(x) + ", " + std::to_string(y) + "): retained " + str(a[x]) + ", full " + str(b[x]));
     return;
   }

@@ -5,8 +5,11 @@
 #include <set>
 
 #include "engine/core/files.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "painting/brush/graph/node_registry.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingBrushLoader"};
 
 namespace FernHall::Games::Painting::Tools {
 
@@ -20,7 +23,7 @@ PaintingBrushLoader::ReferenceResolver& Resolver() {
 }
 
 std::shared_ptr<PaintingBrush> Refuse(const std::string& source, const std::string& problem) {
-  Engine::Log::Error("[PaintingBrushLoader] " + source + ": " + problem);
+  kLog.Error(source + ": " + problem);
   return nullptr;
 }
 
@@ -191,7 +194,7 @@ json PaintingBrushLoader::ToJson(const PaintingBrush& brush) {
     j["Id"] = ids[node.get()];
     const NodeClassInfo* info = PaintingNodeRegistry::Instance().FindFor(*node);
     if (!info) {
-      Engine::Log::Error("[PaintingBrushLoader] node '" + ids[node.get()] + "' has a class that is not registered");
+      kLog.Error("node '" + ids[node.get()] + "' has a class that is not registered");
       continue;
     }
     j["Type"] = info->className;

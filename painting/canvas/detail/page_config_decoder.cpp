@@ -1,19 +1,21 @@
 #include "painting/canvas/detail/page_config_decoder.h"
-#include "painting/canvas/detail/image_pixels.h"
-
-#include <nlohmann/json.hpp>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset_loader.h"
 #include "engine/assets/resource_location.h"
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/image/image_decoder.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
+#include "painting/canvas/detail/image_pixels.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingPageConfig"};
 
 namespace FernHall::Games::Painting::detail {
 
@@ -91,9 +93,7 @@ Entry ReadEntry(const Engine::AssetSource& source, const Json& item, int index, 
   static const std::set<std::string> known = {"saveAndLoad",  "isTransparrent", "outlineSprite", "maskSprite",
                                               "regionTexture", "scaleOutline",  "outlineScale",  "pixelsPerUnit"};
   for (const auto& [key, value] : item.items())
-    if (!known.count(key))
-      Engine::Log::Warning("[PaintingPageConfig] " + source.path + ": " + where + " has unknown field '" + key +
-                           "', ignored");
+    if (!known.count(key)) kLog.Warning(source.path + ": " + where + " has unknown field '" + key + "', ignored");
   Entry entry;
   entry.canvas.SetSaveAndLoad(ReadBool(item, "saveAndLoad", false, where));
   entry.canvas.SetIsTransparrent(ReadBool(item, "isTransparrent", true, where));
@@ -134,8 +134,7 @@ Engine::Decoded<PaintingPageConfig> DecodePageConfig(const Engine::AssetSource& 
     if (!root.is_object() || !root.contains("canvases") || !root["canvases"].is_array())
       return Result::Fail("[PaintingPageConfig] " + source.path + ": no list of canvases");
     for (const auto& [key, value] : root.items())
-      if (key != "canvases")
-        Engine::Log::Warning("[PaintingPageConfig] " + source.path + ": unknown field '" + key + "', ignored");
+      if (key != "canvases") kLog.Warning(source.path + ": unknown field '" + key + "', ignored");
     int index = 0;
     for (const Json& item : root["canvases"]) entries->push_back(ReadEntry(source, item, index++, *pictures));
   } catch (const Json::exception& e) {
