@@ -45,3 +45,12 @@ function(marrowfen_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MARROWFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# marrowfen_program_test(<name> LIBS <libs...>): a test program that runs the
+# marrowfen program itself (its path in MARROWFEN_PROGRAM), built after it.
+function(marrowfen_program_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  marrowfen_test(${name} LIBS ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE MARROWFEN_PROGRAM="$<TARGET_FILE:marrowfen>")
+  add_dependencies(${name} marrowfen)
+endfunction()
