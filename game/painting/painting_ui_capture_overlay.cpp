@@ -15,6 +15,11 @@ void SetMask(Engine::Image* mask, bool active) {
   mask->SetFillAmount(0);
   mask->GetGameObject()->SetActive(active);
 }
+// Only the container of the current shape shows: the other one lies over the
+// picture (both sit in the card), and a blank image there hides it.
+void SetContainer(Engine::Image* container, bool active) {
+  if (container) container->GetGameObject()->SetActive(active);
+}
 void CancelOn(Engine::Component* c) {
   if (!c) return;
   Tween::Cancel(c);
@@ -36,6 +41,7 @@ void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape 
   m_targetImageContainer = rect ? m_imageContainerRectangular : m_imageContainerSquare;
   Engine::Image* mask = m_targetImageMask.Get();
   if (mask) mask->GetGameObject()->SetActive(true);
+  SetContainer(m_targetImageContainer.Get(), true);
 
   if (Engine::Image* container = m_targetImageContainer.Get(); container && texture) {
     m_sprite = Engine::Sprite::Create(texture, {0, 0, float(texture->Width()), float(texture->Height())}, {0.5f, 0.5f});
@@ -95,6 +101,8 @@ void PaintingUICaptureOverlay::ForceHide() {
   if (auto* group = m_canvasGroup.Get()) group->SetAlpha(1);
   SetMask(m_imageMaskSquare.Get(), false);
   SetMask(m_imageMaskRectangular.Get(), false);
+  SetContainer(m_imageContainerSquare.Get(), false);
+  SetContainer(m_imageContainerRectangular.Get(), false);
 }
 
 void PaintingUICaptureOverlay::ClearTweens() {

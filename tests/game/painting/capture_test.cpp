@@ -95,6 +95,13 @@ TEST_F(CaptureTest, CountdownThenPictureRevealAndBackToTheTool) {
   // The screen texture keeps the frame's size on screen: 480 layout pixels at a quarter scale.
   EXPECT_EQ(m_capture->tempTexture()->Width(), 120);
   EXPECT_EQ(m_capture->tempTexture()->Height(), 120);
+  // The card shows the saved picture in the square page's container; the wide
+  // container, which lies over it in the card, is hidden.
+  auto* square = FindComponent<Engine::Image>("Picture Square");
+  ASSERT_TRUE(square && square->GetGameObject()->ActiveInHierarchy());
+  ASSERT_TRUE(square->GetSprite());
+  EXPECT_EQ(square->GetSprite()->GetTexture()->Width(), 512);
+  EXPECT_FALSE(Find("Picture Wide")->ActiveInHierarchy());
 
   Wait(3.0f);  // 3.5 s after the shutter the overlay is gone
   EXPECT_FALSE(Find("Overlay")->ActiveInHierarchy());
