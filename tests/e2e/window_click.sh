@@ -8,7 +8,8 @@ program=${1:-build/debug/game/marrowfen}
 "$program" --scene EngineDemo --size 640x480 --frames 150 --screenshot window_after.png > window_click.log 2>&1 &
 pid=$!
 wid=""
-for i in $(seq 50); do
+# A sanitizer build on a busy machine can take long to show its first frame.
+for i in $(seq 600); do
   wid=$(xdotool search --name Marrowfen 2>/dev/null | head -1) || true
   [ -n "$wid" ] && grep -q "First frame presented" window_click.log && break
   sleep 0.1

@@ -14,7 +14,8 @@ log="$dir/run.log"
 "$program" --scene s04_Painting --size 512x384 --data-dir "$dir/data" > "$log" 2>&1 &
 pid=$!
 wid=""
-for i in $(seq 300); do
+# A sanitizer build on a busy machine can take most of a minute to show its first frame.
+for i in $(seq 900); do
   wid=$(xdotool search --name Marrowfen 2>/dev/null | head -1) || true
   [ -n "$wid" ] && grep -q "painting complete" "$log" && break
   sleep 0.1
