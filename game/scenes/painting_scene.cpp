@@ -112,7 +112,7 @@ void Build(Engine::Scene&) {
 
   // The cameras come after the logic in the render callback, so stroke previews show.
   // The world scales with the screen's height, like the UI.
-  const Kit::ScreenSpec view{.background = kSky,
+  const Kit::ScreenSetup view{.background = kSky,
                              .cameraName = "Camera Default",
                              .orthographicSize = 384,
                              .worldTaps = true,
@@ -121,7 +121,7 @@ void Build(Engine::Scene&) {
                              .canvasOrder = 10,
                              .matchWidthOrHeight = 1};
   const Kit::Screen screen = Kit::SetUpScreen(view);
-  Kit::ScreenSpec zoomedView = view;
+  Kit::ScreenSetup zoomedView = view;
   zoomedView.cameraName = "Camera Zoomed";
   zoomedView.orthographicSize = 384 * 0.8f;
   Engine::Camera* cameraZoomed = Kit::AddCamera(zoomedView);

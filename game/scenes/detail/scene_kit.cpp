@@ -10,28 +10,28 @@ namespace MFN::Scenes::Kit {
 
 using Engine::GameObject;
 
-Engine::Camera* AddCamera(const ScreenSpec& spec) {
+Engine::Camera* AddCamera(const ScreenSetup& setup) {
   GameObject* go =
-      spec.cameraActive ? GameObject::Create(spec.cameraName) : GameObject::CreateInactive(spec.cameraName);
+      setup.cameraActive ? GameObject::Create(setup.cameraName) : GameObject::CreateInactive(setup.cameraName);
   go->SetTag("MainCamera");
   go->GetTransform()->SetPosition({0, 0, -10});
   auto* camera = go->AddComponent<Engine::Camera>();
-  camera->SetOrthographicSize(spec.orthographicSize);
-  camera->SetBackgroundColor(spec.background);
-  if (spec.worldTaps) go->AddComponent<Engine::Physics2DRaycaster>();
+  camera->SetOrthographicSize(setup.orthographicSize);
+  camera->SetBackgroundColor(setup.background);
+  if (setup.worldTaps) go->AddComponent<Engine::Physics2DRaycaster>();
   return camera;
 }
 
-Screen SetUpScreen(const ScreenSpec& spec) {
+Screen SetUpScreen(const ScreenSetup& setup) {
   Screen screen;
-  screen.camera = AddCamera(spec);
-  GameObject* canvasObject = GameObject::Create(spec.canvasName);
+  screen.camera = AddCamera(setup);
+  GameObject* canvasObject = GameObject::Create(setup.canvasName);
   screen.canvas = canvasObject->AddComponent<Engine::Canvas>();
-  screen.canvas->SetSortingOrder(spec.canvasOrder);
+  screen.canvas->SetSortingOrder(setup.canvasOrder);
   auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
   scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1024, 768};
-  scaler->matchWidthOrHeight = spec.matchWidthOrHeight;
+  scaler->matchWidthOrHeight = setup.matchWidthOrHeight;
   canvasObject->AddComponent<Engine::GraphicRaycaster>();
   screen.ui = canvasObject->GetTransform();
   screen.events = GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();

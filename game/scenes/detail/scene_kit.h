@@ -56,7 +56,7 @@ struct Words {
   Engine::Color colour = Engine::Color::white();
 };
 
-struct ScreenSpec {
+struct ScreenSetup {
   Engine::Color background{};
   std::string cameraName = "Main Camera";
   float orthographicSize = 5;  // half the view height, world units
@@ -76,9 +76,9 @@ struct Screen {
 
 // The camera (tagged "MainCamera"), then the overlay canvas scaled from
 // 1024 x 768 with its raycaster, then the event system.
-Screen SetUpScreen(const ScreenSpec& spec);
+Screen SetUpScreen(const ScreenSetup& setup);
 // One camera as SetUpScreen makes it, for scenes with more than one.
-Engine::Camera* AddCamera(const ScreenSpec& spec);
+Engine::Camera* AddCamera(const ScreenSetup& setup);
 
 class Ui {
  public:
