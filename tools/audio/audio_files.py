@@ -3,6 +3,7 @@ serial (byte-identical run to run), audio configs and the audio catalog."""
 import hashlib
 import json
 import os
+import re
 import struct
 import subprocess
 import wave
@@ -94,3 +95,22 @@ def write_catalog():
     with open(os.path.join(CONTENT, "audio_catalog.json"), "w") as f:
         json.dump({"assets": assets}, f, indent=2)
         f.write("\n")
+
+
+def loudness(wav):
+    """Integrated loudness (LUFS) and sample peak (dBFS) of a file, by FFmpeg's ebur128."""
+    r = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", wav, "-filter_complex", "ebur128=peak=sample",
+                        "-f", "null", "-"], capture_output=True, text=True, check=True)
+    summary = r.stderr[r.stderr.rfind("Summary:"):]
+    integrated = float(re.search(r"I:\s+(-?[\d.]+) LUFS", summary).group(1))
+    peak = float(re.search(r"Peak:\s+(-?[\d.inf]+) dBFS", summary).group(1))
+    return integrated, peak
+
+
+def measure_clip(name, tmp):
+    """Loudness (LUFS), sample peak (dBFS) and length (s) of the stored clip `name`, decoded into `tmp`."""
+    wav = os.path.join(tmp, name + ".check.wav")
+    subprocess.run(["sox", os.path.join(CLIPS, name + ".ogg"), wav], check=True)
+    integrated, peak = loudness(wav)
+    seconds = float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True, check=True).stdout)
+    return integrated, peak, seconds

@@ -21,8 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-from audio_files import CLIPS, to_ogg, write_catalog, write_config
-from make_voice import loudness
+from audio_files import CLIPS, loudness, measure_clip, to_ogg, write_catalog, write_config
 from midi import write_midi
 from scores import ARRANGEMENTS, SCORES
 
@@ -72,10 +71,7 @@ def check(tmp):
     print(f"{'clip':18} {'seconds':>7} {'LUFS':>6} {'peak dBFS':>9}")
     for score in SCORES:
         name = "music_" + score.name
-        wav = os.path.join(tmp, name + ".check.wav")
-        subprocess.run(["sox", os.path.join(CLIPS, name + ".ogg"), wav], check=True)
-        integrated, peak = loudness(wav)
-        seconds = float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True, check=True).stdout)
+        integrated, peak, seconds = measure_clip(name, tmp)
         print(f"{name:18} {seconds:7.2f} {integrated:6.1f} {peak:9.1f}")
 
 

@@ -21,28 +21,17 @@ most natural intonation, the full band up to 16 kHz and no clipped samples
 import argparse
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
 
-from audio_files import CLIPS, CONTENT, to_ogg, write_catalog, write_config
+from audio_files import CLIPS, CONTENT, loudness, measure_clip, to_ogg, write_catalog, write_config
 from voice_lines import GROUPS, LINES
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 TARGET_LUFS = -20.0
 PEAK_CEILING_DB = -1.0
 OGG_QUALITY = 2
-
-
-def loudness(wav):
-    """Integrated loudness (LUFS) and sample peak (dBFS) of a file, by FFmpeg's ebur128."""
-    r = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", wav, "-filter_complex", "ebur128=peak=sample",
-                        "-f", "null", "-"], capture_output=True, text=True, check=True)
-    summary = r.stderr[r.stderr.rfind("Summary:"):]
-    integrated = float(re.search(r"I:\s+(-?[\d.]+) LUFS", summary).group(1))
-    peak = float(re.search(r"Peak:\s+(-?[\d.inf]+) dBFS", summary).group(1))
-    return integrated, peak
 
 
 def speak(name, text, tmp):
@@ -88,10 +77,7 @@ def make_voice(tmp, only=None):
 def check(tmp):
     print(f"{'clip':28} {'LUFS':>7} {'peak dBFS':>9} {'seconds':>7}")
     for name, _ in LINES:
-        wav = os.path.join(tmp, name + ".check.wav")
-        subprocess.run(["sox", os.path.join(CLIPS, name + ".ogg"), wav], check=True)
-        integrated, peak = loudness(wav)
-        seconds = float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True, check=True).stdout)
+        integrated, peak, seconds = measure_clip(name, tmp)
         print(f"{name:28} {integrated:7.1f} {peak:9.1f} {seconds:7.2f}")
 
 
