@@ -2,8 +2,8 @@
 // The activity's states other than capture, each on its own state object
 // under the activity's state machine: the intro (shows the controls and
 // speaks the instructions, then moves on to drawing), drawing (touches paint
-// strokes), the bucket (a tap starts an animated fill) and stickers (no
-// behaviour yet).
+// strokes) and the bucket (a tap starts an animated fill). The sticker
+// state has a file of its own (painting_state_stickers.h).
 #include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -58,7 +58,5 @@ class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputContr
   void Continue(Engine::Vector2) override {}
   void End(Engine::Vector2) override {}
 };
-
-class PaintingStateStickers : public Engine::Component {};
 
 }  // namespace MFN::Painting

@@ -100,7 +100,8 @@ void Build(Engine::Scene&) {
   auto* draw = drawObject->AddComponent<PaintingStateDraw>();
   draw->SetPaintingLogic(logic);
   bucketObject->AddComponent<PaintingStateBucket>()->SetPaintingLogic(logic);
-  stickerObject->AddComponent<PaintingStateStickers>();
+  auto* stickers = stickerObject->AddComponent<PaintingStateStickers>();
+  stickers->SetPaintingLogic(logic);
   auto* capture = captureObject->AddComponent<PaintingStateCapture>();
   capture->m_paintingLogic = logic;
 
@@ -153,7 +154,7 @@ void Build(Engine::Scene&) {
   sparkleRenderer->SetSortingOrder(100);  // above every canvas's layers
 
   logic->m_uiController = screen.canvas;
-  BuildPaintingUI({brushes, logic, intro, draw, capture, sparkles}, Kit::Ui(art, screen.ui));
+  BuildPaintingUI({brushes, logic, intro, draw, capture, sparkles, stickers}, Kit::Ui(art, screen.ui));
 
   root->SetActive(true);
   screen.camera->GetGameObject()->SetActive(true);

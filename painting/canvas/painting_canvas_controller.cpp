@@ -1,6 +1,7 @@
 #include "painting/canvas/painting_canvas_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/app.h"
@@ -25,6 +26,7 @@
 #include "painting/brush/painting_brush.h"
 #include "painting/canvas/detail/image_pixels.h"
 #include "painting/canvas/detail/save_worker.h"
+#include "painting/canvas/detail/sticker_stamps.h"
 #include "painting/canvas/painting_layer_drawing.h"
 #include "painting/canvas/painting_layer_outline.h"
 #include "painting/canvas/painting_logic.h"
@@ -54,7 +56,7 @@ std::vector<PaintingCanvasController*>& LiveCanvases() {
 }
 }  // namespace
 
-PaintingCanvasController::PaintingCanvasController() {
+PaintingCanvasController::PaintingCanvasController() : m_stickers(std::make_unique<detail::StickerStamps>()) {
   LiveCanvases().push_back(this);
   // The end of a run waits for every line to end and its save to be queued.
   Engine::App::AddPendingWork("PaintingCanvasLines", [] {
@@ -431,11 +433,24 @@ void PaintingCanvasController::RunLinePassesWithOwnRandom(int lineId, Tools::Pai
   std::erase_if(m_waitingInputs, [lineId](const WaitingInput& input) { return input.lineId == lineId; });
 }
 
+void PaintingCanvasController::StampSticker(const std::string& name, Engine::Texture2D* art, Engine::Vector2 position,
+                                            float scale, float rotation) {
+  MFN_WARN_FAIL_COND(!art, kLog, "Sticker '" + name + "' has no picture; nothing is stamped");
+  MFN_WARN_FAIL_COND(!(scale > 0) || !std::isfinite(position.x) || !std::isfinite(position.y), kLog,
+                     "Sticker '" + name + "' has no size or place; nothing is stamped");
+  if (!renderTexture()) return;
+  if (m_recording) m_record.AddSticker(name, Engine::Time::RealtimeSinceStartup(), position, scale, rotation);
+  m_stickers->Add(art, position, scale, rotation);
+  RequestSave();
+}
+
 void PaintingCanvasController::Render(Engine::CommandBuffer& commandBuffer) {
-  if (m_contextByLineId.empty() || !renderTexture()) return;
+  if ((m_contextByLineId.empty() && m_stickers->Empty()) || !renderTexture()) return;
   commandBuffer.SetRenderTarget(renderTexture());
   commandBuffer.SetViewProjectionMatrices(m_cameraViewMatrix, m_cameraProjectionMatrix);
   if (m_recording) m_record.Add(PaintingStrokeRecord::EventType::Pass);
+  // Stickers sit where brush stamps do: brushOffset in front of the canvas.
+  if (!m_stickers->Empty()) m_stickers->Record(commandBuffer, *this, m_brushOffset + GetTransform()->Position().z);
   // Newest line first; a line whose last point has had its pass is dropped.
   std::vector<int> ids;
   ids.reserve(m_contextByLineId.size());

@@ -42,6 +42,7 @@ class PaintingLayerDrawing;
 class PaintingLayerOutline;
 namespace detail {
 struct SaveJob;
+class StickerStamps;
 }
 
 class PaintingCanvasController : public PaintingInputReciever, public Tools::IPaintingCanvas {
@@ -82,9 +83,18 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
   void EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) override;
 
-  // Records this canvas's target and view into `commandBuffer` and runs the
-  // brush passes of every open line, newest line first: one pass, or one
-  // per input point when several arrived since the line's last pass.
+  // A sticker, `art` (named `name` in the stroke record), centred on a
+  // world position, `scale` world units per pixel of its picture, turned
+  // `rotation` degrees: stamped into the drawing at the next pass, kept
+  // inside the page's mask, then saved and taken as a history step like a
+  // finished line. The picture must live until that pass.
+  void StampSticker(const std::string& name, Engine::Texture2D* art, Engine::Vector2 position, float scale,
+                    float rotation = 0);
+
+  // Records this canvas's target and view into `commandBuffer`, stamps the
+  // waiting stickers and runs the brush passes of every open line, newest
+  // line first: one pass, or one per input point when several arrived
+  // since the line's last pass.
   void Render(Engine::CommandBuffer& commandBuffer);
   // Starts a save when one is due and no line is open.
   void CheckSnapshot();
@@ -215,6 +225,7 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   bool m_recording = true;
   // Each open line's own random sequence, so its jitter is the same when replayed.
   std::vector<std::pair<int, Engine::Random::State>> m_randomByLineId;
+  std::unique_ptr<detail::StickerStamps> m_stickers;  // stickers waiting for the next pass
   PaintingCanvasSnapshot m_snapshot;  // the drawing as of the last history step
   uint64_t m_versionAtStep = 0;       // the drawing's content version then
 };

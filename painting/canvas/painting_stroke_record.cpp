@@ -117,6 +117,17 @@ void PaintingStrokeRecord::AddInput(EventType type, int lineId, float time, Engi
 
 void PaintingStrokeRecord::Add(EventType marker) { Byte(uint8_t(marker)); }
 
+void PaintingStrokeRecord::AddSticker(const std::string& name, float time, Engine::Vector2 position, float scale,
+                                      float rotation) {
+  Byte(uint8_t(EventType::Sticker));
+  Text(name);
+  Float(time);
+  Float(position.x);
+  Float(position.y);
+  Float(scale);
+  Float(rotation);
+}
+
 bool PaintingStrokeRecord::Adopt(std::vector<uint8_t> bytes, std::string& error) {
   if (!Parse(bytes, error)) return false;
   if (bytes.capacity() < c_reserveBytes + bytes.size()) bytes.reserve(c_reserveBytes + bytes.size());
@@ -156,6 +167,10 @@ std::optional<std::vector<PaintingStrokeRecord::Event>> PaintingStrokeRecord::Pa
       case EventType::Point:
       case EventType::End:
         ok = r.Point(e) && r.Float(e.scale);
+        break;
+      case EventType::Sticker:
+        ok = r.Text(e.sticker) && r.Float(e.time) && r.Float(e.position.x) && r.Float(e.position.y) &&
+             r.Float(e.scale) && r.Float(e.rotation);
         break;
       case EventType::Visit:
       case EventType::Pass:

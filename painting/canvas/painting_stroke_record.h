@@ -5,8 +5,9 @@
 // the canvas's brush contexts: each line's start (brush, colour, spacing,
 // scale, region flag and the seed of its own random numbers), every input
 // point with its time and the line's scale then (fills grow it), the brush
-// passes that ran while a line was open, clears, undos, redos, and a
-// marker where each visit of the page began (a visit's history ends there).
+// passes that ran while a line was open, clears, undos, redos, stickers
+// (which picture, where, how large and turned how far), and a marker where
+// each visit of the page began (a visit's history ends there).
 //
 // Binary, little-endian: "MFNS", version byte, then events of one type byte
 // each followed by their fields (ids as zigzag varints, text as a varint
@@ -27,7 +28,7 @@ class PaintingStrokeRecord {
  public:
   // Resume: what came before is lost (a damaged or missing record of a saved
   // picture), so the record cannot be replayed from the starting picture.
-  enum class EventType : uint8_t { Visit = 1, Begin, Point, End, Pass, Undo, Redo, Clear, Resume };
+  enum class EventType : uint8_t { Visit = 1, Begin, Point, End, Pass, Undo, Redo, Clear, Resume, Sticker };
 
   struct LineStart {
     std::string brush;  // the brush's name (its file's stem)
@@ -39,10 +40,12 @@ class PaintingStrokeRecord {
   struct Event {
     EventType type = EventType::Pass;
     int lineId = 0;        // Begin, Point, End
-    float time = 0;        // Begin, Point, End: seconds, the input point's time
-    Engine::Vector2 position;
-    float scale = 1;       // Point, End: the line's scale at that point
+    float time = 0;        // Begin, Point, End, Sticker: seconds, the input point's time
+    Engine::Vector2 position;  // Sticker: its centre, world units
+    float scale = 1;           // Point, End: the line's scale at that point; Sticker: world units per picture pixel
+    float rotation = 0;        // Sticker: degrees anticlockwise
     LineStart start;       // Begin
+    std::string sticker;   // Sticker: the sticker's name
   };
 
   static constexpr size_t c_reserveBytes = size_t(1) << 18;
@@ -58,6 +61,8 @@ class PaintingStrokeRecord {
     AddInput(EventType::End, lineId, time, position, scale);
   }
   void Add(EventType marker);  // Pass, Undo, Redo, Clear, Resume
+  // A sticker stamped into the drawing at the next pass.
+  void AddSticker(const std::string& name, float time, Engine::Vector2 position, float scale, float rotation);
 
   const std::vector<uint8_t>& Bytes() const { return m_bytes; }
   size_t Size() const { return m_bytes.size(); }

@@ -40,7 +40,7 @@ void PaintingStrokeReplay::Schedule() {
   float last = 0;
   for (size_t i = 0; i < m_events.size(); ++i) {
     const auto& e = m_events[i];
-    if (e.type == Type::Begin || e.type == Type::Point || e.type == Type::End) {
+    if (e.type == Type::Begin || e.type == Type::Point || e.type == Type::End || e.type == Type::Sticker) {
       if (timed) clock += std::clamp(e.time - last, 0.0f, c_maxPause);
       last = e.time;
       timed = true;
@@ -49,10 +49,12 @@ void PaintingStrokeReplay::Schedule() {
   }
 }
 
-void PaintingStrokeReplay::Start(PaintingLogic& logic, PaintingCanvasController& canvas, BrushLookup brushes) {
+void PaintingStrokeReplay::Start(PaintingLogic& logic, PaintingCanvasController& canvas, BrushLookup brushes,
+                                 StickerLookup stickers) {
   m_logic = &logic;
   m_canvas = &canvas;
   m_brushes = std::move(brushes);
+  m_stickers = std::move(stickers);
   m_lines.clear();
   m_next = 0;
   m_clock = 0;
@@ -130,6 +132,16 @@ void PaintingStrokeReplay::Play(const PaintingStrokeRecord::Event& e) {
       m_canvas->ClearNow();
       m_logic->CommitStepNow();
       break;
+    case Type::Sticker: {
+      Engine::Texture2D* art = m_stickers ? m_stickers(e.sticker) : nullptr;
+      if (!art) {
+        kLog.Warning("Stroke record " + m_source + " names a sticker '" + e.sticker +
+                     "' that is not there; it is left out");
+        break;
+      }
+      m_canvas->StampSticker(e.sticker, art, e.position, e.scale, e.rotation);
+      break;
+    }
     case Type::Resume:
       break;
   }

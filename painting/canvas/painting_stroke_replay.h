@@ -4,7 +4,8 @@
 // was made. Each recorded line is begun with its own brush, colour, scale,
 // region flag and random seed, fed its input points with their times, and
 // run through the same brush passes, clears, undos and redos as it was
-// live, so the replay ends on the very pixels of the saved picture.
+// live, and each sticker is stamped with its picture where it was placed,
+// so the replay ends on the very pixels of the saved picture.
 //
 // The replay canvas belongs to a painting logic of its own that no camera
 // drives (its passes are run here) and whose canvas records nothing and
@@ -18,6 +19,10 @@
 #include "painting/brush/painting_line_config.h"
 #include "painting/canvas/painting_stroke_record.h"
 
+namespace Engine {
+class Texture2D;
+}
+
 namespace FernHall::Games::Painting {
 
 class PaintingCanvasController;
@@ -30,6 +35,8 @@ class PaintingBrush;
 class PaintingStrokeReplay {
  public:
   using BrushLookup = std::function<Tools::PaintingBrush*(const std::string& name)>;
+  // A sticker's picture by its name; it must live until the replay ends.
+  using StickerLookup = std::function<Engine::Texture2D*(const std::string& name)>;
   static constexpr float c_maxPause = 0.3f;  // seconds of record time
 
   // Reads a record; false, with one log line naming `source`, when it is
@@ -37,7 +44,8 @@ class PaintingStrokeReplay {
   bool Load(const std::vector<uint8_t>& bytes, const std::string& source);
   // Starts playing into `canvas` (cleared to its starting picture first),
   // a canvas of `logic`. Both must outlive the replay or end it first.
-  void Start(PaintingLogic& logic, PaintingCanvasController& canvas, BrushLookup brushes);
+  // Without `stickers` a recorded sticker is left out (logged).
+  void Start(PaintingLogic& logic, PaintingCanvasController& canvas, BrushLookup brushes, StickerLookup stickers = {});
   // Plays what falls within the next `seconds` of real time at `speed`.
   void Advance(float seconds, float speed);
   // Plays everything that is left.
@@ -65,6 +73,7 @@ class PaintingStrokeReplay {
   PaintingLogic* m_logic = nullptr;
   PaintingCanvasController* m_canvas = nullptr;
   BrushLookup m_brushes;
+  StickerLookup m_stickers;
   std::vector<Line> m_lines;
   std::string m_source;
 };

@@ -21,6 +21,7 @@ class PaintingLogic;
 class PaintingStateCapture;
 class PaintingStateDraw;
 class PaintingStateIntro;
+class PaintingStateStickers;
 }  // namespace MFN::Painting
 
 namespace MFN::Scenes::detail {
@@ -53,10 +54,14 @@ struct PaintingSceneParts {
   MFN::Painting::PaintingStateDraw* draw = nullptr;
   MFN::Painting::PaintingStateCapture* capture = nullptr;
   Engine::ParticleSystem* brushSparkles = nullptr;
+  MFN::Painting::PaintingStateStickers* stickers = nullptr;
 };
 // The activity's controls on the overlay canvas (`ui`'s parent), wired to the parts.
 void BuildPaintingUI(const PaintingSceneParts& parts, const Kit::Ui& ui);
 // Undo, redo and the fresh page, beside the tool column.
 void BuildPageEdits(const PaintingSceneParts& parts, const Kit::Ui& ui);
+// The sticker tray in the palette's place (hidden while it shows), its
+// sizes and the lifted sticker, wired to the sticker state.
+void BuildStickerTray(const PaintingSceneParts& parts, const Kit::Ui& ui, Engine::GameObject* palette);
 
 }  // namespace MFN::Scenes::detail

@@ -1,6 +1,6 @@
 // The stroke record of a page and its replay: strokes of jittering and
-// plain brushes, a fill, the eraser, undo, redo and a fresh page over two
-// visits are replayed through the real brush engine into another canvas,
+// plain brushes, a fill, stickers, the eraser, undo, redo and a fresh page
+// over two visits are replayed through the real brush engine into another canvas,
 // which ends on exactly the pixels of the saved picture. Damaged records
 // give one log line and no replay.
 #include <gtest/gtest.h>
@@ -34,6 +34,13 @@ class StrokeReplayTest : public CanvasTest {
     m_entry = Entry(120, 90, true, true);
     m_entry.SetMaskSprite(MakeSprite(120, 90, {250, 245, 230, 255}, 1, "Mask"));
     m_entry.SetRegionTexture(MakeSplitTexture(120, 90, {200, 0, 0, 255}, {0, 0, 200, 255}));
+    // A sticker picture with soft, see-through edges, so its blending counts.
+    m_sticker = std::make_shared<Engine::Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        m_sticker->SetPixel(x, y, Engine::Color(float(x) / 15, 0.4f, float(y) / 15, std::min(1.0f, float(x + y) / 16)));
+    m_sticker->SetFilterMode(Engine::FilterMode::Bilinear);
+    m_sticker->Apply();
   }
   void Stroke(PaintingCanvasController* canvas, int id, const char* brush, Engine::Color colour,
               Engine::Vector2 from, Engine::Vector2 to) {
@@ -74,7 +81,7 @@ class StrokeReplayTest : public CanvasTest {
     return m_canvas;
   }
   // Plays the saved record into a canvas of a logic of its own; its pixels.
-  std::vector<Engine::Color32> Replay(const std::vector<uint8_t>& record) {
+  std::vector<Engine::Color32> Replay(const std::vector<uint8_t>& record, bool withStickers = true) {
     Engine::GameObject* root = Engine::GameObject::CreateInactive("Replay");
     auto* logic = root->AddComponent<Painting::PaintingLogic>();
     root->SetActive(true);
@@ -88,7 +95,11 @@ class StrokeReplayTest : public CanvasTest {
     logic->AddCanvas(canvas);
     PaintingStrokeReplay replay;
     EXPECT_TRUE(replay.Load(record, "page.strokes"));
-    replay.Start(*logic, *canvas, [this](const std::string& name) { return m_brushes[name].get(); });
+    replay.Start(
+        *logic, *canvas, [this](const std::string& name) { return m_brushes[name].get(); },
+        [this, withStickers](const std::string& name) {
+          return withStickers && name == "gradient" ? m_sticker.get() : nullptr;
+        });
     for (int i = 0; i < 100000 && !replay.Done(); ++i) replay.Advance(1.0f / 60, 4);
     EXPECT_TRUE(replay.Done());
     const Engine::RenderTexture& rt = *canvas->renderTexture();
@@ -96,6 +107,7 @@ class StrokeReplayTest : public CanvasTest {
   }
 
   std::map<std::string, std::shared_ptr<Tools::PaintingBrush>> m_brushes;
+  std::shared_ptr<Engine::Texture2D> m_sticker;
   Painting::PaintingPageCanvas m_entry;
   PaintingCanvasController* m_canvas = nullptr;
 };
@@ -105,6 +117,8 @@ TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
   Stroke(canvas, 1, "marker", {1, 0, 0, 1}, {-50, -30}, {50, 20});
   Stroke(canvas, 2, "crayon", {0, 0.6f, 1, 1}, {-40, 30}, {40, -35});  // jittering sizes
   Fill(canvas, 3, {30, 0}, {1, 0.8f, 0, 1});
+  canvas->StampSticker("gradient", m_sticker.get(), {-20.3f, 10.6f}, 2.5f, 30);  // turned, between pixels
+  Frames(1);
   Edit(PageEdit::Undo);
   Edit(PageEdit::Redo);
   Stroke(canvas, 4, "eraser", {1, 1, 1, 1}, {-55, 0}, {55, 0});
@@ -114,6 +128,10 @@ TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
   Stroke(canvas, 1, "marker", {0.2f, 0.8f, 0.2f, 1}, {-50, 35}, {50, 35});
   Edit(PageEdit::Clear);
   Edit(PageEdit::Undo);  // the fresh page is taken back
+  canvas->StampSticker("gradient", m_sticker.get(), {40, -30}, 1.5f);  // half off the page
+  Frames(1);
+  canvas->StampSticker("gradient", m_sticker.get(), {0, 0}, 1);
+  Edit(PageEdit::Undo);  // a sticker that was taken back
   Stroke(canvas, 2, "crayon", {0.5f, 0, 0.5f, 1}, {0, -40}, {-50, 40});
   ASSERT_TRUE(RunUntil([&] { return !canvas->IsSaveDue() && !canvas->IsSaving(); }));
   PaintingCanvasController::WaitForPendingSaves();
@@ -123,16 +141,25 @@ TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
   ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(*canvas->PngPath()), saved, error)) << error;
   auto record = Engine::Files::ReadBytes(*canvas->StrokesPath());
   ASSERT_TRUE(record);
+  auto differing = [&](const std::vector<Engine::Color32>& replayed) {
+    int count = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const uint8_t* p = saved.Row(y) + size_t(x) * 4;
+        const Engine::Color32 q = replayed[size_t(y) * 120 + size_t(x)];
+        count += !(p[0] == q.r && p[1] == q.g && p[2] == q.b && p[3] == q.a);
+      }
+    return count;
+  };
   const std::vector<Engine::Color32> replayed = Replay(*record);
   ASSERT_EQ(replayed.size(), size_t(120 * 90));
-  int differing = 0;
-  for (int y = 0; y < 90; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const uint8_t* p = saved.Row(y) + size_t(x) * 4;
-      const Engine::Color32 q = replayed[size_t(y) * 120 + size_t(x)];
-      differing += !(p[0] == q.r && p[1] == q.g && p[2] == q.b && p[3] == q.a);
-    }
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differing(replayed), 0);
+  {
+    // Without the stickers' pictures the replay leaves them out, says so, and ends elsewhere.
+    Engine::LogCapture log;
+    EXPECT_GT(differing(Replay(*record, false)), 100);
+    EXPECT_EQ(log.CountContaining("names a sticker 'gradient' that is not there"), 3);
+  }
   // Not a blank page: the strokes are there.
   EXPECT_NE(replayed, std::vector<Engine::Color32>(replayed.size(), Engine::Color32{250, 245, 230, 255}));
 }
