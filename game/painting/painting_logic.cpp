@@ -1,5 +1,6 @@
 #include "game/painting/painting_logic.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -61,6 +62,7 @@ void PaintingLogic::LoadConfig() {
   // A page from the colouring book when one was picked, else the character's page.
   const std::string& book = Manager::Instance()->BookPage();
   const std::string address = book.empty() ? ConfigAddress(m_assetConfigsPath, Manager::Instance()->Character(), 0) : book;
+  m_configAddress = address;
   Engine::Ref<PaintingLogic> self(this);
   m_configLoadHandle = Engine::AssetLoader::LoadAssetsAsync<PaintingPageConfig>(
       address, [self](const std::shared_ptr<PaintingPageConfig>& config) {
@@ -118,6 +120,29 @@ void PaintingLogic::CreateCanvases() {
     canvas->Init(this, &entries[i], m_activePageConfig->name() + "-" + std::to_string(i), i);
     AddCanvas(canvas);
   }
+}
+
+std::optional<FernHall::Games::Painting::PaintingReplayLink> PaintingLogic::ReplayLink() const {
+  using FernHall::Games::Painting::PaintingStrokeRecord;
+  if (!m_activePageConfig) return std::nullopt;
+  FernHall::Games::Painting::PaintingReplayLink link;
+  link.page = m_configAddress;
+  for (const auto& ref : canvases()) {
+    const PaintingCanvasController* canvas = ref.Get();
+    if (!canvas || !canvas->IsInitialised()) continue;
+    std::string error;
+    auto events = PaintingStrokeRecord::Parse(canvas->strokeRecord().Bytes(), error);
+    const bool reachesBack = events && std::none_of(events->begin(), events->end(), [](const auto& e) {
+                               return e.type == PaintingStrokeRecord::EventType::Resume;
+                             });
+    if (!reachesBack) {
+      kLog.Info("Canvas " + canvas->id() + " has no whole stroke record; the picture is kept without a replay");
+      return std::nullopt;
+    }
+    link.canvases.push_back({canvas->index(), canvas->id(), canvas->position(), canvas->strokeRecord().Bytes(), {}});
+  }
+  if (link.canvases.empty()) return std::nullopt;
+  return link;
 }
 
 void PaintingLogic::LoadComplete() {

@@ -6,6 +6,7 @@
 // Tool and colour choices pass through it and are broadcast to listeners.
 // Lives as long as the painting scene; releases its page on destruction.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_handle.h"
@@ -17,6 +18,7 @@
 #include "game/painting/painting_types.h"
 #include "painting/brush/painting_point_color.h"
 #include "painting/canvas/painting_logic.h"
+#include "painting/canvas/painting_replay_link.h"
 
 namespace Engine {
 class Canvas;
@@ -63,6 +65,12 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void UE_FreshPage();
 
   PaintingPageConfig* config() const { return m_activePageConfig.get(); }
+  // The asset address the page was loaded from.
+  const std::string& configAddress() const { return m_configAddress; }
+  // What a replay of the page as it stands now needs (the picture's name
+  // and size are left for the caller); none when a canvas's record does
+  // not reach back to the page's starting picture.
+  std::optional<FernHall::Games::Painting::PaintingReplayLink> ReplayLink() const;
   PaintingToolType currentSelectedTool() const { return m_currentSelectedTool; }
   Engine::SceneStateMachine* stateMachine() const { return m_stateMachine.Get(); }
 
@@ -94,6 +102,7 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   Engine::Ref<Engine::SceneStateMachine> m_stateMachine;
   PaintingToolType m_currentSelectedTool = PaintingToolType::Brush;
   Engine::AsyncOperationHandle m_configLoadHandle;
+  std::string m_configAddress;
 };
 
 }  // namespace MFN::Painting

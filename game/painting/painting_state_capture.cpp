@@ -171,7 +171,10 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
     picture = resized.get();
   }
   // The gallery encodes the picture before it returns, so the resized copy may go after it.
-  if (m_canSaveToCameraRoll) SaveImageToCameraRoll(*picture);
+  if (m_canSaveToCameraRoll) {
+    PaintingLogic* logic = m_paintingLogic.Get();
+    SaveImageToCameraRoll(*picture, logic ? logic->ReplayLink() : std::nullopt);
+  }
 
   // The card shows the picture exactly as it was saved.
   if (resized) m_savedPicture = std::move(resized);
@@ -211,14 +214,21 @@ std::string PaintingStateCapture::GalleryFileName() {
   return text;
 }
 
-void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture) {
+void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture,
+                                                 std::optional<FernHall::Games::Painting::PaintingReplayLink> replay) {
   kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
-  GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), [](bool success, const std::string&) {
+  auto saved = [replay = std::move(replay)](bool success, const std::string& path) mutable {
     if (success)
       kLogPaintingStateCapture.Info("Saved image to gallery Successfully!");
     else
       kLogPaintingStateCapture.Warning("Image Failed save to gallery!");
-  });
+    if (!success || !replay) return;
+    // Under the name the album gave it (a taken name gets a number).
+    replay->picture = path.substr(path.find_last_of('/') + 1);
+    replay->pictureBytes = FernHall::Games::Painting::PaintingReplayLink::FileBytes(path);
+    replay->Save();
+  };
+  GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), std::move(saved));
 }
 
 void PaintingStateCapture::HandleCaptureTransistionComplete() {

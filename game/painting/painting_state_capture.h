@@ -7,6 +7,7 @@
 // current tool's state. The screen texture is kept for later captures.
 // PaintingStateComplete is an empty state kept for authored scenes.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_key.h"
@@ -17,6 +18,7 @@
 #include "engine/render/texture2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/window_panel.h"
+#include "painting/canvas/painting_replay_link.h"
 
 namespace MFN::Painting {
 
@@ -72,7 +74,9 @@ class PaintingStateCapture : public Engine::Component {
   void ChangeStateOne();
   void Capture();
   Engine::Routine CaptureRoutine();
-  void SaveImageToCameraRoll(const Engine::Texture2D& texture);
+  // A saved picture keeps `replay` (the page's records as they were) beside it.
+  void SaveImageToCameraRoll(const Engine::Texture2D& texture,
+                             std::optional<FernHall::Games::Painting::PaintingReplayLink> replay);
   void HandleCaptureTransistionComplete();
   void ReturnToTool();
   void ShowCountdown(const char* state);

@@ -1,15 +1,22 @@
 #include "game/scenes/pictures_scene.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui.h"
+#include "game/painting/painting_picture_replay.h"
 #include "game/painting/painting_state_capture.h"
 #include "game/scenes/detail/menu_scene_parts.h"
+#include "game/scenes/detail/painting_scene_parts.h"
 #include "game/scenes/detail/scene_art.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/globals.h"
 #include "game/shell/my_pictures_gallery.h"
 #include "game/shell/parent_gate_old.h"
+#include "painting/brush/material/brush_asset_resolver.h"
 
 namespace MFN::Scenes {
 
@@ -91,6 +98,14 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   next->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_NextPicture();
   });
+  // Big and plain at the picture's corner: how it was painted, played again.
+  Engine::Button* replay = in.AddButton({.name = "ReplayPicture", .pos = {-330, -262}, .size = {132, 132}},
+                                        {.art = "menus/replay.png", .touch = true});
+  replay->onClick.Subscribe([self] {
+    if (auto* g = self.Get()) g->UE_Replay();
+  });
+  gallery->m_replayButton = replay->GetGameObject();
+  replay->GetGameObject()->SetActive(false);
   Engine::Button* close = in.AddButton({.name = "CloseViewer", .pos = {-64, -60}, .size = {96, 96}, .anchor = {1, 1}},
                                        {.art = "menus/close.png", .touch = true});
   close->onClick.Subscribe([self] {
@@ -107,17 +122,36 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   viewer->GetGameObject()->SetActive(false);
 }
 
+// Replays paint with the activity's brushes, loaded by the names their records give.
+Painting::PaintingPictureReplay* AddReplay(Engine::GameObject* root) {
+  FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
+  Engine::Ref<detail::PaintingBrushes> brushes = root->AddComponent<detail::PaintingBrushes>();
+  auto* replay = root->AddComponent<Painting::PaintingPictureReplay>();
+  replay->m_brushes = [brushes](const std::string& name) -> FernHall::Games::Painting::Tools::PaintingBrush* {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+      return std::isalnum(c) || c == '_' || c == '-';
+    });
+    auto* b = brushes.Get();
+    return plain && b ? b->Get(name) : nullptr;
+  };
+  return replay;
+}
+
 void Build(Engine::Scene&) {
   Engine::GameObject* root = Engine::GameObject::Create(Globals::kPicturesScene);
   AddLauncher(root);
   auto* art = root->AddComponent<SceneArt>("[PicturesScene]");
-  const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
+  const Kit::Screen screen = Kit::SetUpScreen({.background = MenuParts::kSky});
+  // The page a replay builds is drawn by its own camera only.
+  screen.camera->SetCullingMask(~(1 << Painting::PaintingPictureReplay::c_layer));
+  const Kit::Ui ui(art, screen.ui);
   ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
   ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"My pictures", 52, MenuParts::kInk});
 
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
   auto* gallery = holder->AddComponent<MyPicturesGallery>();
   gallery->m_album = MFN::Painting::PaintingStateCapture::kAlbum;
+  gallery->m_replay = AddReplay(root);
   BuildGrid(ui, gallery);
   Engine::Ref<MyPicturesGallery> self(gallery);
   Engine::Button* home = ui.AddButton({.name = "PicturesHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},

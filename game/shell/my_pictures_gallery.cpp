@@ -1,6 +1,7 @@
 #include "game/shell/my_pictures_gallery.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
@@ -41,6 +42,7 @@ void MyPicturesGallery::Update() {
   for (const Tile& tile : m_tiles) Spin(tile.loading.Get(), dt * 270);
   Spin(m_viewerLoading.Get(), dt * 270);
   if (m_viewing >= 0) HandleSwipe();
+  if (m_replaying) ShowReplayFrame();
 }
 
 void MyPicturesGallery::Spin(Engine::GameObject* mark, float degrees) {
@@ -67,12 +69,51 @@ void MyPicturesGallery::HandleSwipe() {
   if (down) {
     m_swiping = true;
     m_swipeStart = x;
+    m_tapDuringReplay = m_replaying;
   } else if (up && m_swiping) {
     m_swiping = false;
     const float dx = x - m_swipeStart;
     if (dx <= -c_swipePixels) UE_NextPicture();
     if (dx >= c_swipePixels) UE_PreviousPicture();
+    // A tap, not a swipe, while a replay plays: to its end.
+    if (std::abs(dx) < c_swipePixels && m_tapDuringReplay && m_replaying) UE_SkipReplay();
   }
+}
+
+void MyPicturesGallery::UE_Replay() {
+  PictureReplay* replay = m_replay.Get();
+  if (!replay || m_viewing < 0 || m_replaying) return;
+  if (!replay->Play(m_pictures[size_t(m_viewing)].path)) {
+    ShowViewer();  // it turned out to have none: no button
+    return;
+  }
+  m_replaying = true;
+  ShowReplayFrame();
+}
+
+void MyPicturesGallery::UE_SkipReplay() {
+  if (PictureReplay* replay = m_replay.Get(); replay && m_replaying) replay->SkipToEnd();
+}
+
+void MyPicturesGallery::StopReplay() {
+  if (!m_replaying) return;
+  m_replaying = false;
+  if (PictureReplay* replay = m_replay.Get()) replay->Stop();
+}
+
+// The replay in place of the picture while it plays (the spinning mark
+// until its page is ready); the picture again once it has ended.
+void MyPicturesGallery::ShowReplayFrame() {
+  PictureReplay* replay = m_replay.Get();
+  if (!replay || !replay->Playing()) {
+    m_replaying = false;
+    ShowViewer();
+    return;
+  }
+  if (auto* button = m_replayButton.Get()) button->SetActive(false);
+  Engine::Sprite* frame = replay->Frame();
+  if (auto* loading = m_viewerLoading.Get()) loading->SetActive(!frame);
+  if (auto* image = m_viewerPicture.Get(); image && frame) image->SetSprite(frame);
 }
 
 void MyPicturesGallery::Refresh() {
@@ -166,8 +207,16 @@ void MyPicturesGallery::ShowViewer() {
   // The thumbnail stands in until the full picture is decoded.
   const Thumbnail& thumb = m_thumbnails[picture.path];
   const bool loaded = m_viewerPath == picture.path && m_viewerTexture;
-  if (auto* image = m_viewerPicture.Get()) image->SetSprite(loaded ? m_viewerSprite.get() : thumb.sprite.get());
-  if (auto* loading = m_viewerLoading.Get()) loading->SetActive(!loaded && !thumb.failed);
+  if (m_replaying) {
+    ShowReplayFrame();
+  } else {
+    if (auto* image = m_viewerPicture.Get()) image->SetSprite(loaded ? m_viewerSprite.get() : thumb.sprite.get());
+    if (auto* loading = m_viewerLoading.Get()) loading->SetActive(!loaded && !thumb.failed);
+    if (auto* button = m_replayButton.Get()) {
+      PictureReplay* replay = m_replay.Get();
+      button->SetActive(!thumb.failed && replay && replay->HasReplay(picture.path));
+    }
+  }
   if (m_viewerPath == picture.path) return;
   m_viewerPath = picture.path;
   m_viewerTexture.reset();
@@ -188,6 +237,7 @@ void MyPicturesGallery::ShowViewer() {
 
 void MyPicturesGallery::UE_NextPicture() {
   if (m_viewing < 0 || m_viewing + 1 >= int(m_pictures.size())) return;
+  StopReplay();
   ++m_viewing;
   m_page = m_viewing / c_tilesPerPage;
   ShowPage();
@@ -196,6 +246,7 @@ void MyPicturesGallery::UE_NextPicture() {
 
 void MyPicturesGallery::UE_PreviousPicture() {
   if (m_viewing <= 0) return;
+  StopReplay();
   --m_viewing;
   m_page = m_viewing / c_tilesPerPage;
   ShowPage();
@@ -203,6 +254,7 @@ void MyPicturesGallery::UE_PreviousPicture() {
 }
 
 void MyPicturesGallery::UE_CloseViewer() {
+  StopReplay();
   m_viewing = -1;
   m_swiping = false;
   if (auto* viewer = m_viewer.Get()) viewer->SetActive(false);
@@ -239,8 +291,10 @@ void MyPicturesGallery::UE_AskToDelete() {
 
 void MyPicturesGallery::DeleteShown() {
   const Engine::GalleryPicture picture = m_pictures[size_t(m_viewing)];
+  StopReplay();
   if (!Engine::GalleryPictures::Delete(m_album, picture.fileName)) return;
   kLog.Info("Deleted " + picture.path);
+  if (PictureReplay* replay = m_replay.Get()) replay->Forget(picture.path);
   const int next = m_viewing;
   Refresh();
   if (m_pictures.empty()) {

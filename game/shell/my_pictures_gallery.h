@@ -7,7 +7,9 @@
 // for grown-ups: it waits behind the code gate. The album folder is read
 // again every c_refreshSeconds, so pictures added or removed outside the
 // game show up; a picture that will not decode gets one log line and an
-// empty tile, and the rest show.
+// empty tile, and the rest show. A picture taken in the game can also be
+// replayed in the viewer, stroke by stroke (see PictureReplay): a tap on
+// the picture during a replay skips to its end.
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/services/gallery_pictures.h"
+#include "game/shell/picture_replay.h"
 
 namespace Engine {
 class Image;
@@ -51,6 +54,8 @@ class MyPicturesGallery : public Engine::Component {
   Engine::Ref<Engine::Image> m_viewerPicture;
   Engine::Ref<Engine::GameObject> m_viewerLoading;
   Engine::Ref<ParentGateOld::ParentGate> m_gate;
+  Engine::Ref<PictureReplay> m_replay;             // optional
+  Engine::Ref<Engine::GameObject> m_replayButton;  // shown for a picture with a replay
 
   // Bound to the scene's controls.
   void UE_OpenTile(int tile);
@@ -59,6 +64,8 @@ class MyPicturesGallery : public Engine::Component {
   void UE_CloseViewer();
   void UE_NextPage();
   void UE_PreviousPage();
+  void UE_Replay();       // plays how the picture on show was made
+  void UE_SkipReplay();   // to the end of the replay
   void UE_AskToDelete();  // opens the code gate; the right code deletes the picture on show
   void UE_Back();         // to the title screen
 
@@ -67,6 +74,7 @@ class MyPicturesGallery : public Engine::Component {
   const std::vector<Engine::GalleryPicture>& pictures() const { return m_pictures; }
   int page() const { return m_page; }
   int viewing() const { return m_viewing; }  // index of the picture on show; -1: none
+  bool Replaying() const { return m_replaying; }
   bool ThumbnailReady(const std::string& path) const;
 
  protected:
@@ -86,6 +94,8 @@ class MyPicturesGallery : public Engine::Component {
   void DeleteShown();
   void Spin(Engine::GameObject* mark, float degrees);
   void HandleSwipe();
+  void StopReplay();
+  void ShowReplayFrame();
 
   std::vector<Engine::GalleryPicture> m_pictures;
   std::map<std::string, Thumbnail> m_thumbnails;
@@ -98,6 +108,8 @@ class MyPicturesGallery : public Engine::Component {
   float m_sinceRefresh = 0;
   float m_swipeStart = 0;
   bool m_swiping = false;
+  bool m_tapDuringReplay = false;  // the finger went down while a replay played
+  bool m_replaying = false;        // the viewer shows the replay instead of the picture
 };
 
 }  // namespace MFN::Gallery

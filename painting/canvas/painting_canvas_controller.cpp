@@ -69,7 +69,8 @@ PaintingCanvasController::~PaintingCanvasController() { std::erase(LiveCanvases(
 
 bool PaintingCanvasController::HasUnsavedWork() const {
   const Engine::GameObject* go = GetGameObject();
-  if (!go || !go->ActiveInHierarchy()) return false;
+  // A canvas that replays a record (recording off) has nothing of its own to lose.
+  if (!go || !go->ActiveInHierarchy() || !m_recording) return false;
   return !m_contextByLineId.empty() || m_createSnapshot || m_saveRoutine.IsRunning();
 }
 

@@ -140,7 +140,8 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   bool IsInitialised() const { return m_initalised; }
   bool IsSaving() const { return m_finalSnapshotInProgress; }
   bool IsSaveDue() const { return m_createSnapshot; }
-  // A line is open, or a save is due or being read: ending the program now would lose it.
+  // A line is open, or a save is due or being read: ending the program now would lose it
+  // (never on a canvas that replays a record: it has nothing of its own).
   bool HasUnsavedWork() const;
   int OpenLineCount() const { return int(m_contextByLineId.size()); }
   Tools::PaintingBrushContext* LineContext(int lineId) const;

@@ -8,6 +8,7 @@
   grownups.png     140 x 140  the small grown-ups button (a padlock)
   book.png         140 x 140  the colouring book's button (an open book and a crayon)
   pictures.png     140 x 140  the child's gallery button (a framed picture)
+  replay.png       200 x 200  the gallery's replay button (a round arrow around a play triangle)
   panel.png        720 x 560  rounded panel with a soft border
   pill.png         240 x 96   rounded bar (switches, buttons, number keys; tinted)
   knob.png          80 x 80   white disc with a rim (the switch's knob)
@@ -111,6 +112,28 @@ def pictures():
     c.save(os.path.join(OUT, "pictures.png"))
 
 
+def replay():
+    """Play how a picture was painted: a white arrow running round a play triangle, on a round violet button."""
+    c = Canvas(200, 200)
+    c.circle(100, 106, 92, (90, 40, 140))
+    c.circle(100, 100, 92, (170, 90, 220))
+    c.circle(100, 92, 76, (190, 120, 235))
+    cx, cy, r, width = 100, 100, 58, 14
+    gap = math.radians(60)  # the open end of the arrow's circle, at the top right
+
+    def arc(x, y):
+        dx, dy = x - cx, y - cy
+        ang = math.atan2(-dy, dx) % (2 * math.pi)  # anticlockwise from the right, y up
+        if ang < gap:
+            return 99
+        return abs(math.hypot(dx, dy) - r) - width / 2
+    c.shape(arc, (cx - r - width, cy - r - width, cx + r + width, cy + r + width), (255, 255, 255))
+    # The arrowhead where the arc ends on the right, pointing up into the gap (the way the arrow runs).
+    c.polygon([(cx + r - 24, cy + 2), (cx + r, cy - 30), (cx + r + 24, cy + 2)], (255, 255, 255))
+    c.polygon([(84, 70), (128, 100), (84, 130)], (255, 255, 255))
+    c.save(os.path.join(OUT, "replay.png"))
+
+
 def panel():
     c = Canvas(720, 560)
     c.rrect(0, 10, 720, 560, 48, (60, 60, 110, 90))
@@ -152,5 +175,5 @@ def close():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    for make in (background, banner, play, grownups, book, pictures, panel, pill, knob, box, close):
+    for make in (background, banner, play, grownups, book, pictures, replay, panel, pill, knob, box, close):
         make()

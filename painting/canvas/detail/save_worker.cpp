@@ -85,14 +85,23 @@ bool Write(SaveJob& job, const std::string& path, const std::vector<uint8_t>& by
   return false;
 }
 
+void WriteAll(SaveJob& job) {
+  if (!job.pngPath.empty()) {
+    // The icon stands for the saved picture: without the PNG it would show a picture that is not there.
+    if (!Write(job, job.pngPath, Engine::PngCodec::Encode(job.png, kPngOptions), "PNG")) return;
+    if (!job.icon.Empty() && !job.iconPath.empty())
+      Write(job, job.iconPath, Engine::JpegCodec::Encode(job.icon, kIconQuality), "icon");
+    if (!job.strokesPath.empty()) Write(job, job.strokesPath, job.strokes, "stroke record");
+  }
+  for (const auto& [path, bytes] : job.files)
+    if (!Write(job, path, bytes, "file")) return;
+}
+
 }  // namespace
 
 void SaveWorker::Run(SaveJob& job) {
-  // The icon stands for the saved picture: without the PNG it would show a picture that is not there.
-  if (!Write(job, job.pngPath, Engine::PngCodec::Encode(job.png, kPngOptions), "PNG")) return;
-  if (!job.icon.Empty() && !job.iconPath.empty())
-    Write(job, job.iconPath, Engine::JpegCodec::Encode(job.icon, kIconQuality), "icon");
-  if (!job.strokesPath.empty()) Write(job, job.strokesPath, job.strokes, "stroke record");
+  WriteAll(job);
+  if (job.written) job.written(job);
 }
 
 Engine::PngEncodeOptions SaveWorker::PngOptions() { return kPngOptions; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/image/image.h"
 #include "engine/services/services.h"
@@ -12,6 +13,8 @@
 #include "game/shell/globals.h"
 #include "game/shell/my_pictures_gallery.h"
 #include "game/shell/parent_gate_old.h"
+#include "painting/canvas/painting_replay_link.h"
+#include "painting/canvas/painting_stroke_record.h"
 #include "tests/game/shell/menu_fixture.h"
 
 namespace Marrowfen::Testing {
@@ -65,6 +68,27 @@ class MyPicturesTest : public MenuFixture {
     return names;
   }
 
+  // A replay link for the album picture `name`: its JSON (`json` "" for the
+  // usual one, naming the picture with `bytes`) and one record.
+  void Link(const std::string& name, const std::string& json, const std::vector<uint8_t>& record, int64_t bytes = -2) {
+    const std::string stem = name.substr(0, name.find('.'));
+    const std::string folder = DataDir() + "/Replays";
+    fs::create_directories(folder);
+    if (bytes == -2) bytes = int64_t(fs::file_size(m_album + "/" + name));
+    nlohmann::json link = {{"picture", name}, {"pictureBytes", bytes}, {"page", "Pages/TestPage"}};
+    link["canvases"] = {{{"index", 0}, {"id", "TestPage-0"}, {"position", {0, 0}}, {"strokes", stem + "-0.strokes"}}};
+    const std::string text = json.empty() ? link.dump() : json;
+    ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + ".json", text));
+    if (!record.empty()) ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + "-0.strokes", record));
+  }
+  static std::vector<uint8_t> GoodRecord() {
+    FernHall::Games::Painting::PaintingStrokeRecord record;
+    record.AddVisit();
+    record.AddBegin(1, {"marker", {1, 0, 0, 1}, 1, 1, false, 7}, 0.5f, {1, 2});
+    record.AddEnd(1, 0.6f, {3, 4}, 1);
+    return record.Bytes();
+  }
+
   std::string m_album;
 };
 
@@ -109,10 +133,49 @@ TEST_F(MyPicturesTest, PicturesAddedOrRemovedOutsideTheGameShowUp) {
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
 }
 
+// Each picture is opened twice; only a picture with a whole link shows the replay button.
+TEST_F(MyPicturesTest, DamagedOrMissingReplaysGiveOneLogLineEachAndThePicturesShowWithoutAReplay) {
+  struct Case {
+    const char* name;
+    bool replay;       // the button shows
+    const char* line;  // part of its one log line; none: silent
+  };
+  const Case cases[] = {
+      {"whole.png", true, nullptr},
+      {"plain.png", false, nullptr},     // taken before replays, or put in the album from outside
+      {"replaced.png", false, nullptr},  // another picture under a linked name
+      {"not-json.png", false, "not-json.json cannot be used (it is not JSON)"},
+      {"no-record.png", false, "no-record.json cannot be used (its record"},
+      {"bad-record.png", false, "bad-record-0.strokes cannot be replayed ("},
+  };
+  for (int i = 0; i < int(std::size(cases)); ++i) Picture(cases[i].name, i + 1, uint8_t(40 * i));
+  Link("whole.png", "", GoodRecord());
+  Link("replaced.png", "", GoodRecord(), 12);
+  Link("not-json.png", "{\"picture\": ", GoodRecord());
+  Link("no-record.png", "", {});
+  Link("bad-record.png", "", {'M', 'F', 'N', 'S', 1, 3});
+  Engine::LogCapture log;
+  MyPicturesGallery* gallery = Open();
+  ASSERT_EQ(gallery->pictures().size(), std::size(cases));
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+      Tap("Card", "Tile" + std::to_string(i));
+      Settle();
+      ASSERT_EQ(gallery->viewing(), i);
+      EXPECT_TRUE(gallery->ThumbnailReady(m_album + "/" + cases[i].name)) << cases[i].name;
+      EXPECT_EQ(Find("ReplayPicture")->ActiveSelf(), cases[i].replay) << cases[i].name;
+      Tap("CloseViewer");
+    }
+  for (const Case& c : cases)
+    if (c.line) EXPECT_EQ(log.CountContaining(c.line), 1) << c.name;
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 3);
+}
+
 TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   Picture("a.png", 1, 10);
   Picture("b.png", 2, 20);
   Picture("c.png", 3, 30);
+  Link("b.png", "", GoodRecord());
   MyPicturesGallery* gallery = Open();
   Tap("Card", "Tile1");
   ASSERT_EQ(gallery->viewing(), 1);
@@ -135,6 +198,7 @@ TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   for (int d : gate->CodeValues()) Tap("CodeKey" + std::to_string(d));
   Seconds(2.5f);  // the gate shows the right code, then reports
   EXPECT_FALSE(fs::exists(m_album + "/b.png"));
+  EXPECT_TRUE(fs::is_empty(DataDir() + "/Replays"));  // its replay went with it
   EXPECT_EQ(Names(*gallery), (std::vector<std::string>{"a.png", "c.png"}));
   EXPECT_EQ(gallery->viewing(), 1);  // the next picture takes its place
   Tap("CloseViewer");

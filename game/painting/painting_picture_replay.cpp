@@ -1,0 +1,245 @@
+#include "game/painting/painting_picture_replay.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/assets/asset_loader.h"
+#include "engine/core/log_tag.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/command_buffer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
+#include "game/painting/painting_page_config.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_logic.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"PaintingPictureReplay"};
+
+namespace MFN::Painting {
+
+using FernHall::Games::Painting::PaintingCanvasController;
+using FernHall::Games::Painting::PaintingReplayLink;
+using FernHall::Games::Painting::PaintingStrokeReplay;
+
+namespace {
+
+void SetLayerBelow(Engine::GameObject* go, int layer) {
+  go->SetLayer(layer);
+  Engine::Transform* t = go->GetTransform();
+  for (int i = 0; i < t->ChildCount(); ++i) SetLayerBelow(t->GetChild(i)->GetGameObject(), layer);
+}
+
+}  // namespace
+
+PaintingPictureReplay::PaintingPictureReplay() = default;
+PaintingPictureReplay::~PaintingPictureReplay() = default;
+
+std::optional<std::vector<PaintingStrokeReplay>> PaintingPictureReplay::LoadRecords(const PaintingReplayLink& link) {
+  std::vector<PaintingStrokeReplay> replays(link.canvases.size());
+  for (size_t i = 0; i < link.canvases.size(); ++i)
+    if (!replays[i].Load(link.canvases[i].strokes, link.canvases[i].strokesPath)) return std::nullopt;
+  return replays;
+}
+
+bool PaintingPictureReplay::HasReplay(const std::string& path) {
+  const int64_t bytes = PaintingReplayLink::FileBytes(path);
+  if (auto it = m_known.find(path); it != m_known.end() && it->second.bytes == bytes) return it->second.replayable;
+  bool replayable = false;
+  if (auto link = PaintingReplayLink::Load(path)) replayable = LoadRecords(*link).has_value();
+  m_known[path] = {bytes, replayable};
+  return replayable;
+}
+
+bool PaintingPictureReplay::Play(const std::string& path) {
+  Stop();
+  if (!HasReplay(path)) return false;
+  auto link = PaintingReplayLink::Load(path);
+  auto replays = link ? LoadRecords(*link) : std::nullopt;
+  if (!replays) {  // changed since it was checked
+    m_known[path].replayable = false;
+    return false;
+  }
+  PaintingPageConfig::RegisterAssetType();
+  m_pageLoad = Engine::AssetLoader::LoadAssetsAsync<PaintingPageConfig>(link->page);
+  if (!m_pageLoad.IsValid()) {
+    kLog.Warning("Page " + link->page + " of picture " + path + " cannot be loaded; it shows without a replay");
+    m_known[path].replayable = false;
+    return false;
+  }
+  m_link = std::move(link);
+  m_replays = std::move(*replays);
+  m_path = path;
+  m_built = false;
+  m_skip = false;
+  m_endShown = 0;
+  return true;
+}
+
+void PaintingPictureReplay::SkipToEnd() {
+  if (!m_link) return;
+  if (!m_built) {
+    m_skip = true;  // as soon as the page is there
+    return;
+  }
+  if (Finished()) return;
+  for (PaintingStrokeReplay& replay : m_replays) replay.PlayAll();
+  DrawFrame();
+}
+
+void PaintingPictureReplay::Stop() {
+  DropPage();
+  m_link.reset();
+  m_replays.clear();
+  m_frameSprite.reset();
+  m_frame.reset();
+}
+
+void PaintingPictureReplay::Forget(const std::string& path) {
+  if (m_path == path) Stop();
+  m_known.erase(path);
+  PaintingReplayLink::Remove(path);
+}
+
+float PaintingPictureReplay::Progress() const {
+  if (!m_link || !m_built) return 0;
+  float sum = 0;
+  for (const PaintingStrokeReplay& replay : m_replays) sum += replay.Progress();
+  return m_replays.empty() ? 1 : sum / float(m_replays.size());
+}
+
+std::vector<PaintingCanvasController*> PaintingPictureReplay::Canvases() const {
+  std::vector<PaintingCanvasController*> canvases;
+  for (const auto& ref : m_canvases)
+    if (PaintingCanvasController* canvas = ref.Get()) canvases.push_back(canvas);
+  return canvases;
+}
+
+bool PaintingPictureReplay::Finished() const {
+  if (!m_built) return false;
+  return std::all_of(m_replays.begin(), m_replays.end(), [](const PaintingStrokeReplay& r) { return r.Done(); });
+}
+
+void PaintingPictureReplay::LateUpdate() {
+  if (!m_link) return;
+  if (!m_built) {
+    if (!m_pageLoad.IsDone()) return;
+    const auto& pages = m_pageLoad.Result();
+    const bool built = !pages.empty() && pages.front() && BuildPage(*pages.front());
+    if (!built) {
+      if (pages.empty() || !pages.front())
+        kLog.Warning("Page " + m_link->page + " of picture " + m_path + " cannot be loaded (" +
+                     m_pageLoad.OperationException() + "); it shows without a replay");
+      m_known[m_path].replayable = false;
+      Stop();
+      return;
+    }
+    m_built = true;
+    if (m_skip) SkipToEnd();
+    return;
+  }
+  if (Finished()) {
+    m_endShown += Engine::Time::UnscaledDeltaTime();
+    if (m_endShown >= c_endSeconds) Stop();
+    return;
+  }
+  for (PaintingStrokeReplay& replay : m_replays) replay.Advance(Engine::Time::UnscaledDeltaTime(), m_speed);
+  DrawFrame();
+}
+
+// The page's canvases at the positions their strokes were recorded at, each
+// on a painting logic of its own that no camera drives (its replay runs
+// its passes), and a camera that frames exactly the page.
+bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
+  Engine::GameObject* stage = Engine::GameObject::Create("Picture Replay");
+  m_stage = stage;
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (size_t i = 0; i < m_link->canvases.size(); ++i) {
+    const PaintingReplayLink::Canvas& linked = m_link->canvases[i];
+    if (linked.index < 0 || linked.index >= int(page.canvases().size())) {
+      kLog.Warning("Replay of picture " + m_path + " names canvas " + std::to_string(linked.index) + " of page " +
+                   m_link->page + ", which has " + std::to_string(page.canvases().size()));
+      return false;
+    }
+    Engine::GameObject* holder = Engine::GameObject::Create("Replay Page " + linked.id, stage->GetTransform());
+    auto* logic = holder->AddComponent<FernHall::Games::Painting::PaintingLogic>();
+    logic->SetEnabled(false);
+    Engine::GameObject* go = Engine::GameObject::Create("Replay Canvas " + linked.id, holder->GetTransform());
+    go->GetTransform()->SetPosition({linked.position.x, linked.position.y, 0});
+    auto* canvas = go->AddComponent<PaintingCanvasController>();
+    canvas->SetRecording(false);
+    FernHall::Games::Painting::PaintingPageCanvas entry = page.canvases()[size_t(linked.index)];
+    entry.SetSaveAndLoad(false);
+    canvas->Init(logic, &entry, linked.id, linked.index);
+    if (!canvas->IsInitialised()) {
+      kLog.Warning("Canvas " + std::to_string(linked.index) + " of page " + m_link->page + " cannot be built");
+      return false;
+    }
+    logic->AddCanvas(canvas);
+    m_canvases.push_back(canvas);
+    m_replays[i].Start(*logic, *canvas, m_brushes);
+    const Engine::Vector2 c = canvas->position();
+    x0 = std::min(x0, c.x - canvas->canvasWidth() / 2);
+    x1 = std::max(x1, c.x + canvas->canvasWidth() / 2);
+    y0 = std::min(y0, c.y - canvas->canvasHeight() / 2);
+    y1 = std::max(y1, c.y + canvas->canvasHeight() / 2);
+  }
+  // As many pixels as the viewer shows the page with, up to twice its own: sharp line art on a big screen.
+  const float scale = std::clamp(float(Engine::Screen::Height()) / 768.0f, 1.0f, 2.0f);
+  const int w = std::max(1, int(std::lround((x1 - x0) * scale))), h = std::max(1, int(std::lround((y1 - y0) * scale)));
+  Engine::GameObject* eye = Engine::GameObject::Create("Replay Camera", stage->GetTransform());
+  eye->GetTransform()->SetPosition({(x0 + x1) / 2, (y0 + y1) / 2, -10});
+  auto* camera = eye->AddComponent<Engine::Camera>();
+  camera->SetEnabled(false);  // drawn here, once the replay has moved on
+  camera->SetOrthographicSize((y1 - y0) / 2);
+  camera->SetAspect((x1 - x0) / (y1 - y0));
+  camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(m_paper);
+  camera->SetCullingMask(1 << c_layer);
+  m_target = std::make_unique<Engine::RenderTexture>(w, h);
+  camera->SetTargetTexture(m_target.get());
+  m_camera = camera;
+  SetLayerBelow(stage, c_layer);
+
+  m_frame = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
+  m_frameSprite = Engine::Sprite::Create(m_frame, Engine::Rect(0, 0, float(w), float(h)), {0.5f, 0.5f}, 1);
+  float duration = 0;
+  for (const PaintingStrokeReplay& replay : m_replays) duration = std::max(duration, replay.Duration());
+  m_speed = std::max(c_speed, duration / c_longestSeconds);
+  DrawFrame();
+  return true;
+}
+
+void PaintingPictureReplay::DrawFrame() {
+  Engine::Camera* camera = m_camera.Get();
+  if (!camera || !m_target || !m_frame) return;
+  camera->Render();
+  Engine::RenderTexture* previous = Engine::RenderTexture::Active();
+  Engine::RenderTexture::SetActive(m_target.get());
+  m_frame->ReadPixels(Engine::Rect(0, 0, float(m_target->Width()), float(m_target->Height())), 0, 0, false);
+  m_frame->Apply();
+  Engine::RenderTexture::SetActive(previous);
+}
+
+void PaintingPictureReplay::DropPage() {
+  // Out of sight at once; gone at the end of the frame.
+  if (Engine::GameObject* stage = m_stage.Get()) {
+    stage->SetActive(false);
+    Engine::GameObject::Destroy(stage);
+  }
+  m_stage = {};
+  m_canvases.clear();
+  m_camera = {};
+  m_target.reset();
+  m_built = false;
+  if (m_pageLoad.IsValid()) Engine::AssetLoader::Release(m_pageLoad);
+  m_pageLoad = {};
+}
+
+void PaintingPictureReplay::OnDestroy() { Stop(); }
+
+}  // namespace MFN::Painting

@@ -1,0 +1,199 @@
+// A picture taken in the real painting scene is replayed in the real "My
+// pictures" scene: the replay ends on the canvas file as it was when the
+// picture was taken (the page painted further and started afresh since),
+// the viewer shows the replay while it plays and the picture again after,
+// and a tap skips to the end. A replay that cannot be kept is one log line
+// and the capture goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/image/image_decoder.h"
+#include "engine/input/input.h"
+#include "engine/render/render_texture.h"
+#include "engine/services/gallery_pictures.h"
+#include "engine/services/gallery_service.h"
+#include "engine/ui/image.h"
+#include "game/painting/painting.h"
+#include "game/painting/painting_picture_replay.h"
+#include "game/scenes/pictures_scene.h"
+#include "game/scenes/shell_scenes.h"
+#include "game/shell/globals.h"
+#include "game/shell/my_pictures_gallery.h"
+#include "painting/canvas/painting_canvas_controller.h"
+#include "tests/game/painting/painting_scene_fixture.h"
+
+namespace Marrowfen::Testing {
+namespace {
+
+using namespace MFN::Painting;
+using FernHall::Games::Painting::PaintingCanvasController;
+using MFN::Gallery::MyPicturesGallery;
+namespace fs = std::filesystem;
+
+class PictureReplayTest : public PaintingSceneTest {
+ protected:
+  void SetUp() override {
+    PaintingSceneTest::SetUp();
+    MFN::Scenes::ShellScenes::Register();  // the managers the gallery's launcher makes
+    MFN::Scenes::PicturesScene::Register();
+  }
+  void TearDown() override {
+    Engine::GalleryPictures::WaitIdle();
+    Engine::SceneManager::UnregisterScene(MFN::Globals::kPicturesScene);
+    PaintingSceneTest::TearDown();
+  }
+  // A stroke across the page, fed through the input service like a finger.
+  void Stroke(Engine::Vector2 from, Engine::Vector2 to) {
+    Engine::Input::FeedPointerDown(0, from);
+    for (int i = 1; i <= 5; ++i) {
+      Frames(1);
+      Engine::Input::FeedPointerMove(0, Engine::Vector2::Lerp(from, to, i / 5.0f));
+    }
+    Frames(1);
+    Engine::Input::FeedPointerUp(0, to);
+    Frames(2);
+  }
+  void PickColour(int index) {
+    auto buttons = Engine::FindObjectsOfType<PaintingUIPaintButton>(true);
+    ASSERT_GT(int(buttons.size()), index);
+    Tap(buttons[index]->GetGameObject()->Name());
+  }
+  // Paints with a jittering crayon, the marker and a fill; takes the picture.
+  void PaintAndCapture() {
+    OpenScene();
+    m_logic->GoToDrawState();
+    Wait(2.5f);
+    const Engine::Vector2 page = ScreenCentre("Capture Frame Square");
+    Tap("Tool-Crayon");
+    PickColour(2);
+    Stroke(page + Engine::Vector2{-40, 30}, page + Engine::Vector2{40, 20});
+    Tap("Tool-Marker");
+    PickColour(5);
+    Stroke(page + Engine::Vector2{-30, -35}, page + Engine::Vector2{35, 25});
+    Tap("Tool-Bucket");
+    TapAt(page + Engine::Vector2{-45, -45});
+    Wait(1.5f);
+    Tap("Capture Button");
+    Wait(3);  // the count down, the shutter and the gallery's answer
+    PaintingCanvasController::WaitForPendingSaves();
+  }
+  std::vector<std::string> Album() const {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(Engine::GalleryService::PicturesPath()) / "Marrowfen", ec))
+      files.push_back(e.path().string());
+    return files;
+  }
+  MyPicturesGallery* OpenGallery() {
+    EXPECT_TRUE(Engine::SceneManager::LoadSceneImmediate(MFN::Globals::kPicturesScene));
+    Frames(2);
+    for (int i = 0; i < 3; ++i) {
+      Engine::GalleryPictures::WaitIdle();
+      Frames(1);
+    }
+    return Engine::FindObjectOfType<MyPicturesGallery>(true);
+  }
+  static std::vector<uint8_t> Pixels(const Engine::RenderTexture& rt) {
+    const auto* p = reinterpret_cast<const uint8_t*>(rt.PixelData());
+    return {p, p + size_t(rt.Width()) * rt.Height() * 4};
+  }
+  // Mean colour of each of 8 x 8 blocks, to compare pictures of different sizes.
+  static std::vector<float> Blocks(const uint8_t* pixels, int w, int h, int channels) {
+    std::vector<float> blocks(8 * 8 * 3, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = pixels + (size_t(y) * w + x) * channels;
+        const size_t b = (size_t(y * 8 / h) * 8 + size_t(x * 8 / w)) * 3;
+        for (int c = 0; c < 3; ++c) blocks[b + c] += p[c] / (float(w) * h / 64);
+      }
+    return blocks;
+  }
+};
+
+TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePictureWasTaken) {
+  PaintAndCapture();
+  const auto album = Album();
+  ASSERT_EQ(album.size(), 1u);
+  PaintingCanvasController* canvas = m_logic->canvases().front().Get();
+  Engine::ImageData atCapture;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(*canvas->PngPath()), atCapture, error)) << error;
+  // The page goes on after the picture: another stroke, then a fresh page.
+  Wait(1.5f);
+  Tap("Tool-Marker");
+  Stroke(ScreenCentre("Capture Frame Square") + Engine::Vector2{-40, 0}, ScreenCentre("Capture Frame Square"));
+  m_logic->UE_FreshPage();
+  Wait(0.5f);
+  PaintingCanvasController::WaitForPendingSaves();
+
+  MyPicturesGallery* gallery = OpenGallery();
+  ASSERT_NE(gallery, nullptr);
+  Tap("Tile0");
+  Frames(2);
+  ASSERT_EQ(gallery->viewing(), 0);
+  ASSERT_TRUE(Find("ReplayPicture")->ActiveInHierarchy());
+  Engine::LogCapture log;
+  Tap("ReplayPicture");
+  auto* replay = Engine::FindObjectOfType<PaintingPictureReplay>(true);
+  ASSERT_TRUE(gallery->Replaying());
+  for (int i = 0; i < 600 && replay->Canvases().empty(); ++i) Frames(1);
+  ASSERT_EQ(replay->Canvases().size(), 1u);
+  Frames(3);
+  // Part-way: the viewer shows the replay, not the picture, and its button has gone.
+  ASSERT_FALSE(replay->Finished());
+  auto* viewerPicture = Engine::FindObjectOfType<MyPicturesGallery>(true)->m_viewerPicture.Get();
+  EXPECT_EQ(viewerPicture->GetSprite(), replay->Frame());
+  EXPECT_FALSE(Find("ReplayPicture")->ActiveInHierarchy());
+
+  for (int i = 0; i < 3000 && !replay->Finished(); ++i) Frames(1);
+  ASSERT_TRUE(replay->Finished());
+  const Engine::RenderTexture& replayed = *replay->Canvases().front()->renderTexture();
+  ASSERT_EQ(replayed.Width(), atCapture.width);
+  ASSERT_EQ(replayed.Height(), atCapture.height);
+  EXPECT_TRUE(Pixels(replayed) == atCapture.pixels) << "the replay does not end on the canvas file";
+  // What the viewer shows is the picture that was taken: the page, the right way up.
+  Engine::ImageData picture;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(album[0]), picture, error)) << error;
+  const Engine::Texture2D& frame = *replay->FrameTexture();
+  const auto shown = Blocks(reinterpret_cast<const uint8_t*>(frame.PixelData()), frame.Width(), frame.Height(), 4);
+  const auto taken = Blocks(picture.pixels.data(), picture.width, picture.height, picture.channels);
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], taken[i], 24) << "block " << i / 3;
+
+  Wait(PaintingPictureReplay::c_endSeconds + 0.1f);  // the end stays a moment; then the picture again
+  EXPECT_FALSE(gallery->Replaying());
+  EXPECT_NE(viewerPicture->GetSprite(), nullptr);
+  EXPECT_NE(viewerPicture->GetSprite(), replay->Frame());
+  EXPECT_TRUE(Find("ReplayPicture")->ActiveInHierarchy());
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
+
+  // Again, and a tap on the picture skips to the end; a swipe still turns (none left to turn to).
+  Tap("ReplayPicture");
+  for (int i = 0; i < 600 && replay->Canvases().empty(); ++i) Frames(1);
+  ASSERT_FALSE(replay->Finished());
+  TapAt(ScreenCentre("Picture"));
+  EXPECT_TRUE(replay->Finished());
+  EXPECT_TRUE(Pixels(*replay->Canvases().front()->renderTexture()) == atCapture.pixels);
+}
+
+TEST_F(PictureReplayTest, AReplayThatCannotBeKeptIsOneLogLineAndThePictureIsSaved) {
+  // A file where the replays' folder should be.
+  ASSERT_TRUE(Engine::Files::WriteAtomic(DataDir() + "/Replays", std::string_view("in the way")));
+  Engine::LogCapture log;
+  PaintAndCapture();
+  EXPECT_EQ(log.Count("[PaintingStateCapture] Saved image to gallery Successfully!"), 1);
+  EXPECT_EQ(log.CountContaining("[PaintingReplayLink] The replay of a picture cannot be kept"), 1);
+  ASSERT_EQ(Album().size(), 1u);
+  MyPicturesGallery* gallery = OpenGallery();
+  Tap("Tile0");
+  Frames(2);
+  EXPECT_EQ(gallery->viewing(), 0);
+  EXPECT_FALSE(Find("ReplayPicture")->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace Marrowfen::Testing
