@@ -181,7 +181,7 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
     }
     logic->AddCanvas(canvas);
     m_canvases.push_back(canvas);
-    m_replays[i].Start(*logic, *canvas, m_brushes);
+    m_replays[i].Start(*logic, *canvas, m_brushes, m_stickers);
     const Engine::Vector2 c = canvas->position();
     x0 = std::min(x0, c.x - canvas->canvasWidth() / 2);
     x1 = std::max(x1, c.x + canvas->canvasWidth() / 2);

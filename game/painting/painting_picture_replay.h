@@ -42,8 +42,9 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   static constexpr float c_endSeconds = 1.5f;    // the finished picture stays this long
   static constexpr int c_layer = 8;              // the replay page's objects; other cameras leave it out
 
-  // Set by the scene: the brushes by name, and the paper behind the page.
+  // Set by the scene: the brushes and stickers by name, and the paper behind the page.
   FernHall::Games::Painting::PaintingStrokeReplay::BrushLookup m_brushes;
+  FernHall::Games::Painting::PaintingStrokeReplay::StickerLookup m_stickers;
   Engine::Color m_paper{1, 0.99f, 0.96f, 1};
 
   PaintingPictureReplay();

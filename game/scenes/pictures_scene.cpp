@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "game/painting/painting_picture_replay.h"
 #include "game/painting/painting_state_capture.h"
+#include "game/painting/painting_sticker_set.h"
 #include "game/scenes/detail/menu_scene_parts.h"
 #include "game/scenes/detail/painting_scene_parts.h"
 #include "game/scenes/detail/scene_art.h"
@@ -122,17 +125,28 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   viewer->GetGameObject()->SetActive(false);
 }
 
-// Replays paint with the activity's brushes, loaded by the names their records give.
-Painting::PaintingPictureReplay* AddReplay(Engine::GameObject* root) {
+bool PlainName(const std::string& name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+// Replays paint with the activity's brushes and stickers, by the names their records give.
+Painting::PaintingPictureReplay* AddReplay(Engine::GameObject* root, SceneArt* art) {
   FernHall::Games::Painting::Tools::PaintingBrushAssetResolver::Install();
   Engine::Ref<detail::PaintingBrushes> brushes = root->AddComponent<detail::PaintingBrushes>();
   auto* replay = root->AddComponent<Painting::PaintingPictureReplay>();
   replay->m_brushes = [brushes](const std::string& name) -> FernHall::Games::Painting::Tools::PaintingBrush* {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-      return std::isalnum(c) || c == '_' || c == '-';
-    });
     auto* b = brushes.Get();
-    return plain && b ? b->Get(name) : nullptr;
+    return PlainName(name) && b ? b->Get(name) : nullptr;
+  };
+  std::set<std::string> stickers;
+  for (const auto& category : Painting::PaintingStickerSet::Load())
+    stickers.insert(category.stickers.begin(), category.stickers.end());
+  Engine::Ref<SceneArt> pictures(art);
+  replay->m_stickers = [pictures, stickers](const std::string& name) -> Engine::Texture2D* {
+    SceneArt* a = pictures.Get();
+    if (!a || !stickers.contains(name)) return nullptr;
+    return a->Get(Painting::PaintingStickerSet::ArtPath(name))->GetTexture();
   };
   return replay;
 }
@@ -151,7 +165,7 @@ void Build(Engine::Scene&) {
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
   auto* gallery = holder->AddComponent<MyPicturesGallery>();
   gallery->m_album = MFN::Painting::PaintingStateCapture::kAlbum;
-  gallery->m_replay = AddReplay(root);
+  gallery->m_replay = AddReplay(root, art);
   BuildGrid(ui, gallery);
   Engine::Ref<MyPicturesGallery> self(gallery);
   Engine::Button* home = ui.AddButton({.name = "PicturesHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},

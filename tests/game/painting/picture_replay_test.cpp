@@ -1,11 +1,12 @@
 // A picture taken in the real painting scene is replayed in the real "My
-// pictures" scene: the replay ends on the canvas file as it was when the
+// pictures" scene: the replay (strokes, a fill, a sticker) ends on the canvas file as it was when the
 // picture was taken (the page painted further and started afresh since),
 // the viewer shows the replay while it plays and the picture again after,
 // and a tap skips to the end. A replay that cannot be kept is one log line
 // and the capture goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ class PictureReplayTest : public PaintingSceneTest {
     ASSERT_GT(int(buttons.size()), index);
     Tap(buttons[index]->GetGameObject()->Name());
   }
-  // Paints with a jittering crayon, the marker and a fill; takes the picture.
+  // Paints with a jittering crayon, the marker, a fill and a sticker; takes the picture.
   void PaintAndCapture() {
     OpenScene();
     m_logic->GoToDrawState();
@@ -78,6 +79,9 @@ class PictureReplayTest : public PaintingSceneTest {
     Tap("Tool-Bucket");
     TapAt(page + Engine::Vector2{-45, -45});
     Wait(1.5f);
+    Tap("Tool-Sticker");
+    Tap("Sticker-duck");
+    Stroke(page + Engine::Vector2{20, -20}, page + Engine::Vector2{25, -25});  // a sticker dragged into place
     Tap("Capture Button");
     Wait(3);  // the count down, the shutter and the gallery's answer
     PaintingCanvasController::WaitForPendingSaves();
@@ -120,8 +124,11 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   const auto album = Album();
   ASSERT_EQ(album.size(), 1u);
   PaintingCanvasController* canvas = m_logic->canvases().front().Get();
-  Engine::ImageData atCapture;
   std::string error;
+  auto events = FernHall::Games::Painting::PaintingStrokeRecord::Parse(canvas->strokeRecord().Bytes(), error);
+  ASSERT_TRUE(events);
+  ASSERT_TRUE(std::any_of(events->begin(), events->end(), [](const auto& e) { return e.sticker == "duck"; }));
+  Engine::ImageData atCapture;
   ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(*canvas->PngPath()), atCapture, error)) << error;
   // The page goes on after the picture: another stroke, then a fresh page.
   Wait(1.5f);
