@@ -1,13 +1,16 @@
 // The painting scene end to end: a headless run paints a stroke, fills a
 // region, captures the picture; the gallery PNG shows both and the profile
-// stored in the save-data store holds the rescue.
+// stored in the save-data store holds the rescue. Further runs: quick
+// strokes, scribbles, taps and an interrupted fill; a sticker that is
+// saved with the page and shown on the capture's card exactly as the
+// gallery file has it; a wide screen.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "engine/core/application.h"
@@ -164,6 +167,85 @@ TEST(PaintingActivityEndToEnd, QuickStrokesScribblesTapsAndAnInterruptedFillAllS
   EXPECT_TRUE(shows(110, 34, red, 40)) << "the paused fill finished as a fill";
   EXPECT_TRUE(shows(400, 34, red, 40));
   EXPECT_TRUE(shows(356, 388, blue, 50)) << "the stroke that interrupted it drew itself";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// A big car sticker, lifted at one place and dragged to the page's middle
+// (page pixel (240, 240) is screen (244, 206)), then a capture: the card
+// on screen (its 420-pixel picture, at half size here, centred 15 pixels
+// above the screen's centre) is screenshotted while it shows.
+constexpr const char* kStickerScript = R"({"steps": [
+  {"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 5}},
+  {"wait": 2.5},
+  {"tap": "Tool-Sticker"},
+  {"waitFrames": 2},
+  {"tap": "Stickers-vehicles"},
+  {"waitFrames": 2},
+  {"tap": "Sticker-car"},
+  {"waitFrames": 2},
+  {"tap": "Size-Big"},
+  {"waitFrames": 2},
+  {"drag": {"from": [174, 136], "to": [244, 206], "seconds": 0.3}},
+  {"waitFrames": 3},
+  {"tap": "Capture Button"},
+  {"expect": {"log": "[PaintingStateCapture] Saved image to gallery Successfully!", "within": 6}},
+  {"wait": 1.2},
+  {"screenshot": "CARD"},
+  {"quit": true}]})";
+
+TEST(PaintingActivityEndToEnd, AStickerIsSavedWithThePageAndTheCardShowsTheGalleryPicture) {
+  const std::string dir = MakeTempDir("marrowfen-painting-sticker");
+  std::string script = kStickerScript;
+  script.replace(script.find("CARD"), 4, dir + "/card.png");
+  const Engine::ImageData gallery = RunAndCapture(dir, script.c_str(), "512x384");
+  ASSERT_EQ(gallery.width, 512);
+  const Rgb red{0xFF, 0x4D, 0x5E};  // the car's body, left of the walrus's nose in the line art
+  auto near = [](const Engine::ImageData& image, int x, int y, Rgb want) {
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (Near(Pixel(image, x + dx, y + dy), want, 30)) return true;
+    return false;
+  };
+  // The page's own saved drawing, 480 pixels for the page's 480.
+  std::vector<fs::path> stored;
+  for (auto& e : fs::directory_iterator(dir + "/data/Store"))
+    if (e.path().extension() == ".png") stored.push_back(e.path());
+  ASSERT_EQ(stored.size(), 1u);
+  Engine::ImageData drawing;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(stored[0].string()), drawing, error)) << error;
+  ASSERT_EQ(drawing.width, 480);
+  EXPECT_TRUE(near(drawing, 240, 231, red)) << "the car is stuck where the finger lifted";
+  EXPECT_TRUE(near(drawing, 183, 240, red));
+  EXPECT_FALSE(near(drawing, 100, 91, red)) << "not where it was lifted up";
+  EXPECT_FALSE(near(drawing, 240, 400, red));
+  EXPECT_TRUE(near(gallery, 183 * 512 / 480, 240 * 512 / 480, red)) << "the gallery picture has the car";
+
+  // The card shows the gallery picture: each screen pixel of its 210 x 210
+  // picture is the gallery picture there, or that under the card's sheen
+  // (white at 35 %), which slides up and down over it.
+  Engine::ImageData card;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(dir + "/card.png"), card, error)) << error;
+  ASSERT_EQ(card.width, 512);
+  auto meanDifference = [&](int left, int bottom) {
+    long total = 0;
+    for (int y = 0; y < 210; ++y)
+      for (int x = 0; x < 210; ++x) {
+        const Rgb shown = Pixel(card, left + x, bottom + y);
+        const Rgb saved = Pixel(gallery, (x * 2 + 1) * 512 / 420, (y * 2 + 1) * 512 / 420);
+        auto diff = [&](float keep) {
+          auto d = [&](int s, int p) { return std::abs(s - int(p * keep + 255 * (1 - keep) + 0.5f)); };
+          return d(shown.r, saved.r) + d(shown.g, saved.g) + d(shown.b, saved.b);
+        };
+        total += std::min(diff(1), diff(0.65f));
+      }
+    return double(total) / (210 * 210 * 3);
+  };
+  double best = 1e9;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) best = std::min(best, meanDifference(151 + dx, 102 + dy));
+  EXPECT_LT(best, 8) << "the card shows the saved picture (a blank card differs by far more)";
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
