@@ -24,8 +24,11 @@ void PaintingStateStickers::OnEnable() {
   for (auto& part : m_tray)
     if (auto* go = part.Get()) go->SetActive(true);
   if (auto* palette = m_palette.Get()) palette->SetActive(false);
-  // After the tool's own name ("Stickers!"), what to do with them.
-  detail::PlayVo(m_voTray, 1.0f);
+  // The first time, after the tool's own name ("Stickers!", about a second),
+  // what to do with them; later openings (and the return after a capture)
+  // only say the tool's name.
+  if (!m_trayExplained) detail::PlayVo(m_voTray, 1.1f);
+  m_trayExplained = true;
 }
 
 void PaintingStateStickers::OnDisable() {

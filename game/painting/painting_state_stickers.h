@@ -65,6 +65,7 @@ class PaintingStateStickers : public FernHall::Games::Painting::PaintingInputCon
   std::string m_chosen;
   Engine::Ref<Engine::Sprite> m_sprite;
   int m_sizeIndex = 1;
+  bool m_trayExplained = false;
   Engine::Ref<FernHall::Games::Painting::PaintingCanvasController> m_target;  // while a sticker is lifted
 };
 

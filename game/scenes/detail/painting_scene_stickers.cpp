@@ -25,16 +25,18 @@ using Engine::Vector2;
 
 constexpr Color kSunflower{1.0f, 0.82f, 0.25f, 1};
 constexpr Color kPanel{1, 1, 1, 0.6f};
+constexpr Color kTabFace{0.72f, 0.86f, 1, 1};           // tabs are blue, stickers white: two kinds of button
 constexpr float kTab = 84, kSticker = 88, kPitch = 96;  // reference pixels
 
-// A white button face with its chosen look (a sunflower face) and a picture on it.
+// A button face (white unless `tint`) with its chosen look (a sunflower face) and a picture on it.
 struct Face {
   GameObject* object;
   GameObject* on;
   Engine::Image* icon;
 };
-Face AddFace(const Kit::Ui& ui, const Kit::Element& element, Engine::Sprite* picture, float pictureSize) {
-  Engine::Image* face = ui.AddPicture(element, {.art = UiArt("button"), .touch = true});
+Face AddFace(const Kit::Ui& ui, const Kit::Element& element, Engine::Sprite* picture, float pictureSize,
+             Color tint = Color::white()) {
+  Engine::Image* face = ui.AddPicture(element, {.art = UiArt("button"), .tint = tint, .touch = true});
   const Kit::Ui in = ui.In(face->GetTransform());
   Engine::Image* on = in.AddPicture({.name = "On", .size = element.size}, {.art = UiArt("button"), .tint = kSunflower});
   Engine::Image* icon =
@@ -68,7 +70,7 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
     Engine::Sprite* first = art->Get(PaintingStickerSet::ArtPath(category.stickers.front()));
     const Vector2 at = Cell(c, -52, kTab + 8);
     Face tab = AddFace(in, {.name = "Stickers-" + category.name, .pos = at, .size = {kTab, kTab}, .anchor = {0.5f, 1}},
-                       first, 64);
+                       first, 64, kTabFace);
     tab.object->AddComponent<Engine::Button>()->onClick.Subscribe([trayRef, c] {
       if (auto* t = trayRef.Get()) t->OpenCategory(c);
     });

@@ -142,5 +142,35 @@ TEST_F(PaintingStickersTest, ADragLiftsTheStickerAndTheLiftSticksItAtItsSizeAsOn
   EXPECT_EQ(ChangedWidth(blank), 0) << "two undos take both stickers away";
 }
 
+// A damaged sticker list gives one log line naming the file and an empty
+// tray, or, for one bad entry, that entry left out.
+TEST(PaintingStickerSetTest, ABadListIsNamedInOneLogLine) {
+  const std::string dir = MakeTempDir("marrowfen-sticker-list");
+  struct Case {
+    const char* what;
+    const char* text;  // none: no file
+    const char* logged;
+    size_t stickers;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "cannot be read", 0},
+      {"malformed", R"({"categories": [{"category": "food", "stickers": ["apple"})", "is malformed", 0},
+      {"no categories", R"({"stickers": []})", "is malformed", 0},
+      {"a path for a name", R"({"categories": [{"category": "food", "stickers": ["apple", "../../etc"]}]})",
+       "has an entry \"../../etc\" in 'food' that is not a sticker name", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir + "/" + c.what + ".json";
+    if (c.text) ASSERT_TRUE(Engine::Files::WriteAtomic(file, std::string_view(c.text)));
+    Engine::LogCapture log;
+    const auto categories = PaintingStickerSet::Load(file);
+    size_t stickers = 0;
+    for (const auto& category : categories) stickers += category.stickers.size();
+    EXPECT_EQ(stickers, c.stickers) << c.what;
+    EXPECT_EQ(log.CountContaining("[PaintingStickerSet] Sticker list " + file), 1) << c.what;
+    EXPECT_EQ(log.CountContaining(c.logged), 1) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing
