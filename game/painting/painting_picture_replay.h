@@ -58,8 +58,7 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   Engine::Sprite* Frame() const override { return m_frameSprite.get(); }
   void Forget(const std::string& path) override;
 
-  // 0 to 1: how far the replay has come (1 once its end is on show).
-  float Progress() const;
+  float Progress() const override;
   // The texture the viewer shows, and the page's canvases while it plays (tests).
   Engine::Texture2D* FrameTexture() const { return m_frame.get(); }
   std::vector<FernHall::Games::Painting::PaintingCanvasController*> Canvases() const;

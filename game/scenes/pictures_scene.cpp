@@ -109,6 +109,17 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   });
   gallery->m_replayButton = replay->GetGameObject();
   replay->GetGameObject()->SetActive(false);
+  // Under the picture while it replays: a bar that fills from the left.
+  Engine::Image* bar =
+      in.AddPicture({.name = "ReplayBar", .pos = {0, -336}, .size = {600, 16}}, {.tint = {1, 1, 1, 0.25f}});
+  Engine::Image* fill = in.In(bar->GetTransform())
+                            .AddPicture({.name = "ReplayProgress", .fill = true}, {.tint = {0.75f, 0.47f, 0.92f, 1}});
+  fill->SetType(Engine::ImageType::Filled);
+  fill->SetFillMethod(Engine::FillMethod::Horizontal);
+  fill->SetFillAmount(0);
+  gallery->m_replayBar = bar->GetGameObject();
+  gallery->m_replayProgress = fill;
+  bar->GetGameObject()->SetActive(false);
   Engine::Button* close = in.AddButton({.name = "CloseViewer", .pos = {-64, -60}, .size = {96, 96}, .anchor = {1, 1}},
                                        {.art = "menus/close.png", .touch = true});
   close->onClick.Subscribe([self] {

@@ -32,6 +32,7 @@ std::unique_ptr<Engine::Sprite> SpriteOf(const std::shared_ptr<Engine::Texture2D
 void MyPicturesGallery::OnEnable() {
   m_viewing = -1;
   if (auto* viewer = m_viewer.Get()) viewer->SetActive(false);
+  if (auto* bar = m_replayBar.Get()) bar->SetActive(false);
   Refresh();
 }
 
@@ -99,13 +100,17 @@ void MyPicturesGallery::StopReplay() {
   if (!m_replaying) return;
   m_replaying = false;
   if (PictureReplay* replay = m_replay.Get()) replay->Stop();
+  if (auto* bar = m_replayBar.Get()) bar->SetActive(false);
 }
 
 // The replay in place of the picture while it plays (the spinning mark
 // until its page is ready); the picture again once it has ended.
 void MyPicturesGallery::ShowReplayFrame() {
   PictureReplay* replay = m_replay.Get();
-  if (!replay || !replay->Playing()) {
+  const bool playing = replay && replay->Playing();
+  if (auto* bar = m_replayBar.Get()) bar->SetActive(playing);
+  if (auto* fill = m_replayProgress.Get(); fill && playing) fill->SetFillAmount(replay->Progress());
+  if (!playing) {
     m_replaying = false;
     ShowViewer();
     return;

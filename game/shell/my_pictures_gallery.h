@@ -56,6 +56,8 @@ class MyPicturesGallery : public Engine::Component {
   Engine::Ref<ParentGateOld::ParentGate> m_gate;
   Engine::Ref<PictureReplay> m_replay;             // optional
   Engine::Ref<Engine::GameObject> m_replayButton;  // shown for a picture with a replay
+  Engine::Ref<Engine::GameObject> m_replayBar;     // shown while a replay plays
+  Engine::Ref<Engine::Image> m_replayProgress;     // in the bar: fills as the replay plays
 
   // Bound to the scene's controls.
   void UE_OpenTile(int tile);

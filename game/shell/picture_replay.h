@@ -29,6 +29,8 @@ class PictureReplay : public Engine::Component {
   virtual bool Playing() const = 0;
   // The replay as it stands; none until its page is ready.
   virtual Engine::Sprite* Frame() const = 0;
+  // 0 to 1: how far the replay has come.
+  virtual float Progress() const = 0;
   // The picture was deleted: its replay goes with it.
   virtual void Forget(const std::string& path) = 0;
 };

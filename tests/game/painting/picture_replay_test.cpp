@@ -178,11 +178,11 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   EXPECT_TRUE(Find("ReplayPicture")->ActiveInHierarchy());
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
 
-  // Again, and a tap on the picture skips to the end; a swipe still turns (none left to turn to).
+  // Again, and a tap on the viewer skips to the end.
   Tap("ReplayPicture");
   for (int i = 0; i < 600 && replay->Canvases().empty(); ++i) Frames(1);
   ASSERT_FALSE(replay->Finished());
-  TapAt(ScreenCentre("Picture"));
+  TapAt(ScreenCentre("Viewer"));
   EXPECT_TRUE(replay->Finished());
   EXPECT_TRUE(Pixels(*replay->Canvases().front()->renderTexture()) == atCapture.pixels);
 }

@@ -75,7 +75,7 @@ class MyPicturesTest : public MenuFixture {
     const std::string folder = DataDir() + "/Replays";
     fs::create_directories(folder);
     if (bytes == -2) bytes = int64_t(fs::file_size(m_album + "/" + name));
-    nlohmann::json link = {{"picture", name}, {"pictureBytes", bytes}, {"page", "Pages/TestPage"}};
+    nlohmann::json link = {{"picture", name}, {"pictureBytes", bytes}, {"page", kPage}};
     link["canvases"] = {{{"index", 0}, {"id", "TestPage-0"}, {"position", {0, 0}}, {"strokes", stem + "-0.strokes"}}};
     const std::string text = json.empty() ? link.dump() : json;
     ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + ".json", text));
@@ -89,6 +89,7 @@ class MyPicturesTest : public MenuFixture {
     return record.Bytes();
   }
 
+  static constexpr const char* kPage = "Assets/_App/Contents/04.GamePainting/Configs/PaintingConfig-Nib-0.asset";
   std::string m_album;
 };
 
@@ -169,6 +170,41 @@ TEST_F(MyPicturesTest, DamagedOrMissingReplaysGiveOneLogLineEachAndThePicturesSh
   for (const Case& c : cases)
     if (c.line) EXPECT_EQ(log.CountContaining(c.line), 1) << c.name;
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 3);
+}
+
+TEST_F(MyPicturesTest, ArrowsAndSwipesStillTurnWhileAReplayPlays) {
+  Picture("a.png", 1, 10);
+  Picture("b.png", 2, 20);
+  Link("a.png", "", GoodRecord());
+  Engine::LogCapture log;
+  MyPicturesGallery* gallery = Open();
+  Tap("Card", "Tile0");
+  Settle();
+  Engine::Image* picture = gallery->m_viewerPicture.Get();
+  Engine::Sprite* shown = picture->GetSprite();
+  Tap("ReplayPicture");
+  for (int i = 0; i < 120 && picture->GetSprite() == shown; ++i) Frames(1);  // its page loads
+  ASSERT_TRUE(gallery->Replaying());
+  EXPECT_NE(picture->GetSprite(), shown) << "the replay shows in the picture's place";
+  Tap("NextPicture");
+  EXPECT_EQ(gallery->viewing(), 1);
+  EXPECT_FALSE(gallery->Replaying());
+  EXPECT_FALSE(Find("ReplayPicture")->ActiveSelf());  // b has no replay
+  Tap("PreviousPicture");
+  Settle();
+  EXPECT_TRUE(Find("ReplayPicture")->ActiveSelf());
+  Tap("ReplayPicture");
+  Frames(3);
+  ASSERT_TRUE(gallery->Replaying());
+  Engine::Input::FeedPointerDown(0, {120, 60});  // a swipe to the left
+  Frames(1);
+  Engine::Input::FeedPointerMove(0, {60, 60});
+  Frames(1);
+  Engine::Input::FeedPointerUp(0, {20, 60});
+  Frames(1);
+  EXPECT_EQ(gallery->viewing(), 1);
+  EXPECT_FALSE(gallery->Replaying());
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
 }
 
 TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
