@@ -73,6 +73,7 @@ void RenderSystem::RenderFrame() {
   for (auto& ref : cameras)
     if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
   ClearPendingScreen();
+  detail::RetainedRecorder::MarkOverlayStart();
   if (!Overlays().empty()) {
     std::vector<Overlay> overlays = Overlays();  // drawers may add or remove overlays
     std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });

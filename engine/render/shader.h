@@ -96,6 +96,12 @@ class Shader : public Object {
   // Then a change to some of that texture's texels changes only the pixels
   // they map to, and a retained screen redraws just those.
   virtual bool SamplesOnlyMainTexture() const { return false; }
+  // Whether a pixel's colour may depend on where on the target it lies (a
+  // mask fixed to the screen), beyond the span's attributes and the pixel's
+  // place along the span. A draw whose shader does not, moved by whole
+  // pixels, gives the same pixels moved, so a retained screen whose view
+  // scrolls moves them instead of shading them again.
+  virtual bool DependsOnTargetPosition() const { return true; }
 
  protected:
   explicit Shader(std::string name);

@@ -1,5 +1,7 @@
 #include "game/map/camera_drag_controller.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log_tag.h"
 #include "engine/input/input.h"
@@ -87,12 +89,25 @@ void CameraDragController::Update() {
     _cameraOriginPos = cameraTransform->Position();
   }
   if (!pointer.held) return;
+  // The view follows the finger by whole pixels, so the renderer can move
+  // the last picture instead of drawing it again.
+  const Vector3 moved{std::round(mouse.x - _mouseOriginPos.x), std::round(mouse.y - _mouseOriginPos.y), 0};
   Vector3 p0 = camera->ScreenToWorldPoint(_mouseOriginPos);
-  Vector3 p1 = camera->ScreenToWorldPoint({mouse.x, mouse.y, _cameraZ});
+  Vector3 p1 = camera->ScreenToWorldPoint({_mouseOriginPos.x + moved.x, _mouseOriginPos.y + moved.y, _cameraZ});
   if (_dragX) _cameraTargetPos.x = p0.x - p1.x + _cameraOriginPos.x;
   if (_dragY) _cameraTargetPos.y = _cameraOriginPos.y + (p0.y - p1.y);
   _cameraTargetPos.z = _cameraZ;
   if (_useBounds) ClampTarget();
+  // Stopped by the bounds, the view still moves by whole pixels (short of
+  // the bound by less than one).
+  const Vector3 from = cameraTransform->Position();
+  const float pixelsPerUnit = static_cast<float>(Engine::Screen::Height()) / (2 * camera->OrthographicSize());
+  auto whole = [&](float a, float b) {
+    const float px = (b - a) * pixelsPerUnit, nearest = std::round(px);
+    return a + (std::fabs(px - nearest) < 1e-3f ? nearest : std::trunc(px)) / pixelsPerUnit;
+  };
+  if (camera->OrthographicSize() > 0)
+    _cameraTargetPos = {whole(from.x, _cameraTargetPos.x), whole(from.y, _cameraTargetPos.y), _cameraZ};
 }
 
 void CameraDragController::LateUpdate() {

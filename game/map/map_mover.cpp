@@ -1,6 +1,7 @@
 #include "game/map/map_mover.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio_manager.h"
 #include "engine/core/time.h"
@@ -41,10 +42,12 @@ void MapMover::MoveAutomaticallyToRescueLocation(Vector3 position, bool instant)
   Vector3 target = map->Position() - position;
   Vector3 clamped = CheckBounds(target);
   _mapLocationTarget = {clamped.x, clamped.y, target.z};
-  if (instant)
+  if (instant) {
     map->SetPosition(_mapLocationTarget);
-  else
-    _isMapMovingAutomatically = true;
+    return;
+  }
+  _isMapMovingAutomatically = true;
+  _glideFrom = _glideAt = _glideShown = map->Position();
 }
 
 void MapMover::StopManuallMovement() {
@@ -54,9 +57,18 @@ void MapMover::StopManuallMovement() {
   if (auto* audio = FernHall::Audio::AudioManager::Instance(); audio && _sfx.IsSet()) audio->Stop(_sfx);
 }
 
+Vector3 MapMover::WholePixelsFrom(Vector3 from, Vector3 to) const {
+  if (_pixelsPerUnit <= 0) return to;
+  auto whole = [&](float a, float b) { return a + std::trunc((b - a) * _pixelsPerUnit) / _pixelsPerUnit; };
+  return {whole(from.x, to.x), whole(from.y, to.y), to.z};
+}
+
 Engine::Routine MapMover::MoveRoutine(Engine::Vector2 translation) {
   _isMapMovingManually = true;
   translation = translation * _manualMoveDistance;
+  if (_pixelsPerUnit > 0)
+    translation = {std::round(translation.x * _pixelsPerUnit) / _pixelsPerUnit,
+                   std::round(translation.y * _pixelsPerUnit) / _pixelsPerUnit};
   for (;;) {
     if (Engine::Transform* map = _map.Get()) {
       Vector3 p = map->Position();
@@ -76,9 +88,14 @@ void MapMover::Update() {
     _mapMoveLocVelocity = {0, 0, 0};
   } else if (_isMapMovingAutomatically && map) {
     const float dt = Engine::Time::DeltaTime();
-    Vector3 p = detail::SmoothDamp(map->Position(), _mapLocationTarget, _mapMoveLocVelocity, dt * _autoMoveSpeed, dt);
-    map->SetPosition(p);
-    if ((p - _mapLocationTarget).SqrMagnitude() < 0.0001f) _isMapMovingAutomatically = false;
+    // The glide runs smoothly on its own position and shows it by whole
+    // pixels from where it set off; a map moved meanwhile sets off afresh.
+    if ((map->Position() - _glideShown).SqrMagnitude() > 1e-8f) _glideFrom = _glideAt = map->Position();
+    _glideAt = detail::SmoothDamp(_glideAt, _mapLocationTarget, _mapMoveLocVelocity, dt * _autoMoveSpeed, dt);
+    const bool arrived = (_glideAt - _mapLocationTarget).SqrMagnitude() < 0.0001f;
+    _glideShown = WholePixelsFrom(_glideFrom, arrived ? _mapLocationTarget : _glideAt);
+    map->SetPosition(_glideShown);
+    if (arrived) _isMapMovingAutomatically = false;
   } else if (_isMapMovingManually && Engine::Input::TouchCount() > 0 &&
              Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Ended) {
     StopManuallMovement();

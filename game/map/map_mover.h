@@ -20,6 +20,10 @@ class MapMover : public Engine::Component {
   Engine::Vector4 _bounds;              // x min x, y max x, z min y, w max y
   Engine::AssetKey _sfx;                // button movement sound (only stopped here)
   float _touchQuietTime = 1;            // seconds after the last touch before a glide moves
+  // Screen pixels per world unit (0: unknown). Glides and button steps then
+  // move the map by whole pixels, so the renderer can move the last picture
+  // instead of drawing it again.
+  float _pixelsPerUnit = 0;
 
   // Starts stepping by `translation` (ignored while a glide moves; a glide
   // still held by a recent touch is dropped instead).
@@ -42,10 +46,15 @@ class MapMover : public Engine::Component {
 
  private:
   Engine::Routine MoveRoutine(Engine::Vector2 translation);
+  // `to` moved toward `from` so that it lies whole pixels from it (x and y).
+  Engine::Vector3 WholePixelsFrom(Engine::Vector3 from, Engine::Vector3 to) const;
 
   Engine::RoutineHandle _moveRoutine;
   Engine::Vector3 _mapLocationTarget;
   Engine::Vector3 _mapMoveLocVelocity;
+  Engine::Vector3 _glideFrom;   // where the map was when the glide (re)started
+  Engine::Vector3 _glideAt;     // the glide's own, smooth position
+  Engine::Vector3 _glideShown;  // the whole-pixel position it gave the map
   bool _isMapMovingAutomatically = false;
   bool _isMapMovingManually = false;
   float _lastTouchTime = -1e9f;  // unscaled time of the last frame with a touch

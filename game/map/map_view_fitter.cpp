@@ -30,6 +30,7 @@ void MapViewFitter::Fit() {
   const float dragX = std::min(_dragMargin, slackX), dragY = std::min(_dragMargin, slackY);
   if (MapMover* mover = _mover.Get()) {
     mover->_bounds = {-(slackX - dragX), slackX - dragX, -(slackY - dragY), slackY - dragY};
+    mover->_pixelsPerUnit = static_cast<float>(height) / (2 * halfH);
     mover->KeepInsideBounds();
   }
   if (Engine::BoxCollider2D* box = _dragArea.Get()) box->SetSize({2 * (halfW + dragX), 2 * (halfH + dragY)});

@@ -12,6 +12,8 @@ class OutlineShader final : public Engine::Shader {
   OutlineShader(const char* name, bool softMask);
   void Shade(const Engine::ShaderBindings& b, const Engine::ShadeSpan& s) const override;
   bool ShadesConcurrently() const override { return true; }  // no state of its own
+  // The soft mask is sampled where the pixel lies on screen.
+  bool DependsOnTargetPosition() const override { return m_softMask; }
 
   // Property slots in declared order.
   enum Texture { kMainTex = 0, kMaskTex = 1 };

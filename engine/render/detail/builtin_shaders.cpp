@@ -101,6 +101,7 @@ class UnlitShader final : public Shader {
   }
   bool ShadesConcurrently() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
+  bool DependsOnTargetPosition() const override { return false; }
 
  private:
   UnlitMode m_mode;
@@ -120,6 +121,7 @@ class SpriteShader final : public Shader {
   }
   bool ShadesConcurrently() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
+  bool DependsOnTargetPosition() const override { return false; }
 };
 
 }  // namespace

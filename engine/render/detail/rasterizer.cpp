@@ -1,13 +1,14 @@
 #include "engine/render/detail/rasterizer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "engine/render/detail/retained.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
-#include "engine/render/detail/retained.h"
 
 namespace Engine::detail {
 
@@ -93,6 +94,22 @@ inline __attribute__((always_inline)) void EdgeSpan(const Edge& e, int64_t py, i
   }
 }
 
+// Shades the span [start, end) of which only [visible, end) is wanted:
+// into a scratch copy of the row (which reaches kSpanAlign pixels left of
+// the target), keeping just the wanted pixels.
+template <class Shade>
+void ShadeCut(ShadeSpan& span, int64_t start, int64_t visible, int64_t end, Shade& shade) {
+  thread_local std::vector<Color32> scratch;
+  scratch.resize(size_t(span.targetWidth) + 2 * kSpanAlign);
+  Color32* row = scratch.data() + kSpanAlign;  // row[x] for x in [-kSpanAlign, width + kSpanAlign)
+  Color32* target = span.row;
+  const int64_t from = std::max<int64_t>(start, 0);
+  std::copy(target + from, target + end, row + from);
+  span.row = row;
+  shade(start, end);
+  std::copy(row + visible, row + end, target + visible);
+}
+
 // Rasterizes a convex polygon of 3 or 4 vertices (a triangle, or the two
 // triangles of a flat quad merged). Attributes come from the plane through
 // the first three vertices; the outline edges follow the same fill rule as
@@ -160,32 +177,54 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   span.targetHeight = target.Height();
   for (int i = 0; i < 4; ++i) span.duv[i] = {gx[2 * i], gx[2 * i + 1]};
   span.dcolor = Color(gx[8], gx[9], gx[10], gx[11]);
+  // Shades [start, end) of row y: attributes at the centre of pixel start.
+  auto shade = [&](int64_t start, int64_t end) {
+    span.x0 = int(start);
+    span.x1 = int(end);
+    float cx = float(start) + 0.5f - x0;
+    float cy = float(span.y) + 0.5f - y0;
+    float s[kAttr];
+    for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
+    for (int i = 0; i < 4; ++i) span.uv[i] = {s[2 * i], s[2 * i + 1]};
+    span.color = Color(s[8], s[9], s[10], s[11]);
+    shader.Shade(bindings, span);
+  };
+  // Aligned spans restart at every kSpanAlign-th column counted from the
+  // polygon's own first column, and a span cut by the scissor (or the
+  // target's left edge) is still shaded from its start, into a scratch row.
+  // So a pixel's colour depends neither on the scissor nor on where the
+  // polygon lies: a polygon moved by whole pixels (vertices on the 1/256
+  // grid) gives the same pixels moved.
+  const int64_t origin = FloorDiv(X[0], kSub);
+  const int64_t polygonLo = CeilDiv(minX - kSub / 2, kSub);
   for (int y = rowLo; y < rowHi; ++y) {
     int64_t py = int64_t(y) * kSub + kSub / 2;
-    int64_t lo = colLo, hi = colHi;
+    int64_t lo = aligned ? polygonLo : colLo, hi = colHi;
     for (int e = 0; e < count; ++e) EdgeSpan(edges[e], py, lo, hi);
-    if (lo >= hi) continue;
+    const int64_t visible = std::max<int64_t>(lo, sc.x0);
+    if (visible >= hi) continue;
     span.y = y;
     span.row = target.Row(y);
-    touched.Add(int(lo), y, int(hi));
-    float cy = float(y) + 0.5f - y0;
-    // Aligned spans restart at every kSpanAlign-th column, so each pixel is
-    // shaded from the same start whichever aligned scissor cut the row.
-    for (int64_t start = lo; start < hi;) {
-      int64_t end = aligned ? std::min<int64_t>(hi, (start / kSpanAlign + 1) * kSpanAlign) : hi;
-      span.x0 = int(start);
-      span.x1 = int(end);
-      float cx = float(start) + 0.5f - x0;
-      float s[kAttr];
-      for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
-      for (int i = 0; i < 4; ++i) span.uv[i] = {s[2 * i], s[2 * i + 1]};
-      span.color = Color(s[8], s[9], s[10], s[11]);
-      shader.Shade(bindings, span);
+    touched.Add(int(visible), y, int(hi));
+    if (!aligned) {
+      shade(lo, hi);
+      continue;
+    }
+    int64_t restart = origin + FloorDiv(visible - origin, kSpanAlign) * kSpanAlign;
+    int64_t start = std::max(lo, restart);
+    if (start < visible) {
+      const int64_t end = std::min(hi, restart + kSpanAlign);
+      ShadeCut(span, start, visible, end, shade);
+      span.row = target.Row(y);
+      start = end;
+    }
+    while (start < hi) {
+      const int64_t end = std::min(hi, origin + (FloorDiv(start - origin, kSpanAlign) + 1) * kSpanAlign);
+      shade(start, end);
       start = end;
     }
   }
 }
-
 
 bool SameVertex(const RasterVertex& a, const RasterVertex& b) {
   if (a.x != b.x || a.y != b.y || a.z != b.z || !(a.color == b.color)) return false;

@@ -47,16 +47,17 @@ struct RasterPrimitives {
   }
 };
 
-// Spans of aligned draws break at multiples of this many columns.
+// Spans of aligned draws restart every this many columns from the polygon's first column.
 constexpr int kSpanAlign = 64;
 
 // Transforms the sub-mesh by `objectToClip` into polygons of a target of that size.
 void PrepareMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, int targetW, int targetH,
                  RasterPrimitives& out);
 // Shades the polygons inside the scissor; returns the rectangle it touched.
-// With `alignedSpans` a pixel's colour does not depend on the scissor as
-// long as the scissor's left edge is a multiple of kSpanAlign: retained
-// redraws of a region and tiles give the same bytes as a whole redraw.
+// With `alignedSpans` a pixel's colour depends neither on the scissor nor,
+// for vertices on the 1/256-pixel grid, on where the polygon lies (moved by
+// whole pixels, it gives the same pixels moved): retained redraws of a
+// region, tiles and a scrolled screen give the same bytes as a whole redraw.
 RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t polygonCount, Texture& target,
                      const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings, bool alignedSpans);
 

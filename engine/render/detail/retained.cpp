@@ -9,6 +9,7 @@
 
 #include "engine/core/log_tag.h"
 #include "engine/render/detail/fill.h"
+#include "engine/render/detail/retained_frame.h"
 #include "engine/render/detail/tile_workers.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
@@ -20,66 +21,7 @@ namespace Engine::detail {
 
 namespace {
 
-constexpr int kTile = kSpanAlign;
-
-struct Item {
-  enum class Kind : uint8_t { Polygons, Fill, Copy };
-  Kind kind = Kind::Polygons;
-  uint32_t firstVertex = 0, firstPolygon = 0, polygonCount = 0;
-  const Shader* shader = nullptr;
-  bool mapsMainTexture = false;  // its shader samples only the first texture, through UV set 0
-  ShaderBindings bindings;
-  Color32 fill;
-  Ref<const Texture> sources[ShaderBindings::kMax];  // Copy: sources[0]
-  uint64_t versions[ShaderBindings::kMax] = {};
-  RectInt bounds;
-  uint64_t hash = 0;  // everything that decides its pixels except the sources' versions
-};
-
-struct Frame {
-  std::vector<Item> items;
-  RasterPrimitives polygons;
-  int width = 0, height = 0;
-  void Clear() {
-    items.clear();
-    polygons.Clear();
-  }
-};
-
-// A 64-bit hash fed word by word.
-struct Hasher {
-  uint64_t h = 0x243F6A8885A308D3ull;
-  void Word(uint64_t w) {
-    h ^= w * 0x9E3779B97F4A7C15ull;
-    h = (h << 27 | h >> 37) * 0xBF58476D1CE4E5B9ull;
-  }
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (; n >= 8; n -= 8, b += 8) {
-      uint64_t w;
-      std::memcpy(&w, b, 8);
-      Word(w);
-    }
-    uint64_t tail = 0;
-    std::memcpy(&tail, b, n);
-    Word(tail ^ n);
-  }
-  void Float(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    Word(u);
-  }
-  void Colour(const Color& c) { Float(c.r), Float(c.g), Float(c.b), Float(c.a); }
-  void Texture(const BoundTexture& t) {
-    Word(reinterpret_cast<uintptr_t>(t.pixels));
-    Word(uint64_t(uint32_t(t.width)) << 32 | uint32_t(t.height));
-    Word(uint64_t(t.filter) << 8 | uint64_t(t.wrap) << 16 | uint64_t(t.assigned) << 24 | uint64_t(t.uniform) << 32);
-    Float(t.scale.x), Float(t.scale.y), Float(t.offset.x), Float(t.offset.y);
-    Word(uint64_t(t.uniformColor.r) | uint64_t(t.uniformColor.g) << 8 | uint64_t(t.uniformColor.b) << 16 |
-         uint64_t(t.uniformColor.a) << 24);
-    Word(t.source ? uint64_t(t.source->InstanceId()) : 0);
-  }
-};
+constexpr int kTile = kRetainedTile;
 
 struct State {
   bool enabled = true, check = false;
@@ -92,6 +34,10 @@ struct State {
   RetainedRecorder recorder;
   RetainedRecorder::Stats stats;
   std::unique_ptr<RenderTexture> checkImage;
+  // The cameras' picture without the screen overlays of the last frame
+  // (its items before overlayStart), when it had overlays.
+  std::unique_ptr<RenderTexture> layer;
+  bool layerValid = false;
 };
 
 State& S() {
@@ -107,13 +53,8 @@ State& S() {
   return *s;
 }
 
-RectInt Intersect(const RectInt& a, const RectInt& b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y), x1 = std::min(a.xMax(), b.xMax()),
-      y1 = std::min(a.yMax(), b.yMax());
-  return x0 < x1 && y0 < y1 ? RectInt(x0, y0, x1 - x0, y1 - y0) : RectInt();
-}
-
-bool Empty(const RectInt& r) { return r.width <= 0 || r.height <= 0; }
+// Multiples of 1/256 below 2^15 are exact in a float, and so are their sums with whole numbers.
+float SnapToGrid(float v) { return std::fabs(v) < 32768.0f ? std::nearbyint(v * 256.0f) / 256.0f : v; }
 
 // Draws one item clipped to `clip` into `target`.
 void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
@@ -131,153 +72,40 @@ void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& 
     case Item::Kind::Polygons:
       for (int k = 0; k < ShaderBindings::kMax; ++k)
         if (item.bindings.textures[k].source && !item.sources[k].Get()) return;  // its texture is gone
-      DrawPolygons(f.polygons.vertices.data() + item.firstVertex, f.polygons.counts.data() + item.firstPolygon,
-                   item.polygonCount, target, {clip.x, clip.y, clip.xMax(), clip.yMax()}, *item.shader, item.bindings,
-                   true);
+      DrawPolygons(f.Vertices(item), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, target,
+                   {clip.x, clip.y, clip.xMax(), clip.yMax()}, *item.shader, item.bindings, true);
       return;
   }
 }
 
-void DrawRegion(const Frame& f, Texture& target, const RectInt& clip) {
-  for (const Item& item : f.items) DrawItem(f, item, target, clip);
+// Draws the items [from, to) clipped to `clip`, over a copy of `under` there
+// when it is given.
+void DrawRegion(const Frame& f, size_t from, size_t to, Texture& target, const RectInt& clip, const Texture* under) {
+  if (under)
+    for (int y = clip.y; y < clip.yMax(); ++y)
+      std::memcpy(target.Row(y) + clip.x, under->Row(y) + clip.x, size_t(clip.width) * sizeof(Color32));
+  for (size_t i = from; i < to; ++i) DrawItem(f, f.items[i], target, clip);
 }
 
 // Draws the regions, a band of tile rows at a time, on the render workers
-// when every shader of the frame may run concurrently.
-void DrawRegions(const Frame& f, Texture& target, const std::vector<RectInt>& regions) {
+// when every shader drawn may run concurrently.
+void DrawRegions(const Frame& f, size_t from, size_t to, Texture& target, const std::vector<RectInt>& regions,
+                 const Texture* under = nullptr) {
   bool concurrent = RenderThreadCount() > 1;
-  for (const Item& item : f.items)
-    if (item.kind == Item::Kind::Polygons && !item.shader->ShadesConcurrently()) concurrent = false;
+  for (size_t i = from; i < to; ++i)
+    if (f.items[i].kind == Item::Kind::Polygons && !f.items[i].shader->ShadesConcurrently()) concurrent = false;
   if (!concurrent) {
-    for (const RectInt& r : regions) DrawRegion(f, target, r);
+    for (const RectInt& r : regions) DrawRegion(f, from, to, target, r, under);
     return;
   }
   std::vector<RectInt> bands;
   for (const RectInt& r : regions)
     for (int y = r.y; y < r.yMax(); y += kTile) bands.emplace_back(r.x, y, r.width, std::min(kTile, r.yMax() - y));
-  ParallelFor(int(bands.size()), [&](int i) { DrawRegion(f, target, bands[size_t(i)]); });
+  ParallelFor(int(bands.size()), [&](int i) { DrawRegion(f, from, to, target, bands[size_t(i)], under); });
 }
 
-// The tiles a frame must redraw, and the rectangles they make.
-class DirtyTiles {
- public:
-  DirtyTiles(int w, int h) : m_w(w), m_h(h), m_cols((w + kTile - 1) / kTile), m_rows((h + kTile - 1) / kTile),
-                             m_tiles(size_t(m_cols) * size_t(m_rows), 0) {}
-  void Add(const RectInt& r0) {
-    RectInt r = Intersect(r0, RectInt(0, 0, m_w, m_h));
-    if (Empty(r)) return;
-    for (int ty = r.y / kTile; ty <= (r.yMax() - 1) / kTile; ++ty)
-      for (int tx = r.x / kTile; tx <= (r.xMax() - 1) / kTile; ++tx) m_tiles[size_t(ty) * size_t(m_cols) + size_t(tx)] = 1;
-  }
-  void All() { std::fill(m_tiles.begin(), m_tiles.end(), 1); }
-  // Runs of dirty tiles in a row, joined with the same run in the rows above.
-  std::vector<RectInt> Rects() const {
-    std::vector<RectInt> out;
-    std::vector<RectInt> open;  // runs of the previous tile row, still growing
-    for (int ty = 0; ty < m_rows; ++ty) {
-      std::vector<RectInt> next;
-      for (int tx = 0; tx < m_cols;) {
-        if (!m_tiles[size_t(ty) * size_t(m_cols) + size_t(tx)]) {
-          ++tx;
-          continue;
-        }
-        int start = tx;
-        while (tx < m_cols && m_tiles[size_t(ty) * size_t(m_cols) + size_t(tx)]) ++tx;
-        RectInt run(start * kTile, ty * kTile, std::min(tx * kTile, m_w) - start * kTile, std::min(kTile, m_h - ty * kTile));
-        auto same = std::find_if(open.begin(), open.end(), [&](const RectInt& o) { return o.x == run.x && o.width == run.width; });
-        if (same != open.end()) {
-          run = RectInt(run.x, same->y, run.width, same->height + run.height);
-          open.erase(same);
-        }
-        next.push_back(run);
-      }
-      out.insert(out.end(), open.begin(), open.end());
-      open = std::move(next);
-    }
-    out.insert(out.end(), open.begin(), open.end());
-    return out;
-  }
-
- private:
-  int m_w, m_h, m_cols, m_rows;
-  std::vector<uint8_t> m_tiles;
-};
-
-// Where the changed texels `changed` of the item's main texture show on the
-// target; the item's bounds when the mapping is not a plain affine one.
-RectInt WhereTexelsShow(const Frame& f, const Item& item, const RectInt& changed) {
-  const BoundTexture& t = item.bindings.textures[0];
-  const RasterVertex* v = f.polygons.vertices.data() + item.firstVertex;
-  size_t count = 0;
-  for (uint32_t p = 0; p < item.polygonCount; ++p) count += f.polygons.counts[item.firstPolygon + p];
-  if (!item.mapsMainTexture || count < 3 || t.scale.x == 0 || t.scale.y == 0) return item.bounds;
-  // Texture space uv -> pixels, from the first three vertices.
-  auto tex = [&](const RasterVertex& r) {
-    return Vector2(r.uv[0].x * t.scale.x + t.offset.x, r.uv[0].y * t.scale.y + t.offset.y);
-  };
-  Vector2 t0 = tex(v[0]), t1 = tex(v[1]), t2 = tex(v[2]);
-  float a = t1.x - t0.x, b = t2.x - t0.x, c = t1.y - t0.y, d = t2.y - t0.y;
-  float det = a * d - b * c;
-  if (std::fabs(det) < 1e-12f) return item.bounds;
-  float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;  // inverse of [a b; c d]
-  float ex1 = v[1].x - v[0].x, ex2 = v[2].x - v[0].x, ey1 = v[1].y - v[0].y, ey2 = v[2].y - v[0].y;
-  auto toPixel = [&](Vector2 q) {
-    float du = q.x - t0.x, dv = q.y - t0.y;
-    float s = ia * du + ib * dv, r = ic * du + id * dv;  // barycentric weights of v1 and v2
-    return Vector2(v[0].x + ex1 * s + ex2 * r, v[0].y + ey1 * s + ey2 * r);
-  };
-  // Every vertex must fit the mapping and stay inside one copy of the texture.
-  for (size_t i = 0; i < count; ++i) {
-    Vector2 q = tex(v[i]), p = toPixel(q);
-    if (std::fabs(p.x - v[i].x) > 0.05f || std::fabs(p.y - v[i].y) > 0.05f) return item.bounds;
-    if (q.x < -1e-3f || q.x > 1.001f || q.y < -1e-3f || q.y > 1.001f) return item.bounds;
-  }
-  // A texel reaches pixels up to one texel away (bilinear taps).
-  float x0 = float(changed.x - 1) / float(t.width), x1 = float(changed.xMax() + 1) / float(t.width);
-  float y0 = float(changed.y - 1) / float(t.height), y1 = float(changed.yMax() + 1) / float(t.height);
-  float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
-  for (Vector2 q : {Vector2(x0, y0), Vector2(x1, y0), Vector2(x0, y1), Vector2(x1, y1)}) {
-    Vector2 p = toPixel(q);
-    px0 = std::min(px0, p.x), py0 = std::min(py0, p.y), px1 = std::max(px1, p.x), py1 = std::max(py1, p.y);
-  }
-  int ix0 = int(std::floor(px0)) - 1, iy0 = int(std::floor(py0)) - 1;
-  int ix1 = int(std::ceil(px1)) + 1, iy1 = int(std::ceil(py1)) + 1;
-  return Intersect(item.bounds, RectInt(ix0, iy0, ix1 - ix0, iy1 - iy0));
-}
-
-// Compares this frame's items with the last frame's, in order, and marks
-// what differs. An item matched to the same draw (same hash) is clean unless
-// a source's texels changed; unmatched items of either frame are dirty.
-void MarkDifferences(const Frame& before, const Frame& now, DirtyTiles& dirty) {
-  constexpr size_t kLookAhead = 64;
-  size_t j = 0;
-  for (const Item& item : now.items) {
-    size_t found = before.items.size();
-    for (size_t k = j; k < before.items.size() && k < j + kLookAhead; ++k)
-      if (before.items[k].hash == item.hash) {
-        found = k;
-        break;
-      }
-    if (found == before.items.size()) {
-      dirty.Add(item.bounds);
-      continue;
-    }
-    for (; j < found; ++j) dirty.Add(before.items[j].bounds);
-    const Item& old = before.items[j++];
-    for (int k = 0; k < ShaderBindings::kMax; ++k) {
-      if (old.versions[k] == item.versions[k]) continue;
-      const Texture* source = item.sources[k].Get();
-      if (!source) {
-        dirty.Add(item.bounds);
-        continue;
-      }
-      RectInt changed = source->ChangedSince(old.versions[k]);
-      if (Empty(changed)) continue;
-      if (item.kind == Item::Kind::Copy) dirty.Add(changed);  // same size: texels are pixels
-      else dirty.Add(k == 0 ? WhereTexelsShow(now, item, changed) : item.bounds);
-    }
-  }
-  for (; j < before.items.size(); ++j) dirty.Add(before.items[j].bounds);
+void DrawAll(const Frame& f, Texture& target) {
+  DrawRegions(f, 0, f.items.size(), target, {RectInt(0, 0, f.width, f.height)});
 }
 
 // Draws the whole frame into a second image and reports the first pixel
@@ -287,7 +115,7 @@ void CheckAgainstFullRedraw(State& s, const Frame& f) {
     s.checkImage = std::make_unique<RenderTexture>(f.width, f.height);
     s.checkImage->Create();
   }
-  DrawRegions(f, *s.checkImage, {RectInt(0, 0, f.width, f.height)});
+  DrawAll(f, *s.checkImage);
   for (int y = 0; y < f.height; ++y) {
     const Color32 *a = s.target->Row(y), *b = s.checkImage->Row(y);
     if (std::memcmp(a, b, size_t(f.width) * sizeof(Color32)) == 0) continue;
@@ -310,9 +138,34 @@ void Abandon(State& s) {
   s.recording = false;
   s.target->SetRecorded(false);
   s.valid = false;
-  DrawRegions(f, *s.target, {RectInt(0, 0, f.width, f.height)});
+  s.layerValid = false;
+  DrawAll(f, *s.target);
   s.target->MarkChanged();
   ++s.stats.fullRedraws;
+}
+
+// What a retained frame redraws: the dirty tiles of the image it draws the
+// cameras' items into (the screen, or the layer under the overlays), and
+// whether that image is first moved.
+struct Plan {
+  DirtyTiles dirty;
+  Shift scroll;
+};
+
+// The cheaper of redrawing the changes in place and moving the last
+// picture by `d` (the move of most moved draws) and redrawing what that
+// does not give. Moving costs about a copy of the image, redrawing a tile
+// the same or (much) more.
+Plan ChoosePlan(Items before, Items now, Shift d) {
+  const Frame& f = *now.frame;
+  Plan inPlace{DirtyTiles(f.width, f.height), {}};
+  MarkDifferences(before, now, {}, inPlace.dirty);
+  if (d == Shift{}) return inPlace;
+  Plan moved{DirtyTiles(f.width, f.height), d};
+  moved.dirty.AddExposed(d);
+  MarkDifferences(before, now, d, moved.dirty);
+  const int64_t tiles = int64_t((f.width + kTile - 1) / kTile) * ((f.height + kTile - 1) / kTile);
+  return moved.dirty.Count() + tiles / 8 < inPlace.dirty.Count() ? std::move(moved) : std::move(inPlace);
 }
 
 }  // namespace
@@ -353,21 +206,57 @@ void RetainedRecorder::EndFrame() {
   s.recording = false;
   s.target->SetRecorded(false);
   ++s.stats.frames;
-  DirtyTiles dirty(now.width, now.height);
+  const int w = now.width, h = now.height;
+  const size_t n = now.items.size(), k = std::min(now.overlayStart, n);
+  const size_t bn = before.items.size(), bk = std::min(before.overlayStart, bn);
+  // With screen overlays over the cameras' picture, that picture is kept in
+  // a layer of its own, so it can move under the overlays: the layer is
+  // moved and patched, then the screen is the layer with the overlays drawn
+  // over it, where either changed.
+  const bool layered = k > 0 && k < n;
+  if (layered && (!s.layer || s.layer->Width() != w || s.layer->Height() != h)) {
+    s.layer = std::make_unique<RenderTexture>(w, h);
+    s.layer->Create();
+    s.layerValid = false;
+  }
   // A frame that does not start by filling the whole screen draws over the
   // last one, and so must be drawn in full every time.
   bool startsWithFill = !now.items.empty() && now.items[0].kind == Item::Kind::Fill;
-  bool full = !s.valid || before.width != now.width || before.height != now.height || !startsWithFill;
+  bool full = !s.valid || before.width != w || before.height != h || !startsWithFill || (layered && !s.layerValid);
+  const RectInt all(0, 0, w, h);
+  std::vector<RectInt> rects;  // what the screen redraws
+  bool scrolled = false;
   if (full) {
-    dirty.All();
     ++s.stats.fullRedraws;
+    rects = {all};
+    if (layered) {
+      DrawRegions(now, 0, k, *s.layer, rects);
+      DrawRegions(now, k, n, *s.target, rects, s.layer.get());
+    } else {
+      DrawAll(now, *s.target);
+    }
+  } else if (layered) {
+    const Shift d = SnapMoves({&before, 0, bk}, now, 0, k);
+    SnapMoves({&before, bk, bn}, now, k, n);  // overlays only keep still: they are never moved
+    Plan plan = ChoosePlan({&before, 0, bk}, {&now, 0, k}, d);
+    scrolled = plan.scroll != Shift{};
+    if (scrolled) ScrollPixels(*s.layer, plan.scroll);
+    DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects());
+    if (scrolled) plan.dirty.All();  // the picture moved under every overlay
+    MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, plan.dirty);
+    rects = plan.dirty.Rects();
+    DrawRegions(now, k, n, *s.target, rects, s.layer.get());
   } else {
-    MarkDifferences(before, now, dirty);
+    const Shift d = SnapMoves({&before, 0, bn}, now, 0, n);
+    Plan plan = ChoosePlan({&before, 0, bn}, {&now, 0, n}, d);
+    scrolled = plan.scroll != Shift{};
+    if (scrolled) ScrollPixels(*s.target, plan.scroll);
+    rects = plan.dirty.Rects();
+    DrawRegions(now, 0, n, *s.target, rects);
   }
-  std::vector<RectInt> rects = dirty.Rects();
-  DrawRegions(now, *s.target, rects);
+  s.layerValid = layered;
   int64_t pixels = 0;
-  RectInt changed;
+  RectInt changed = scrolled ? all : RectInt();
   for (const RectInt& r : rects) {
     pixels += int64_t(r.width) * r.height;
     changed = Empty(changed) ? r
@@ -377,11 +266,18 @@ void RetainedRecorder::EndFrame() {
   }
   s.stats.pixelsDrawn += pixels;
   s.stats.lastFramePixels = pixels;
+  s.stats.lastFrameScrolled = scrolled;
+  s.stats.scrolledFrames += scrolled ? 1 : 0;
   if (s.check) CheckAgainstFullRedraw(s, now);
   if (!Empty(changed)) s.target->MarkChanged(changed);
   s.versionAfterLastFrame = s.target->ContentVersion();
   s.valid = startsWithFill;
   s.current = 1 - s.current;
+}
+
+void RetainedRecorder::MarkOverlayStart() {
+  State& s = S();
+  if (s.recording) s.frames[s.current].overlayStart = s.frames[s.current].items.size();
 }
 
 void RetainedRecorder::Reset() {
@@ -393,6 +289,8 @@ void RetainedRecorder::Reset() {
   s.frames[0].Clear();
   s.frames[1].Clear();
   s.checkImage.reset();
+  s.layer.reset();
+  s.layerValid = false;
 }
 
 void RetainedRecorder::SetChecking(bool check) { S().check = check; }
@@ -415,12 +313,24 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
   item.firstVertex = uint32_t(f.polygons.vertices.size());
   item.firstPolygon = uint32_t(f.polygons.counts.size());
   item.polygonCount = uint32_t(polygons.counts.size());
-  f.polygons.vertices.insert(f.polygons.vertices.end(), polygons.vertices.begin(), polygons.vertices.end());
+  // Positions go to the 1/256-pixel grid the edges use, so a draw moved by
+  // whole pixels has exactly moved vertices (and shades the same pixels moved).
+  for (RasterVertex v : polygons.vertices) {
+    v.x = SnapToGrid(v.x), v.y = SnapToGrid(v.y);
+    f.polygons.vertices.push_back(v);
+  }
   f.polygons.counts.insert(f.polygons.counts.end(), polygons.counts.begin(), polygons.counts.end());
+  item.vertexCount = uint32_t(polygons.vertices.size());
+  item.movable = !shader.DependsOnTargetPosition();
+  // The shape: everything but where the vertices lie.
   Hasher h;
   h.Word(reinterpret_cast<uintptr_t>(&shader));
-  h.Bytes(polygons.vertices.data(), polygons.vertices.size() * sizeof(RasterVertex));
-  h.Bytes(polygons.counts.data(), polygons.counts.size());
+  for (const RasterVertex& v : polygons.vertices) {
+    h.Float(v.z);
+    for (const Vector2& uv : v.uv) h.Float(uv.x), h.Float(uv.y);
+    h.Colour(v.color);
+  }
+  for (uint8_t c : polygons.counts) h.Word(c);
   for (int k = 0; k < ShaderBindings::kMax; ++k) {
     const BoundTexture& t = bindings.textures[k];
     h.Texture(t);
@@ -434,13 +344,8 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
     }
   }
   h.Word(bindings.keywords);
-  item.hash = h.h;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (const RasterVertex& v : polygons.vertices)
-    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
-  int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-  int ix1 = std::min(f.width, int(std::ceil(x1)) + 1), iy1 = std::min(f.height, int(std::ceil(y1)) + 1);
-  item.bounds = ix0 < ix1 && iy0 < iy1 ? RectInt(ix0, iy0, ix1 - ix0, iy1 - iy0) : RectInt();
+  item.shapeHash = h.h;
+  FinishItem(f, item);
   f.items.push_back(std::move(item));
 }
 
@@ -454,7 +359,7 @@ void RetainedRecorder::RecordFill(Color32 colour) {
   Hasher h;
   h.Word(1);
   h.Word(uint64_t(colour.r) | uint64_t(colour.g) << 8 | uint64_t(colour.b) << 16 | uint64_t(colour.a) << 24);
-  item.hash = h.h;
+  item.shapeHash = item.hash = h.h;
   f.items.push_back(std::move(item));
 }
 
@@ -473,7 +378,7 @@ bool RetainedRecorder::RecordCopy(const Texture& source) {
   Hasher h;
   h.Word(2);
   h.Word(uint64_t(source.InstanceId()));
-  item.hash = h.h;
+  item.shapeHash = item.hash = h.h;
   f.items.push_back(std::move(item));
   return true;
 }

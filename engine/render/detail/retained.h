@@ -12,13 +12,22 @@
 // Nothing is tracked by hand, so a new component that draws through
 // Graphics is retained correctly as is.
 //
+// A view that moves by whole pixels (a panned map) moves the last picture
+// instead: draws that are last frame's draws moved by the same whole pixels
+// (within 1/64 of a pixel; they are put exactly there) give the same pixels
+// moved, so the picture is moved and only the strips it uncovers and what
+// else changed are drawn. The cameras' picture is kept apart from the
+// screen overlays drawn over it (a layer of its own), so it can move under
+// overlays that stay. Vertices lie on the 1/256-pixel grid of the edges and
+// spans restart every 64 columns from each polygon's own first column, so a
+// pixel's colour depends neither on the region redrawn nor on where the
+// polygon lies; shaders that read where they draw say so
+// (Shader::DependsOnTargetPosition) and are never moved.
+//
 // Code that reaches the screen's pixels itself during a frame (a renderer
 // writing spans, a callback reading a pixel) makes the recorder draw what it
 // has at once and draw the rest of that frame directly, so it sees and
 // changes exactly what it would without retention.
-//
-// Spans of recorded draws restart at every 64th column, so a tile redrawn
-// alone has the same bytes as a redraw of the whole screen.
 //
 // Environment: MARROWFEN_RENDER_CHECK=1 redraws every frame in full as well
 // and logs the first pixel where the two differ; MARROWFEN_RENDER_RETAINED=0
@@ -50,6 +59,8 @@ class RetainedRecorder {
   // Frame boundaries (the render system's frame).
   static void BeginFrame(RenderTexture& screen);
   static void EndFrame();
+  // The cameras are drawn: what follows this frame are screen overlays.
+  static void MarkOverlayStart();
   // Forgets the last frame: the next one is drawn in full.
   static void Reset();
   // Turns the full-redraw comparison (MARROWFEN_RENDER_CHECK) and retention
@@ -69,6 +80,8 @@ class RetainedRecorder {
     int64_t pixelsDrawn = 0;   // pixels of redrawn regions, summed over frames
     int64_t lastFramePixels = 0;
     int64_t mismatches = 0;    // checked frames that differed from a full redraw
+    int64_t scrolledFrames = 0;  // frames that moved the last picture instead of redrawing it
+    bool lastFrameScrolled = false;
   };
   static const Stats& GetStats();
 };

@@ -301,13 +301,34 @@ void BlendOverRow(uint32_t* dst, const uint32_t* src, int n) {
   else BlendOverRowPortable(dst, src, n, 0);
 }
 
+// Eight opaque pixels at a time, the same sums as the portable row.
+__attribute__((target("avx2"))) static int BlendOverConstantRowAvx2(uint32_t* dst, int n, uint32_t srb, uint32_t sg,
+                                                                    uint32_t ia) {
+  const __m256i pair = _mm256_set1_epi32(int(kPair)), byte = _mm256_set1_epi32(0xFF);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i vrb = _mm256_set1_epi32(int(srb)), vg = _mm256_set1_epi32(int(sg)), via = _mm256_set1_epi32(int(ia));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, opaque), opaque)) != -1) break;
+    __m256i rb = Div255Pairx8(_mm256_add_epi32(vrb, _mm256_mullo_epi32(_mm256_and_si256(d, pair), via)));
+    __m256i g =
+        Div255Pairx8(_mm256_add_epi32(vg, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), via)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi32(g, 8)), opaque));
+  }
+  return i;
+}
+
 void BlendOverConstantRow(uint32_t* dst, int n, uint32_t src) {
   uint32_t a = src >> 24;
   if (a == 0) return;
   // Opaque pixels see the same lerp everywhere: precompute its source half.
   uint32_t ia = 255 - a;
   uint32_t srb = (src & kPair) * a, sg = ((src >> 8) & 0xFF) * a;
-  for (int i = 0; i < n; ++i) {
+  // The vector rows stop at the first see-through pixel; the rest go one by one.
+  const int done = s_avx2 ? BlendOverConstantRowAvx2(dst, n, srb, sg, ia) : 0;
+  for (int i = done; i < n; ++i) {
     uint32_t d = dst[i];
     if ((d >> 24) == 255) {
       dst[i] = Div255Pair(srb + (d & kPair) * ia) | Div255Pair(sg + ((d >> 8) & 0xFF) * ia) << 8 | 0xFF000000u;

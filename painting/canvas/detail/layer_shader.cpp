@@ -70,6 +70,7 @@ class LayerShader final : public Engine::Shader {
   // No state of its own, and only the layer texture is sampled.
   bool ShadesConcurrently() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
+  bool DependsOnTargetPosition() const override { return false; }
 
  private:
   // One texel per pixel on texel centres, inside the texture: blend the row as is.

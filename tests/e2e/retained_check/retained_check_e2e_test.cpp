@@ -1,7 +1,8 @@
 // A tour through every scene with the renderer's check on
 // (MARROWFEN_RENDER_CHECK): each frame is drawn retained, then in full, and
 // any difference is logged with its first pixel. The tour passes the title,
-// the loading display, the map with its intro, popups and alerts, painting
+// the loading display, the map with its intro, panning (the view moves by
+// whole pixels: the last picture is moved), popups and alerts, painting
 // with a stroke, a fill and a capture, and the video back on the map.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ TEST_F(RetainedCheckEndToEnd, EveryFrameOfATourMatchesAFullRedraw) {
     {"expect": {"scene": "s03_ComputerMap", "within": 5}},
     {"expect": {"object": "NewsPopup", "within": 5}},
     {"wait": 16},
+    {"drag": {"from": [300, 200], "to": [180, 150], "seconds": 0.5}},
+    {"drag": {"from": [180, 150], "to": [330, 230], "seconds": 0.4}},
+    {"waitFrames": 3},
     )" + bar + R"(
     {"wait": 0.5},
     {"tap": "PaintButton"},

@@ -102,16 +102,34 @@ TEST_F(RetainedTest, RedrawsOnlyTheTilesAChangeTouches) {
     int64_t minPixels, maxPixels;
   } cases[] = {
       {"nothing", [](RetainedTest&) {}, 0, 0},
-      {"a sprite moves within its tile", [](RetainedTest& t) { t.mover->GetTransform()->SetPosition({42, 31, -1}); },
+      {"a sprite moves within its tile",
+       [](RetainedTest& t) {
+         t.mover->GetTransform()->SetPosition({42, 31, -1});
+       },
        kTile, kTile},
       {"a sprite moves to another tile",
-       [](RetainedTest& t) { t.mover->GetTransform()->SetPosition({200, 150, -1}); }, 2 * kTile, 2 * kTile},
+       [](RetainedTest& t) {
+         t.mover->GetTransform()->SetPosition({200, 150, -1});
+       },
+       2 * kTile, 2 * kTile},
       {"a sprite's colour changes", [](RetainedTest& t) { t.mover->SetColor(Color(1, 0.5f, 0.5f, 0.7f)); }, kTile,
        kTile},
       {"a canvas texel region changes (one stamp)", [](RetainedTest& t) { t.Stamp(2, 2); }, kTile, kTile},
       {"a sprite goes", [](RetainedTest& t) { t.mover->SetEnabled(false); }, kTile, kTile},
-      {"the camera moves", [](RetainedTest& t) { t.camera->GetTransform()->SetPosition({130, 97, -10}); }, kAll, kAll},
-      {"its background colour changes", [](RetainedTest& t) { t.camera->SetBackgroundColor(Color::red()); }, kAll, kAll},
+      // Whole pixels move the last picture: only the strips it uncovers (one
+      // tile column and one tile row) are drawn.
+      {"the camera moves by whole pixels",
+       [](RetainedTest& t) {
+         t.camera->GetTransform()->SetPosition({130, 97, -10});
+       },
+       6 * kTile, 6 * kTile},
+      {"the camera moves by part of a pixel",
+       [](RetainedTest& t) {
+         t.camera->GetTransform()->SetPosition({130.5f, 97, -10});
+       },
+       kAll, kAll},
+      {"its background colour changes", [](RetainedTest& t) { t.camera->SetBackgroundColor(Color::red()); }, kAll,
+       kAll},
   };
   FramePixels();  // the first frame is drawn in full
   for (const Case& c : cases) {
@@ -122,6 +140,57 @@ TEST_F(RetainedTest, RedrawsOnlyTheTilesAChangeTouches) {
     EXPECT_LE(drawn, c.maxPixels);
     EXPECT_EQ(FramePixels(), 0) << "the frame after it is idle";
   }
+}
+
+// Writes a colour made of where the pixel lies on the target.
+class WhereShader final : public Shader {
+ public:
+  WhereShader() : Shader("Test/Where") {}
+  void Shade(const ShaderBindings&, const ShadeSpan& s) const override {
+    for (int x = s.x0; x < s.x1; ++x) s.row[x] = Color32(uint8_t(x * 7), uint8_t(s.y * 5), 128, 255);
+  }
+  bool ShadesConcurrently() const override { return true; }
+};
+
+// A view moved by whole pixels moves the last picture (here under a screen
+// overlay, which stays), and every frame still has the bytes of a full
+// redraw: sprites at fractions of a pixel, turned and magnified, partly off
+// the screen's edges, and a shader that reads where it draws (never moved).
+TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays) {
+  static Shader* where = Shader::Register(std::make_unique<WhereShader>());
+  Material whereMaterial(where);
+  GameObject* marked = GameObject::Create("Where");
+  marked->GetTransform()->SetPosition({200.25f, 40.5f, -3});
+  marked->GetTransform()->SetLocalScale({30, 20, 1});
+  marked->AddComponent<MeshFilter>()->SetMesh(RenderTest::StampQuad(1, 1));
+  marked->AddComponent<MeshRenderer>()->SetSharedMaterial(&whereMaterial);
+  mover->GetTransform()->SetPosition({3.3f, 60.6f, -1});
+  mover->GetTransform()->SetLocalEulerAngles({0, 0, 21});
+  mover->GetTransform()->SetLocalScale({2.7f, 2.7f, 1});
+  auto panel = RenderTest::StampQuad(90, 50);
+  auto panelMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  panelMaterial->SetMainTexture(small.get());
+  int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    Graphics::DrawMesh(*panel, Matrix4x4::Translate({150.5f, 120.25f, 0}), *panelMaterial, view);
+  });
+  struct Move {
+    float dx, dy;
+    bool scrolls;
+  } moves[] = {{3, 0, true}, {0, -5, true}, {7, 2, true}, {-70, 65, true}, {0.5f, 0, false}, {-1, 1, true}};
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    detail::SetRenderThreadCount(threads);
+    camera->GetTransform()->SetPosition({kW / 2.0f, kH / 2.0f, -10});
+    FramePixels();
+    for (const Move& m : moves) {
+      SCOPED_TRACE(std::to_string(m.dx) + ", " + std::to_string(m.dy));
+      camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(m.dx, m.dy, 0));
+      FramePixels();
+      EXPECT_EQ(RetainedRecorder::GetStats().lastFrameScrolled, m.scrolls);
+    }
+    EXPECT_EQ(FramePixels(), 0) << "still again";
+  }
+  RenderSystem::RemoveScreenOverlay(overlay);
 }
 
 TEST_F(RetainedTest, PixelsReachedDuringAFrameAreSeenAndKept) {

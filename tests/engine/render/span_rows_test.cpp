@@ -116,12 +116,15 @@ TEST(SpanRows, TintAndOverRowsMatchThePerPixelBlend) {
         EXPECT_EQ(out, expected) << (opaqueTarget ? "opaque target" : "see-through target");
       });
       // One colour over the row: a solid rectangle.
-      std::vector<Color32> solid = dst, solidExpected = dst;
+      std::vector<Color32> solidExpected = dst;
       const Color32 one(200, 40, 90, 77);
       const uint32_t packed = 200u | 40u << 8 | 90u << 16 | 77u << 24;
-      BlendOverConstantRow(reinterpret_cast<uint32_t*>(solid.data()), n, packed);
       for (auto& d : solidExpected) BlendOver(d, one.r, one.g, one.b, one.a);
-      EXPECT_EQ(solid, solidExpected);
+      BothPaths([&] {
+        std::vector<Color32> solid = dst;
+        BlendOverConstantRow(reinterpret_cast<uint32_t*>(solid.data()), n, packed);
+        EXPECT_EQ(solid, solidExpected);
+      });
     }
     const Color32 tint(255, 128, 3, 200);
     const uint32_t packedTint = 255u | 128u << 8 | 3u << 16 | 200u << 24;

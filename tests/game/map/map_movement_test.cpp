@@ -2,6 +2,8 @@
 // steps and the camera drag, with small objects of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/box_collider2d.h"
@@ -65,6 +67,35 @@ TEST_F(MapMoverTest, GlideBringsThePointToTheOriginWithinBoundsAndEnds) {
   const float z = map->Position().z;  // the glide ended near, not exactly at, its target
   mover->MoveAutomaticallyToRescueLocation({10, -10, 0}, true);
   EXPECT_EQ(map->Position(), Vector3(-4, 2, z));
+}
+
+// With the screen's scale known, every frame of a glide and every button
+// step moves the map by whole pixels, and the glide still ends within a pixel.
+TEST_F(MapMoverTest, GlidesAndStepsMoveByWholePixelsOnceThePixelSizeIsKnown) {
+  constexpr float kPpu = 37.3f;
+  mover->_pixelsPerUnit = kPpu;
+  auto wholePixels = [&](Vector3 from, Vector3 to) {
+    for (float d : {(to.x - from.x) * kPpu, (to.y - from.y) * kPpu})
+      if (std::fabs(d - std::round(d)) > 1e-2f) return false;
+    return true;
+  };
+  map->SetPosition({1.01f, 0.3f, 5});
+  mover->MoveAutomaticallyToRescueLocation({3, 1, 2}, false);
+  Vector3 last = map->Position();
+  int frames = 0;
+  while (mover->IsMapMovingAutomatically() && frames++ < 300) {
+    Frames(1);
+    EXPECT_TRUE(wholePixels(last, map->Position())) << "frame " << frames;
+    last = map->Position();
+  }
+  EXPECT_GT(frames, 3) << "it glided";
+  EXPECT_LT((map->Position() - mover->MapLocationTarget()).Magnitude(), 1.5f / kPpu);
+
+  mover->MoveMapViaButtons({1, 0});
+  Frames(1);
+  EXPECT_TRUE(wholePixels(last, map->Position()));
+  EXPECT_NE(map->Position(), last);
+  mover->StopManuallMovement();
 }
 
 TEST_F(MapMoverTest, ButtonStepsRepeatAtTheIntervalUntilStoppedAndAreIgnoredDuringAGlide) {
@@ -172,7 +203,7 @@ TEST_F(CameraDragTest, TheViewFollowsTheDragAndStaysInsideTheBox) {
   auto* box = Engine::GameObject::Create("Bounds")->AddComponent<Engine::BoxCollider2D>();
   box->SetSize({6, 4});  // the camera may move 1 unit either way
   AddDrag(box);
-  Drag({100, 50}, {75, 60});  // left and up by half a unit / a fifth
+  Drag({100, 50}, {75.4f, 59.6f});  // left and up by half a unit / a fifth: whole pixels, so 25 and 10
   EXPECT_NEAR(camera->GetTransform()->Position().x, 0.5f, 1e-4f);
   EXPECT_NEAR(camera->GetTransform()->Position().y, -0.2f, 1e-4f);
   EXPECT_FLOAT_EQ(camera->GetTransform()->Position().z, -10);

@@ -80,8 +80,10 @@ TEST_F(MapSceneTest, AnAppearingAlertGlidesTheMapToItAndLightsItsBarButton) {
   EXPECT_EQ(target, mover->CheckBounds(target));
   Frames(180);
   EXPECT_FALSE(mover->IsMapMovingAutomatically());
-  EXPECT_NEAR(mover->_map->Position().x, target.x, 0.01f);
-  EXPECT_NEAR(mover->_map->Position().y, target.y, 0.01f);
+  // The glide moves by whole screen pixels: it ends within one of the target.
+  ASSERT_GT(mover->_pixelsPerUnit, 0);
+  EXPECT_NEAR(mover->_map->Position().x, target.x, 1 / mover->_pixelsPerUnit);
+  EXPECT_NEAR(mover->_map->Position().y, target.y, 1 / mover->_pixelsPerUnit);
 
   auto* btn = manager->AlertBtns()[static_cast<size_t>(alert->Character())];
   EXPECT_TRUE(btn->IsInteractive());  // 1.2 s have passed
