@@ -16,6 +16,11 @@ namespace detail {
 class AssetEntry;
 }
 
+// Who writes the log line when a load fails: the loader (one "[AssetLoader]"
+// error), or the caller, which reports the handle's error text in its own
+// words and so keeps a failure to one line.
+enum class FailureReport { Loader, Caller };
+
 // The operation behind an asset request.
 class AssetLoadOperation : public AssetOperation {
  public:
@@ -43,6 +48,7 @@ class AssetLoadOperation : public AssetOperation {
   std::shared_ptr<void> m_asset;
   std::shared_ptr<detail::AssetEntry> m_entry;  // the shared load; none for a failed request
   std::string m_failure;                        // set for a request that fails without loading
+  FailureReport m_report = FailureReport::Loader;
 };
 
 template <class T = void>

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -82,7 +83,13 @@ void AssetLoader::FinishEntry(const std::shared_ptr<AssetEntry>& entry, detail::
   entry->state = error.empty() ? AssetEntry::State::Loaded : AssetEntry::State::Failed;
   entry->asset = error.empty() ? asset : nullptr;
   entry->error = error;
-  if (!error.empty()) kLog.Error(error);
+  // One line for a failed load, unless every request reports failures itself.
+  const bool loaderReports = std::any_of(entry->waiting.begin(), entry->waiting.end(), [](const auto& w) {
+    auto op = w.lock();
+    return op && op->m_report == FailureReport::Loader;
+  });
+  if (!error.empty() && loaderReports) kLog.Error(error);
+  entry->job.reset();
   auto waiting = std::move(entry->waiting);
   entry->waiting.clear();
   for (auto& w : waiting)
@@ -95,7 +102,8 @@ void AssetLoader::SubmitDecode(const std::shared_ptr<AssetEntry>& entry) {
   ResourceLocationPtr location = entry->location;
   detail::ErasedDecoder decode = entry->type.decode;
   std::weak_ptr<AssetEntry> weak = entry;
-  detail::WorkerPool::Get().Submit([location, decode, weak] {
+  auto job = entry->job = std::make_shared<detail::DecodeJob>();
+  detail::WorkerPool::Get().Submit([location, decode, weak, job] {
     detail::DecodeResult result;
     AssetSource src;
     src.location = location.get();
@@ -121,16 +129,21 @@ void AssetLoader::SubmitDecode(const std::shared_ptr<AssetEntry>& entry) {
       }
       if (!result.error.empty()) result.decoded = {};
     }
-    detail::PostFromWorker([weak, result = std::move(result)]() mutable {
-      if (auto e = weak.lock()) FinishEntry(e, std::move(result));
+    job->Put(std::move(result));
+    detail::PostFromWorker([weak, job] {
+      auto taken = job->Take();  // none when a wait on the main thread finished the load first
+      auto e = weak.lock();
+      if (taken && e) FinishEntry(e, std::move(*taken));
     });
   });
 }
 
-AsyncOperationHandle AssetLoader::FailedRequest(ResourceLocationPtr location, std::type_index type, const std::string& error,
-                                   const std::string& debugName) {
-  kLog.Error(error);
+AsyncOperationHandle AssetLoader::FailedRequest(ResourceLocationPtr location, std::type_index type,
+                                                const std::string& error, const std::string& debugName,
+                                                FailureReport report) {
+  if (report == FailureReport::Loader) kLog.Error(error);
   auto op = std::make_shared<AssetLoadOperation>(std::move(location), type);
+  op->m_report = report;
   op->SetDebugName(debugName);
   AsyncOperationHandle handle(op);
   op->m_failure = error;
@@ -310,7 +323,7 @@ OperationHandle<std::vector<ResourceLocationPtr>> AssetLoader::LoadResourceLocat
   return StartOperation<std::vector<ResourceLocationPtr>>(op);
 }
 
-AsyncOperationHandle AssetLoader::LoadByKey(const std::string& key, std::type_index type) {
+AsyncOperationHandle AssetLoader::LoadByKey(const std::string& key, std::type_index type, FailureReport report) {
   Install();
   if (key.empty()) {
     RefuseEmptyKey();
@@ -318,16 +331,17 @@ AsyncOperationHandle AssetLoader::LoadByKey(const std::string& key, std::type_in
   }
   auto all = Locate(key);
   if (all.empty()) {
-    AsyncOperationHandle h = FailedRequest(nullptr, type, "Unknown key '" + key + "'", key);
+    AsyncOperationHandle h = FailedRequest(nullptr, type, "Unknown key '" + key + "'", key, report);
     Start(h.OperationPtr());
     return h;
   }
   for (auto& location : all)
-    if (AssetTypes::Converts(location->type, type)) return LoadLocation(location, type);
-  return LoadLocation(all.front(), type);  // fails with the reason
+    if (AssetTypes::Converts(location->type, type)) return LoadLocation(location, type, report);
+  return LoadLocation(all.front(), type, report);  // fails with the reason
 }
 
-AsyncOperationHandle AssetLoader::LoadLocation(const ResourceLocationPtr& location, std::type_index type) {
+AsyncOperationHandle AssetLoader::LoadLocation(const ResourceLocationPtr& location, std::type_index type,
+                                               FailureReport report) {
   Install();
   MFN_WARN_FAIL_COND_V(!location, {}, kLog, "Load of a missing location refused");
   std::string name = location->primaryKey + " (" + location->type + ")";
@@ -339,7 +353,7 @@ AsyncOperationHandle AssetLoader::LoadLocation(const ResourceLocationPtr& locati
     failure = "Wrong type: '" + location->primaryKey + "' is " + location->type + " (" + info->cppName +
               "), asked as " + Demangle(type);
   if (!failure.empty()) {
-    AsyncOperationHandle h = FailedRequest(location, type, failure, name);
+    AsyncOperationHandle h = FailedRequest(location, type, failure, name, report);
     Start(h.OperationPtr());
     return h;
   }
@@ -352,6 +366,7 @@ AsyncOperationHandle AssetLoader::LoadLocation(const ResourceLocationPtr& locati
   }
   auto op = std::make_shared<AssetLoadOperation>(location, type);
   op->SetDebugName(name);
+  op->m_report = report;
   op->m_entry = entry;
   ++entry->requests;
   AsyncOperationHandle h(op);
@@ -370,6 +385,20 @@ void AssetLoader::Start(const std::shared_ptr<AssetOperation>& op) {
 void AssetLoader::RefuseEmptyKey() { kLog.Warning("Load with an empty key refused"); }
 
 void AssetLoader::Release(const AsyncOperationHandle& handle) { handle.Release(); }
+
+bool AssetLoader::WaitForCompletion(const AsyncOperationHandle& handle) {
+  auto op = std::dynamic_pointer_cast<AssetLoadOperation>(handle.OperationPtr());
+  if (!op || !handle.IsValid() || op->IsDone()) return handle.IsDone();
+  std::shared_ptr<AssetEntry> entry = op->m_entry;
+  if (!entry) {
+    op->Finish(nullptr, false, op->m_failure);  // the posted failure then finds it done
+    return true;
+  }
+  if (entry->state == AssetEntry::State::Loading && entry->job)
+    if (auto result = entry->job->WaitAndTake()) FinishEntry(entry, std::move(*result));
+  if (!op->IsDone()) op->Finish(entry->asset, entry->state == AssetEntry::State::Loaded, entry->error);
+  return op->IsDone();
+}
 
 int AssetLoader::LiveAssetCount() {
   int n = 0;

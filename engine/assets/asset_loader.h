@@ -21,7 +21,8 @@
 // Failures (empty key: invalid handle at once; unknown key, wrong type,
 // unregistered type, missing or corrupt file: a valid handle that fails in
 // the next completion step with the reason as its error text) write one log
-// line "[AssetLoader] ..." and never throw. Main thread only, except the
+// line "[AssetLoader] ..." (none for a request made with
+// FailureReport::Caller, whose owner reports it) and never throw. Main thread only, except the
 // decoders (see asset_types.h).
 #include <functional>
 #include <memory>
@@ -70,12 +71,13 @@ class AssetLoader {
 
   // Loads the first location under `key` that is of type T.
   template <class T>
-  static AssetHandle<T> LoadAssetAsync(const std::string& key) {
-    return AssetHandle<T>(LoadByKey(key, typeid(T)));
+  static AssetHandle<T> LoadAssetAsync(const std::string& key, FailureReport report = FailureReport::Loader) {
+    return AssetHandle<T>(LoadByKey(key, typeid(T), report));
   }
   template <class T>
-  static AssetHandle<T> LoadAssetAsync(const ResourceLocationPtr& location) {
-    return AssetHandle<T>(LoadLocation(location, typeid(T)));
+  static AssetHandle<T> LoadAssetAsync(const ResourceLocationPtr& location,
+                                       FailureReport report = FailureReport::Loader) {
+    return AssetHandle<T>(LoadLocation(location, typeid(T), report));
   }
 
   // Loads every location under `key` of type T; `perAsset` is told of each
@@ -95,6 +97,13 @@ class AssetLoader {
 
   // Drops one reference of the handle's operation.
   static void Release(const AsyncOperationHandle& handle);
+  // Completes an asset request now, blocking while a worker reads and
+  // decodes its file: for what must be on screen in the frame that asks.
+  // The requests sharing that load complete with it (their callbacks run
+  // inside this call); other loads are untouched. Returns whether the
+  // handle is done (false for an invalid handle or another kind of operation
+  // that is still running).
+  static bool WaitForCompletion(const AsyncOperationHandle& handle);
 
   // Assets decoded and held (shared loads alive); loads waiting for a worker
   // or for completion. For tests and diagnostics.
@@ -104,8 +113,10 @@ class AssetLoader {
   static int DecodeCount(const std::string& internalId);
 
   // Untyped forms used by the templates above and by AssetKey.
-  static AsyncOperationHandle LoadByKey(const std::string& key, std::type_index type);
-  static AsyncOperationHandle LoadLocation(const ResourceLocationPtr& location, std::type_index type);
+  static AsyncOperationHandle LoadByKey(const std::string& key, std::type_index type,
+                                        FailureReport report = FailureReport::Loader);
+  static AsyncOperationHandle LoadLocation(const ResourceLocationPtr& location, std::type_index type,
+                                           FailureReport report = FailureReport::Loader);
 
  private:
   friend class AssetLoadOperation;
@@ -115,7 +126,8 @@ class AssetLoader {
   static void SubmitDecode(const std::shared_ptr<detail::AssetEntry>& entry);
   static void FinishEntry(const std::shared_ptr<detail::AssetEntry>& entry, detail::DecodeResult result);
   static AsyncOperationHandle FailedRequest(ResourceLocationPtr location, std::type_index type,
-                                            const std::string& error, const std::string& debugName);
+                                            const std::string& error, const std::string& debugName,
+                                            FailureReport report);
 };
 
 }  // namespace Engine

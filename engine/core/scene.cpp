@@ -15,10 +15,12 @@ namespace {
 
 struct SceneState {
   std::map<std::string, SceneManager::Builder> builders;
+  std::map<std::string, SceneManager::Preparer> preparers;
   std::vector<std::unique_ptr<Scene>> loaded;  // in load order
   std::unique_ptr<Scene> persistent;
   Scene* active = nullptr;
   Scene* building = nullptr;
+  ScenePreload* buildingPreload = nullptr;
   struct Pending {
     std::shared_ptr<AsyncOperation> op;
     bool immediate;
@@ -71,11 +73,32 @@ void Scene::DestroyAllRoots() {
   m_loaded = false;
 }
 
-void SceneManager::RegisterScene(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+float AsyncOperation::Progress() const {
+  if (m_done || !m_preload) return m_progress;
+  return std::min(m_progress, 0.9f * std::clamp(m_preload->Progress(), 0.0f, 1.0f));
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder, Preparer preparer) {
+  S().builders[name] = std::move(builder);
+  if (preparer)
+    S().preparers[name] = std::move(preparer);
+  else
+    S().preparers.erase(name);
+}
 
 bool SceneManager::HasScene(const std::string& name) { return S().builders.count(name) > 0; }
 
-void SceneManager::UnregisterScene(const std::string& name) { S().builders.erase(name); }
+void SceneManager::UnregisterScene(const std::string& name) {
+  S().builders.erase(name);
+  S().preparers.erase(name);
+}
+
+namespace {
+std::unique_ptr<ScenePreload> Prepare(const std::string& name) {
+  auto it = S().preparers.find(name);
+  return it == S().preparers.end() ? nullptr : it->second();
+}
+}  // namespace
 
 std::vector<std::string> SceneManager::RegisteredScenes() {
   std::vector<std::string> out;
@@ -83,7 +106,7 @@ std::vector<std::string> SceneManager::RegisteredScenes() {
   return out;
 }
 
-void SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
+void SceneManager::Activate(const std::string& name, LoadSceneMode mode, ScenePreload* preload) {
   auto& s = S();
   if (mode == LoadSceneMode::Single) {
     auto old = std::move(s.loaded);
@@ -98,10 +121,13 @@ void SceneManager::Activate(const std::string& name, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single || !s.active) s.active = raw;
   if (mode == LoadSceneMode::Single) Time::MarkLevelLoaded();
   Scene* previousBuilding = s.building;
+  ScenePreload* previousPreload = s.buildingPreload;
   s.building = raw;
+  s.buildingPreload = preload;
   World::Get().BeginBuild();
   s.builders[name](*raw);
   s.building = previousBuilding;
+  s.buildingPreload = previousPreload;
   World::Get().EndBuild();
   s.sceneLoaded.Raise(*raw);
 }
@@ -112,6 +138,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   auto op = std::make_shared<AsyncOperation>();
   op->m_sceneName = name;
   op->m_mode = mode;
+  op->m_preload = Prepare(name);
   S().pending.push_back({op, false});
   return op;
 }
@@ -126,7 +153,9 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 bool SceneManager::LoadSceneImmediate(const std::string& name, LoadSceneMode mode) {
   MFN_ERR_FAIL_COND_V(!HasScene(name), false, kLog,
                       "Scene '" + name + "' couldn't be loaded because it is not registered");
-  Activate(name, mode);
+  std::unique_ptr<ScenePreload> preload = Prepare(name);
+  if (preload) preload->Finish();
+  Activate(name, mode, preload.get());
   return true;
 }
 
@@ -140,9 +169,14 @@ void SceneManager::ProcessPendingLoads() {
       op.m_progress = 0.9f;  // "loaded": at least one frame before activation
       continue;
     }
+    if (op.m_preload && !op.m_preload->IsDone()) {
+      if (!p.immediate) continue;  // the scene builds once its preload is done
+      op.m_preload->Finish();
+    }
     if (!op.m_allowActivation) continue;
     std::erase_if(s.pending, [&](const auto& q) { return q.op == p.op; });
-    Activate(op.m_sceneName, op.m_mode);
+    Activate(op.m_sceneName, op.m_mode, op.m_preload.get());
+    op.m_preload.reset();
     op.m_progress = 1.0f;
     op.m_done = true;
     op.Completed.Raise(op);
@@ -184,10 +218,13 @@ Scene* SceneManager::SceneForNewObjects() {
   return s.active;
 }
 
+ScenePreload* SceneManager::BuildingPreload() { return S().buildingPreload; }
+
 Event<Scene&>& SceneManager::SceneLoaded() { return S().sceneLoaded; }
 
 void SceneManager::Reset() {
   auto& s = S();
+  for (auto& p : s.pending) p.op->m_preload.reset();  // an operation held elsewhere lets its work go now
   s.pending.clear();
   s.building = nullptr;
   // Handlers that run during the teardown may create objects, and with them

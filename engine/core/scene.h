@@ -39,11 +39,26 @@ class Scene {
 
 enum class LoadSceneMode { Single, Additive };
 
+// Work a scene needs done before it is built, such as loading its art. The
+// scene's preparer makes one when a load of the scene starts; the load
+// waits for it (its progress is part of the load's), the builder may read
+// it (SceneManager::BuildingPreload), and it goes once the scene is built.
+class ScenePreload {
+ public:
+  virtual ~ScenePreload() = default;
+  // 0 to 1, rising as the work gets done.
+  virtual float Progress() const = 0;
+  virtual bool IsDone() const = 0;
+  // Finishes the work now, blocking: for loads that build in this frame.
+  virtual void Finish() = 0;
+};
+
 // The state of an asynchronous scene load. Progress reaches 0.9 once the
-// scene is ready and stays there while activation is held back.
+// scene is ready (its preload done) and stays there while activation is
+// held back; while the preload runs it rises with the preload's progress.
 class AsyncOperation {
  public:
-  float Progress() const { return m_progress; }
+  float Progress() const;
   bool IsDone() const { return m_done; }
   bool AllowSceneActivation() const { return m_allowActivation; }
   void SetAllowSceneActivation(bool allow) { m_allowActivation = allow; }
@@ -58,12 +73,15 @@ class AsyncOperation {
   float m_progress = 0;
   bool m_done = false;
   bool m_allowActivation = true;
+  std::unique_ptr<ScenePreload> m_preload;  // none once the scene is built
 };
 
 class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
-  static void RegisterScene(const std::string& name, Builder builder);
+  // Makes the scene's preload when a load of it starts; may return none.
+  using Preparer = std::function<std::unique_ptr<ScenePreload>()>;
+  static void RegisterScene(const std::string& name, Builder builder, Preparer preparer = {});
   static bool HasScene(const std::string& name);
   // Forgets a builder (tests that register their own versions of a name).
   static void UnregisterScene(const std::string& name);
@@ -86,6 +104,8 @@ class SceneManager {
   static void DontDestroyOnLoad(GameObject* object);
   // The scene that GameObject::Create puts new roots into.
   static Scene* SceneForNewObjects();
+  // The preload of the scene being built (its work done), or none.
+  static ScenePreload* BuildingPreload();
 
   // Raised after a scene has been built and activated.
   static Event<Scene&>& SceneLoaded();
@@ -96,7 +116,7 @@ class SceneManager {
   static void Reset();
 
  private:
-  static void Activate(const std::string& name, LoadSceneMode mode);
+  static void Activate(const std::string& name, LoadSceneMode mode, ScenePreload* preload = nullptr);
 };
 
 }  // namespace Engine

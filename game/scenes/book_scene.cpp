@@ -34,6 +34,9 @@ constexpr Color kShadow{0.10f, 0.20f, 0.35f, 0.25f};
 constexpr Vector2 kCard{200, 150};  // a page's thumbnail: the 640 x 480 page at under a third
 constexpr float kColumnStep = 220, kRowStep = 170;
 
+// A page's thumbnail in the catalog (made with the book by tools/pages/make_book.py).
+std::string ThumbArt(const std::string& pageName) { return "Book/Thumbs/" + pageName + "-Thumb"; }
+
 void Go(const std::string& scene) {
   if (auto op = Engine::SceneManager::LoadSceneAsync(scene)) Fernhall::Loading::LoadingManager::Instance()->Show(op);
 }
@@ -101,8 +104,7 @@ void BookPicker::ShowLeaf(int leaf) {
     const Kit::Ui inCard = m_ui.In(card->GetTransform());
     // The child's own painting, then the page's lines over it.
     if (Engine::Sprite* icon = Icon(page.name)) inCard.AddPicture({.name = "Painting", .fill = true}, {.sprite = icon});
-    inCard.AddPicture({.name = "Lines", .fill = true},
-                      {.art = "pages/book/" + page.name + "/" + page.name + "-Thumb.png", .keepAspect = true});
+    inCard.AddPicture({.name = "Lines", .fill = true}, {.art = ThumbArt(page.name), .keepAspect = true});
     card->onClick.Subscribe([address = page.address] { Paint(address); });
   }
 }
@@ -119,7 +121,7 @@ void Build(Engine::Scene&) {
   AddLauncher(root);
   auto* art = root->AddComponent<SceneArt>("[BookScene]");
   const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
   ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"Pick a picture to colour!", 48, MenuParts::kInk});
 
   auto* picker = root->AddComponent<BookPicker>();
@@ -129,15 +131,15 @@ void Build(Engine::Scene&) {
   Engine::Ref<BookPicker> self(picker);
   Engine::Button* home =
       ui.AddButton({.name = "BookHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}, .back = true},
-                   {.art = "map/home.png", .touch = true});
+                   {.art = "Map/home", .touch = true});
   home->onClick.Subscribe([] { Go(Globals::Name(Globals::SCENE_NAMES::s01_MainMenu)); });
-  Engine::Button* next = ui.AddButton({.name = "BookNext", .pos = {472, -20}, .size = {76, 76}},
-                                      {.art = "map/arrow.png", .touch = true});
+  Engine::Button* next =
+      ui.AddButton({.name = "BookNext", .pos = {472, -20}, .size = {76, 76}}, {.art = "Map/arrow", .touch = true});
   next->onClick.Subscribe([self] {
     if (auto* p = self.Get()) p->Turn(1);
   });
-  Engine::Button* back = ui.AddButton({.name = "BookBack", .pos = {-472, -20}, .size = {76, 76}},
-                                      {.art = "map/arrow.png", .touch = true});
+  Engine::Button* back =
+      ui.AddButton({.name = "BookBack", .pos = {-472, -20}, .size = {76, 76}}, {.art = "Map/arrow", .touch = true});
   back->GetTransform()->SetLocalEulerAngles({0, 0, 180});
   back->onClick.Subscribe([self] {
     if (auto* p = self.Get()) p->Turn(-1);
@@ -147,7 +149,12 @@ void Build(Engine::Scene&) {
 }  // namespace
 
 void BookScene::Register() {
-  if (!Engine::SceneManager::HasScene(Globals::kBookScene)) Engine::SceneManager::RegisterScene(Globals::kBookScene, &Build);
+  // Every leaf's thumbnails are loaded with the scene, so turning a leaf never waits.
+  if (!Engine::SceneManager::HasScene(Globals::kBookScene))
+    Engine::SceneManager::RegisterScene(
+        Globals::kBookScene, &Build, ArtPreload::For([] {
+          return std::vector<std::string>{"Menus/background", "Map/home", "Map/arrow", "book-thumbs"};
+        }));
 }
 
 }  // namespace MFN::Scenes

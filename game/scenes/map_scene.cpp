@@ -111,7 +111,7 @@ std::vector<Ref<Map::RescueAlert>> BuildAlerts(SceneArt& art, Transform* map) {
         GameObject* icon =
             GameObject::CreateInactive((done ? "Complete_" : "Open_") + Character(k), go->GetTransform());
         auto* sr = icon->AddComponent<Engine::SpriteRenderer>();
-        sr->SetSprite(art.Get("map/" + std::string(done ? "complete_" : "alert_") + Character(k) + ".png"));
+        sr->SetSprite(art.Get("Map/" + std::string(done ? "complete_" : "alert_") + Character(k)));
         sr->SetSortingOrder(10);
         (done ? alert->_characterCompletes : alert->_characterAlerts).emplace_back(icon);
       }
@@ -151,11 +151,11 @@ Map::RescueAlertButtonBar* BuildAlertBar(const Ui& ui) {
     btn->_character = static_cast<CH>(c);
     btn->_sfx = Engine::AssetKey::FromAddress("Audio/sfx_tap");
     for (const BarLook& look : kBarLooks) {
-      Engine::Image* ring = ui.In(rt).AddPicture({.name = look.name, .size = {104, 104}, .active = false},
-                                                 Art("map/round.png", look.ring));
+      Engine::Image* ring =
+          ui.In(rt).AddPicture({.name = look.name, .size = {104, 104}, .active = false}, Art("Map/round", look.ring));
       ui.In(ring->GetTransform())
           .AddPicture({.name = "Face", .size = {look.faceSize, look.faceSize}},
-                      {.art = "map/portrait_" + Character(c) + ".png", .tint = look.face, .keepAspect = true});
+                      {.art = "Map/portrait_" + Character(c), .tint = look.face, .keepAspect = true});
       btn->*look.slot = ring->GetGameObject();
     }
     bar->_characterAlertBtns.emplace_back(btn);
@@ -177,8 +177,7 @@ ArrowBtns* BuildArrows(const Ui& ui, Map::MapMover* mover) {
                           {"ArrowDown", {0.5f, 0}, {0, 190}, 270}};
   for (int d = 0; d < 4; ++d) {
     Engine::Image* arrow = ui.In(holder).AddPicture(
-        {.name = places[d].name, .pos = places[d].pos, .size = {96, 96}, .anchor = places[d].anchor},
-        Art("map/arrow.png"));
+        {.name = places[d].name, .pos = places[d].pos, .size = {96, 96}, .anchor = places[d].anchor}, Art("Map/arrow"));
     arrow->GetTransform()->SetLocalEulerAngles({0, 0, places[d].angle});
     auto* binding = arrow->GetGameObject()->AddComponent<MapArrowButton>();
     binding->arrows = arrows;
@@ -192,7 +191,7 @@ ArrowBtns* BuildArrows(const Ui& ui, Map::MapMover* mover) {
 Map::UiNewsPopup* BuildNews(const Ui& ui) {
   Engine::Image* panel =
       ui.AddPicture({.name = "NewsPopup", .pos = {0, 200}, .size = {760, 150}, .anchor = {0.5f, 1}, .pivot = {0.5f, 1}},
-                    Art("map/news_panel.png"));
+                    Art("Map/news_panel"));
   panel->GetGameObject()->AddComponent<Map::UiFitWidth>();
   const Ui in = ui.In(panel->GetTransform());
   in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink("NEWS", 40));
@@ -226,24 +225,23 @@ Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
   auto* window = dim->GetGameObject()->AddComponent<Engine::WindowPanel>();
   auto* popup = dim->GetGameObject()->AddComponent<Map::UiRescuePopup>();
   Engine::Image* tablet =
-      ui.In(dim->GetTransform())
-          .AddPicture({.name = "Tablet", .pos = {0, 10}, .size = {600, 440}}, Art("map/tablet.png"));
+      ui.In(dim->GetTransform()).AddPicture({.name = "Tablet", .pos = {0, 10}, .size = {600, 440}}, Art("Map/tablet"));
   const Ui in = ui.In(tablet->GetTransform());
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
     Engine::Image* who =
         in.AddPicture({.name = "Character_" + Character(c), .pos = {-150, 40}, .size = {210, 210}, .active = false},
-                      Decoration("map/portrait_" + Character(c) + ".png"));
+                      Decoration("Map/portrait_" + Character(c)));
     ui.In(who->GetTransform())
         .AddLabel({.name = "Name", .pos = {0, -22}, .size = {260, 40}, .anchor = {0.5f, 0}},
                   Ink(Spoken(Character(c)), 32, kInk));
     popup->_characters.emplace_back(who->GetGameObject());
     Engine::Image* lineart =
         in.AddPicture({.name = "Lineart_" + Character(c), .pos = {130, 40}, .size = {270, 203}, .active = false},
-                      Decoration("pages/characters/" + Character(c) + "/" + Character(c) + "-Outline.png"));
+                      Decoration("Map/Outlines/" + Character(c) + "-Outline"));
     popup->_lineartPreviews.emplace_back(lineart->GetGameObject());
   }
-  Engine::Button* paint = in.AddButton({.name = "PaintButton", .pos = {0, -150}, .size = {260, 90}},
-                                       {.art = "map/button.png", .touch = true});
+  Engine::Button* paint =
+      in.AddButton({.name = "PaintButton", .pos = {0, -150}, .size = {260, 90}}, {.art = "Map/button", .touch = true});
   ui.In(paint->GetTransform()).AddLabel({.name = "Label", .pos = {0, 4}, .size = {240, 70}}, Ink("Paint!", 48));
   Ref<Map::UiRescuePopup> ref(popup);
   paint->onClick.Subscribe([ref] {
@@ -251,7 +249,7 @@ Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
   });
   Ref<Engine::WindowPanel> windowRef(window);
   in.AddButton({.name = "CloseButton", .pos = {-20, -20}, .size = {80, 80}, .anchor = {1, 1}, .back = true},
-               Art("map/close.png"))
+               Art("Map/close"))
       ->onClick.Subscribe([ref, windowRef] {
         if (windowRef) windowRef->TurnOff();
         if (ref) ref->Hide();
@@ -270,7 +268,7 @@ Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
   auto* video = root->GetGameObject()->AddComponent<Map::UIVideoPlayer>();
   video->_modal = ui.In(root).AddPicture({.name = "Modal", .fill = true}, Shade(Color{0, 0, 0, 0}));
   Engine::Image* panel = ui.In(root).AddPicture({.name = "Panel", .pos = {0, 990}, .size = {600, 380}},
-                                                {.art = "map/tablet.png", .touch = true});
+                                                {.art = "Map/tablet", .touch = true});
   ui.In(panel->GetTransform())
       .AddPicture({.name = "Screen", .size = {528, 297}}, {.keepAspect = true, .sprite = art.VideoScreen(320, 180)});
   auto* player = panel->GetGameObject()->AddComponent<Engine::VideoPlayer>();
@@ -278,7 +276,7 @@ Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
   Ref<Map::UIVideoPlayer> ref(video);
   ui.In(panel->GetTransform())
       .AddButton({.name = "CloseVideoButton", .pos = {-16, -16}, .size = {72, 72}, .anchor = {1, 1}, .back = true},
-                 Art("map/close.png"))
+                 Art("Map/close"))
       ->onClick.Subscribe([ref] {
         if (ref) ref->UE_CloseVideo();
       });
@@ -315,7 +313,7 @@ struct MapParts {
 // drag; both follow the screen's shape (MapViewFitter).
 void BuildMap(SceneArt& art, Engine::Camera* camera, MapParts& parts) {
   GameObject* map = GameObject::Create("Map");
-  map->AddComponent<Engine::SpriteRenderer>()->SetSprite(art.Get("map/map.png"));
+  map->AddComponent<Engine::SpriteRenderer>()->SetSprite(art.Get("Map/map"));
   parts.alerts = BuildAlerts(art, map->GetTransform());
 
   GameObject* dragArea = GameObject::Create("DragArea");
@@ -344,12 +342,11 @@ void BuildMap(SceneArt& art, Engine::Camera* camera, MapParts& parts) {
 void BuildOverlay(const Ui& ui, MapArt& art, MapParts& parts) {
   parts.bar = BuildAlertBar(ui);
   parts.arrows = BuildArrows(ui, parts.mover);
-  parts.home =
-      ui.AddButton({.name = "HomeButton", .pos = {64, -64}, .size = {96, 96}, .anchor = {0, 1}, .back = true},
-                   Art("map/home.png"));
+  parts.home = ui.AddButton({.name = "HomeButton", .pos = {64, -64}, .size = {96, 96}, .anchor = {0, 1}, .back = true},
+                            Art("Map/home"));
   Engine::Image* trophy =
       ui.AddPicture({.name = "CompletedIcon", .pos = {-90, -90}, .size = {150, 150}, .anchor = {1, 1}, .active = false},
-                    Decoration("map/map_done.png"));
+                    Decoration("Map/map_done"));
   trophy->GetTransform()->SetLocalScale({0.6666667f, 0.6666667f, 1});
   parts.trophy = trophy->GetGameObject();
   parts.news = BuildNews(ui);
@@ -449,7 +446,8 @@ void MapScene::Build() {
 }
 
 void MapScene::Register() {
-  Engine::SceneManager::RegisterScene(kSceneName, [](Engine::Scene&) { Build(); });
+  Engine::SceneManager::RegisterScene(
+      kSceneName, [](Engine::Scene&) { Build(); }, ArtPreload::For([] { return std::vector<std::string>{"map"}; }));
 }
 
 }  // namespace MFN::Scenes

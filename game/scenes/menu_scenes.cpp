@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/detail/menu_scene_parts.h"
+#include "game/scenes/detail/scene_art.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/shell.h"
 #include "loading/loading_manager.h"
@@ -56,9 +57,8 @@ constexpr std::array<const char*, Globals::kCharacterCount> kLineUp{"Colonel_Wem
 MainMenuParts BuildTitle(const Ui& ui) {
   MainMenuParts parts{};
   parts.background =
-      ui.AddPicture({.name = "Background", .size = {1024, 768}}, {.art = "menus/background.png"})->GetGameObject();
-  Engine::Image* logo =
-      ui.AddPicture({.name = "Logo", .pos = {0, 230}, .size = {800, 220}}, {.art = "menus/banner.png"});
+      ui.AddPicture({.name = "Background", .size = {1024, 768}}, {.art = "Menus/background"})->GetGameObject();
+  Engine::Image* logo = ui.AddPicture({.name = "Logo", .pos = {0, 230}, .size = {800, 220}}, {.art = "Menus/banner"});
   ui.In(logo->GetTransform()).AddLabel({.name = "Label", .pos = {0, 14}, .size = {760, 160}}, {"Marrowfen", 118});
   parts.logo = logo->GetGameObject();
 
@@ -67,7 +67,7 @@ MainMenuParts BuildTitle(const Ui& ui) {
     const float y = 10 - 22.0f * std::abs(i - 3);  // a gentle arc
     parts.characters[i] =
         ui.AddPicture({.name = std::string("Character_") + kLineUp[i], .pos = {x, y}, .size = {130, 130}},
-                      {.art = std::string("map/portrait_") + kLineUp[i] + ".png"})
+                      {.art = std::string("Map/portrait_") + kLineUp[i]})
             ->GetGameObject();
   }
 
@@ -76,7 +76,7 @@ MainMenuParts BuildTitle(const Ui& ui) {
   Engine::RectTransform* play = ui.Add({.name = "PlayButton", .pos = {0, -230}, .size = {230, 230}});
   auto* playButton = play->GetGameObject()->AddComponent<Engine::Button>();
   Engine::Image* playArt =
-      ui.In(play).AddPicture({.name = "PlayArt", .size = {230, 230}}, {.art = "menus/play.png", .touch = true});
+      ui.In(play).AddPicture({.name = "PlayArt", .size = {230, 230}}, {.art = "Menus/play", .touch = true});
   playButton->SetTargetGraphic(playArt);
   Engine::Tween::Scale(playArt->GetGameObject(), {1.08f, 1.08f, 1}, 0.7f)
       .SetEase(Engine::Ease::InOutSine)
@@ -85,14 +85,14 @@ MainMenuParts BuildTitle(const Ui& ui) {
 
   Engine::Button* grown =
       ui.AddButton({.name = "GrownupsButton", .pos = {-90, -90}, .size = {120, 120}, .anchor = {1, 1}},
-                   {.art = "menus/grownups.png", .touch = true});
+                   {.art = "Menus/grownups", .touch = true});
   ui.In(grown->GetTransform()).AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {"Grown-ups", 24, kInk});
   parts.grownups = grown->GetGameObject();
 
   // The colouring book: free painting outside the rescue story. It pops in
   // after the play button.
   Engine::Button* book = ui.AddButton({.name = "BookButton", .pos = {110, 124}, .size = {130, 130}, .anchor = {0, 0}},
-                                      {.art = "menus/book.png", .touch = true});
+                                      {.art = "Menus/book", .touch = true});
   ui.In(book->GetTransform())
       .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"Colouring book", 26, kInk});
   book->onClick.Subscribe([] {
@@ -104,7 +104,7 @@ MainMenuParts BuildTitle(const Ui& ui) {
   // The child's own gallery of captured pictures, opposite the book.
   Engine::Button* pictures =
       ui.AddButton({.name = "PicturesButton", .pos = {-110, 124}, .size = {130, 130}, .anchor = {1, 0}},
-                   {.art = "menus/pictures.png", .touch = true});
+                   {.art = "Menus/pictures", .touch = true});
   ui.In(pictures->GetTransform())
       .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"My pictures", 26, kInk});
   pictures->onClick.Subscribe([] {
@@ -177,13 +177,12 @@ namespace {
 Engine::Toggle* Switch(const Ui& panel, const std::string& name, const std::string& text, float y, bool on) {
   panel.AddLabel({.name = "Label", .pos = {-120, y}, .size = {300, 60}}, {text, 38, kInk});
   Engine::Image* off = panel.AddPicture({.name = name, .pos = {170, y}, .size = {150, 64}},
-                                        {.art = "menus/pill.png", .tint = kOffGrey, .touch = true});
+                                        {.art = "Menus/pill", .tint = kOffGrey, .touch = true});
   const Ui track = panel.In(off->GetTransform());
-  track.AddPicture({.name = "Knob", .pos = {-43, 2}, .size = {56, 56}}, {.art = "menus/knob.png"});
-  Engine::Image* onLook =
-      track.AddPicture({.name = "On", .size = {150, 64}}, {.art = "menus/pill.png", .tint = kGreen});
+  track.AddPicture({.name = "Knob", .pos = {-43, 2}, .size = {56, 56}}, {.art = "Menus/knob"});
+  Engine::Image* onLook = track.AddPicture({.name = "On", .size = {150, 64}}, {.art = "Menus/pill", .tint = kGreen});
   track.In(onLook->GetTransform())
-      .AddPicture({.name = "Knob", .pos = {43, 2}, .size = {56, 56}}, {.art = "menus/knob.png"});
+      .AddPicture({.name = "Knob", .pos = {43, 2}, .size = {56, 56}}, {.art = "Menus/knob"});
   auto* toggle = off->GetGameObject()->AddComponent<Engine::Toggle>();
   toggle->SetGraphic(onLook->GetGameObject());
   toggle->SetIsOnWithoutNotify(on);
@@ -197,11 +196,11 @@ void MenuScenes::BuildGrownUps() {
   AddLauncher(root);
   root->AddComponent<AnalyticsHelper>();
   const Ui ui = MenuParts::BuildScreen(root);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
 
   // The main panel, closed until the intro opens it.
   Engine::Image* panelImage = ui.AddPicture({.name = "GrownupsPanel", .pos = {0, -10}, .size = {720, 560}},
-                                            {.art = "menus/panel.png", .touch = true});
+                                            {.art = "Menus/panel", .touch = true});
   panelImage->GetGameObject()->AddComponent<Engine::CanvasGroup>();
   auto* panel = panelImage->GetGameObject()->AddComponent<Engine::WindowPanel>();
   panel->TurnOffImmediate();
@@ -214,8 +213,9 @@ void MenuScenes::BuildGrownUps() {
   Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -80, !audio || audio->SfxOn());
   Engine::Button* reset =
       MenuParts::PillButton(p, {.name = "ResetButton", .pos = {0, -190}, .size = {340, 84}}, "Reset progress", kOrange);
-  Engine::Button* close = p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}, .back = true},
-                                      {.art = "menus/close.png", .touch = true});
+  Engine::Button* close =
+      p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}, .back = true},
+                  {.art = "Menus/close", .touch = true});
 
   // The reset question, over the panel.
   // Full screen, so the panel's controls behind it cannot be pressed meanwhile.
@@ -226,7 +226,7 @@ void MenuScenes::BuildGrownUps() {
   question->TurnOffImmediate();
   const Ui q =
       ui.In(ui.In(questionImage->GetTransform())
-                .AddPicture({.name = "QuestionCard", .size = {640, 400}}, {.art = "menus/panel.png", .touch = true})
+                .AddPicture({.name = "QuestionCard", .size = {640, 400}}, {.art = "Menus/panel", .touch = true})
                 ->GetTransform());
   q.AddLabel({.name = "Label", .pos = {0, 110}, .size = {560, 70}}, {"Start again?", 54, kInk});
   q.AddLabel({.name = "Label", .pos = {0, 40}, .size = {560, 80}},
@@ -286,10 +286,15 @@ void MenuScenes::BuildGrownUps() {
 }
 
 void MenuScenes::Register() {
-  Engine::SceneManager::RegisterScene(Globals::Name(Globals::SCENE_NAMES::s01_MainMenu),
-                                      [](Engine::Scene&) { BuildMainMenu(); });
-  Engine::SceneManager::RegisterScene(Globals::Name(Globals::SCENE_NAMES::s02_GrownUps),
-                                      [](Engine::Scene&) { BuildGrownUps(); });
+  Engine::SceneManager::RegisterScene(
+      Globals::Name(Globals::SCENE_NAMES::s01_MainMenu), [](Engine::Scene&) { BuildMainMenu(); }, ArtPreload::For([] {
+        std::vector<std::string> keys{"menus"};
+        for (const char* c : kLineUp) keys.push_back(std::string("Map/portrait_") + c);
+        return keys;
+      }));
+  Engine::SceneManager::RegisterScene(
+      Globals::Name(Globals::SCENE_NAMES::s02_GrownUps), [](Engine::Scene&) { BuildGrownUps(); },
+      ArtPreload::For([] { return std::vector<std::string>{"menus"}; }));
 }
 
 }  // namespace MFN::Scenes

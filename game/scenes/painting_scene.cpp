@@ -163,7 +163,9 @@ void Build(Engine::Scene&) {
 }  // namespace
 
 void PaintingScene::Register() {
-  if (!Engine::SceneManager::HasScene(kName)) Engine::SceneManager::RegisterScene(kName, &Build);
+  if (!Engine::SceneManager::HasScene(kName))
+    Engine::SceneManager::RegisterScene(kName, &Build,
+                                        ArtPreload::For([] { return std::vector<std::string>{"painting-ui"}; }));
 }
 
 }  // namespace MFN::Scenes

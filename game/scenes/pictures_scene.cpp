@@ -36,8 +36,8 @@ constexpr float kColumnStep = 290, kRowStep = 240;
 
 // A spinning mark for pictures still being decoded: a ring with a gap.
 Engine::GameObject* LoadingMark(const Kit::Ui& ui, float size) {
-  Engine::Image* ring = ui.AddPicture({.name = "Loading", .size = {size, size}},
-                                      {.art = "painting/ui/ring.png", .tint = MenuParts::kInk});
+  Engine::Image* ring =
+      ui.AddPicture({.name = "Loading", .size = {size, size}}, {.art = "Painting/UI/ring", .tint = MenuParts::kInk});
   ring->SetType(Engine::ImageType::Filled);
   ring->SetFillMethod(Engine::FillMethod::Radial360);
   ring->SetFillAmount(0.75f);
@@ -45,7 +45,8 @@ Engine::GameObject* LoadingMark(const Kit::Ui& ui, float size) {
 }
 
 Engine::Button* Arrow(const Kit::Ui& ui, const std::string& name, Vector2 pos, bool left) {
-  Engine::Button* arrow = ui.AddButton({.name = name, .pos = pos, .size = {96, 96}}, {.art = "map/arrow.png", .touch = true});
+  Engine::Button* arrow =
+      ui.AddButton({.name = name, .pos = pos, .size = {96, 96}}, {.art = "Map/arrow", .touch = true});
   if (left) arrow->GetTransform()->SetLocalEulerAngles({0, 0, 180});
   return arrow;
 }
@@ -103,7 +104,7 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   });
   // Big and plain at the picture's corner: how it was painted, played again.
   Engine::Button* replay = in.AddButton({.name = "ReplayPicture", .pos = {-330, -262}, .size = {132, 132}},
-                                        {.art = "menus/replay.png", .touch = true});
+                                        {.art = "Menus/replay", .touch = true});
   replay->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_Replay();
   });
@@ -121,13 +122,13 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   gallery->m_replayProgress = fill;
   bar->GetGameObject()->SetActive(false);
   Engine::Button* close = in.AddButton({.name = "CloseViewer", .pos = {-64, -60}, .size = {96, 96}, .anchor = {1, 1}},
-                                       {.art = "menus/close.png", .touch = true});
+                                       {.art = "Menus/close", .touch = true});
   close->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_CloseViewer();
   });
   // Small and out of the way: deleting is for grown-ups, behind the code gate.
   Engine::Button* remove = in.AddButton({.name = "DeletePicture", .pos = {-70, 84}, .size = {72, 72}, .anchor = {1, 0}},
-                                        {.art = "menus/grownups.png", .touch = true});
+                                        {.art = "Menus/grownups", .touch = true});
   in.In(remove->GetTransform()).AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {"Delete", 22});
   remove->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_AskToDelete();
@@ -170,7 +171,7 @@ void Build(Engine::Scene&) {
   // The page a replay builds is drawn by its own camera only.
   screen.camera->SetCullingMask(~(1 << Painting::PaintingPictureReplay::c_layer));
   const Kit::Ui ui(art, screen.ui);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "menus/background.png"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
   ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"My pictures", 52, MenuParts::kInk});
 
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
@@ -180,7 +181,7 @@ void Build(Engine::Scene&) {
   BuildGrid(ui, gallery);
   Engine::Ref<MyPicturesGallery> self(gallery);
   Engine::Button* home = ui.AddButton({.name = "PicturesHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},
-                                      {.art = "map/home.png", .touch = true});
+                                      {.art = "Map/home", .touch = true});
   home->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_Back();
   });
@@ -193,7 +194,11 @@ void Build(Engine::Scene&) {
 
 void PicturesScene::Register() {
   if (!Engine::SceneManager::HasScene(Globals::kPicturesScene))
-    Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build);
+    Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build, ArtPreload::For([] {
+                                          return std::vector<std::string>{"Menus/background", "Menus/close",
+                                                                          "Menus/grownups",   "Map/home",
+                                                                          "Map/arrow",        "Painting/UI/ring"};
+                                        }));
 }
 
 }  // namespace MFN::Scenes

@@ -14,7 +14,10 @@
   tablet.png                600 x 440    the rescue tablet's frame
 
 Shapes only, from fixed numbers, so the same script always writes the same
-bytes. Drawn with tools/common/art.py.
+bytes. Drawn with tools/common/art.py. Also writes content/map/map.manifest,
+the catalog entries the map scene loads its art by (label "map"): the art
+above as "Map/<name>", and each character's page lines, which the rescue
+tablet shows, as "Map/Outlines/<Character>-Outline".
 
     tools/map/make_map_art.py
 """
@@ -26,7 +29,7 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "map")
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
-from art import Canvas  # noqa: E402
+from art import Canvas, write_file  # noqa: E402
 
 CHARACTERS = ["Colonel_Wemby", "Dusk", "Nib", "Quibble", "Rumble", "Tansy", "Zephyr"]
 # Face colour and ear style of each character.
@@ -214,6 +217,10 @@ def main():
     make_map()
     make_characters()
     make_panels()
+    write_file(os.path.join(OUT, "map.manifest"),
+               b"# The rescue map's art (made by tools/map/make_map_art.py).\n"
+               b"Map/{stem} | Texture | map/*.png | map\n"
+               b"Map/Outlines/{stem} | Texture | pages/characters/*/*-Outline.png | map\n")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,9 @@
   close.png        100 x 100  round close button with a cross
 
 Shapes only, from fixed numbers, so the same script always writes the same
-bytes. Drawn with tools/common/art.py.
+bytes. Drawn with tools/common/art.py. Also writes content/menus/menus.manifest,
+the art's catalog entries ("Menus/<name>", label "menus"), which the scenes
+load it by.
 
     tools/menus/make_menu_art.py
 """
@@ -27,7 +29,7 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "menus")
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
-from art import Canvas  # noqa: E402
+from art import Canvas, write_file  # noqa: E402
 
 
 def background():
@@ -177,3 +179,6 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for make in (background, banner, play, grownups, book, pictures, replay, panel, pill, knob, box, close):
         make()
+    write_file(os.path.join(OUT, "menus.manifest"),
+               b"# The title screen's and grown-ups area's art (made by tools/menus/make_menu_art.py).\n"
+               b"Menus/{stem} | Texture | menus/*.png | menus\n")

@@ -10,7 +10,9 @@ into line art, the page maker (tools/pages/make_page.py) frames it and finds
 its regions, and the page lands in content/pages/book/<Name>/ with its
 configuration (page name "Book-<Name>"), manifest and a thumbnail of its
 lines for the page picker (<Name>-Thumb.png). content/pages/book/book.json
-lists the pages in order for the picker.
+lists the pages in order for the picker; content/pages/book/book.manifest
+gives the thumbnails their catalog entries ("Book/Thumbs/<Name>-Thumb",
+label "book-thumbs"), which the picker loads them by.
 
     tools/pages/make_book.py --import       # copy the sources from /usr/share/openclipart/svg
     tools/pages/make_book.py                # make every page
@@ -99,6 +101,12 @@ def write_thumb(name, outline):
     write_file(os.path.join(CONTENT, "pages", "book", name, name + "-Thumb.png"), compact_png_bytes(thumb))
 
 
+def write_thumb_manifest():
+    write_file(os.path.join(CONTENT, "pages", "book", "book.manifest"),
+               b"# The page picker's thumbnails (made by tools/pages/make_book.py).\n"
+               b"Book/Thumbs/{stem} | Texture | pages/book/*/*-Thumb.png | book-thumbs\n")
+
+
 def make_or_refuse(name):
     """(pictures, report) of one page, or (None, reason): pages are made in parallel."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -139,6 +147,7 @@ def main():
         print(report)
     write_file(os.path.join(CONTENT, "pages", "book", "book.json"),
                (json.dumps({"pages": index}, indent=2) + "\n").encode())
+    write_thumb_manifest()
     if args.sheet:
         sheets(tiles, args.sheet)
     return 1 if refused else 0

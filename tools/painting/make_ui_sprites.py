@@ -174,7 +174,7 @@ def main():
         print("sprite", name)
     with open(os.path.join(ROOT, "content", "painting", "painting.manifest"), "w") as f:
         f.write("# The painting activity's UI sprites (made by tools/painting/make_ui_sprites.py).\n")
-        f.write("Painting/UI/{stem} | Sprite | painting/ui/*.png | painting-ui\n")
+        f.write("Painting/UI/{stem} | Texture | painting/ui/*.png | painting-ui\n")
 
 
 if __name__ == "__main__":

@@ -34,7 +34,7 @@ void DigitBoxes(const Kit::Ui& ui, const std::string& prefix, float y, const std
   for (int i = 0; i < 4; ++i) {
     Engine::Button* box =
         ui.AddButton({.name = prefix + std::to_string(i), .pos = {(i - 1.5f) * 100.0f, y}, .size = {90, 110}},
-                     {.art = "menus/box.png", .tint = kInk, .touch = true});
+                     {.art = "Menus/box", .tint = kInk, .touch = true});
     if (frames) frames->push_back(box->GetGameObject()->GetComponent<Engine::Image>());
     texts.push_back(ui.In(box->GetTransform()).AddLabel({.name = "Label", .fill = true}, {empty, 64, kInk}));
     box->onClick.Subscribe([onClick, i] { onClick(i); });
@@ -50,7 +50,7 @@ Kit::Ui BuildScreen(Engine::GameObject* root) {
 
 Engine::Button* PillButton(const Kit::Ui& ui, const Kit::Element& element, const std::string& text, Color tint,
                            std::function<void()> onClick) {
-  Engine::Button* button = ui.AddButton(element, {.art = "menus/pill.png", .tint = tint, .touch = true});
+  Engine::Button* button = ui.AddButton(element, {.art = "Menus/pill", .tint = tint, .touch = true});
   ui.In(button->GetTransform()).AddLabel({.name = "Label", .fill = true}, {text, element.size.y * 0.45f});
   if (onClick) button->onClick.Subscribe(std::move(onClick));
   return button;
@@ -61,7 +61,7 @@ ParentGate* BuildAgeGate(const Kit::Ui& ui, std::function<void(bool)> onComplete
   Engine::RectTransform* root =
       ui.AddPicture({.name = "AgeGate", .fill = true}, {.tint = kDim, .touch = true})->GetRectTransform();
   Engine::Image* panelImage =
-      ui.In(root).AddPicture({.name = "ParentGate", .size = {620, 600}}, {.art = "menus/panel.png", .touch = true});
+      ui.In(root).AddPicture({.name = "ParentGate", .size = {620, 600}}, {.art = "Menus/panel", .touch = true});
   const Kit::Ui panel = ui.In(panelImage->GetTransform());
   panel.AddLabel({.name = "Label", .pos = {0, 240}, .size = {560, 60}}, {"Grown-ups only", 46, kInk});
   panel.AddLabel({.name = "Label", .pos = {0, 190}, .size = {560, 44}}, {"Type the year you were born", 30, kInk});
@@ -80,7 +80,7 @@ ParentGate* BuildAgeGate(const Kit::Ui& ui, std::function<void(bool)> onComplete
   });
   panel
       .AddButton({.name = "GateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}, .back = true},
-                 {.art = "menus/close.png", .touch = true})
+                 {.art = "Menus/close", .touch = true})
       ->onClick.Subscribe([ref] {
         if (auto* g = ref.Get()) g->OnClickClose();
       });
@@ -94,7 +94,7 @@ ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui) {
       ui.In(root).AddPicture({.name = "ModalBlock", .fill = true}, {.tint = kDim, .touch = true})->GetGameObject();
   const Kit::Ui panel =
       ui.In(ui.In(root)
-                .AddPicture({.name = "CodePanel", .size = {620, 620}}, {.art = "menus/panel.png", .touch = true})
+                .AddPicture({.name = "CodePanel", .size = {620, 620}}, {.art = "Menus/panel", .touch = true})
                 ->GetTransform());
   panel.AddLabel({.name = "Label", .pos = {-20, 250}, .size = {480, 50}}, {"Grown-ups: type these numbers", 28, kInk});
   Engine::Text* display =
@@ -112,8 +112,9 @@ ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui) {
   NumberPad(panel, "CodeKey", {0, -60}, [ref](int digit) {
     if (auto* g = ref.Get()) g->OnClickNumber(digit);
   });
-  gate->btnClose = panel.AddButton({.name = "CodeGateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}, .back = true},
-                                   {.art = "menus/close.png", .touch = true});
+  gate->btnClose =
+      panel.AddButton({.name = "CodeGateClose", .pos = {-56, -56}, .size = {84, 84}, .anchor = {1, 1}, .back = true},
+                      {.art = "Menus/close", .touch = true});
   gate->btnClose->onClick.Subscribe([ref] {
     if (auto* g = ref.Get()) g->OnCloseClick();
   });

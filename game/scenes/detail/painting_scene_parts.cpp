@@ -7,7 +7,7 @@
 
 namespace MFN::Scenes::detail {
 
-std::string UiArt(const std::string& name) { return "painting/ui/" + name + ".png"; }
+std::string UiArt(const std::string& name) { return "Painting/UI/" + name; }
 
 FernHall::Games::Painting::Tools::PaintingBrush* PaintingBrushes::Get(const std::string& name) {
   auto& b = m_brushes[name];

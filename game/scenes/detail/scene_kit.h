@@ -2,7 +2,7 @@
 // The scene kit: what every scene builder uses to put things on screen, so
 // a builder reads as a list of what the screen shows.
 //   Element      where a UI element sits: name, position from its anchor, size
-//   Picture      what an image shows: a file of the scene's art or a flat tint
+//   Picture      what an image shows: the scene's art at a catalog address, or a flat tint
 //   Words        what a label says, and how large
 //   SetUpScreen  the camera, the overlay canvas and the event system
 //   Ui           adds elements under one parent, with the scene's art
@@ -43,7 +43,7 @@ struct Element {
 };
 
 struct Picture {
-  std::string art{};  // a file of the scene's art under content/; "" = none
+  std::string art{};  // the catalog address of the scene's art ("Menus/panel"); "" = none
   Engine::Color tint = Engine::Color::white();
   bool touch = false;                // takes touches (blocks what lies behind it)
   bool keepAspect = false;           // letterboxed inside the element

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/files.h"
+#include "engine/render/texture2d.h"
 #include "tests/engine/assets/asset_fixture.h"
 
 using namespace Engine;
@@ -129,29 +130,63 @@ TEST_F(AssetLoaderTest, FailedLoadsReportTheReasonOnTheHandleAndInOneLogLine) {
       {"No/Such/Key", false, "Unknown key 'No/Such/Key'"},
       {"Mystery", false, "No decoder registered for type 'Mystery' of 'Mystery'"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    LogCapture log;
-    AsyncOperationHandle h = c.asText ? AsyncOperationHandle(AssetLoader::LoadAssetAsync<TextAsset>(c.key))
-                                      : AsyncOperationHandle(AssetLoader::LoadAssetAsync<Number>(c.key));
-    ASSERT_TRUE(h.IsValid());
-    EXPECT_FALSE(h.IsDone()) << "fails in the completion step, not inside the call";
-    int completions = 0;
-    h.OnCompleted([&](const AsyncOperationHandle&) { ++completions; });
-    ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); }));
-    EXPECT_EQ(h.Status(), AsyncOperationStatus::Failed);
-    EXPECT_EQ(h.OperationException(), c.error);
-    EXPECT_EQ(AssetHandle<Number>(h).Result(), nullptr);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(log.Count(std::string("[AssetLoader] ") + c.error), 1);
-    EXPECT_EQ(log.Entries().size(), 1u);
-    h.Release();
-  }
+  // A caller that reports failures itself gets the same reason on the handle and no line from the loader.
+  for (FailureReport report : {FailureReport::Loader, FailureReport::Caller})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      LogCapture log;
+      AsyncOperationHandle h = c.asText ? AsyncOperationHandle(AssetLoader::LoadAssetAsync<TextAsset>(c.key, report))
+                                        : AsyncOperationHandle(AssetLoader::LoadAssetAsync<Number>(c.key, report));
+      ASSERT_TRUE(h.IsValid());
+      EXPECT_FALSE(h.IsDone()) << "fails in the completion step, not inside the call";
+      int completions = 0;
+      h.OnCompleted([&](const AsyncOperationHandle&) { ++completions; });
+      ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); }));
+      EXPECT_EQ(h.Status(), AsyncOperationStatus::Failed);
+      EXPECT_EQ(h.OperationException(), c.error);
+      EXPECT_EQ(AssetHandle<Number>(h).Result(), nullptr);
+      EXPECT_EQ(completions, 1);
+      const size_t lines = report == FailureReport::Loader ? 1 : 0;
+      EXPECT_EQ(log.Count(std::string("[AssetLoader] ") + c.error), int(lines));
+      EXPECT_EQ(log.Entries().size(), lines);
+      h.Release();
+    }
   // The game goes on: a good asset still loads afterwards.
   auto ok = AssetLoader::LoadAssetAsync<TextAsset>("Texts/Hello");
   ASSERT_TRUE(FramesUntil([&] { return ok.IsDone(); }));
   EXPECT_EQ(ok.Result()->text, "Hello");
   EXPECT_EQ(ok.Result()->name, "hello");
+}
+
+TEST_F(AssetLoaderTest, WaitForCompletionFinishesOneLoadNowAndLeavesTheOthersToTheFrame) {
+  auto quad = AssetLoader::LoadAssetAsync<Texture2D>("Images/Quad");
+  auto sharing = AssetLoader::LoadAssetAsync<Texture2D>("Images/Quad");
+  auto other = AssetLoader::LoadAssetAsync<TextAsset>("Texts/Hello");
+  int sharingCompletions = 0;
+  sharing.OnCompleted([&](const AssetHandle<Texture2D>&) { ++sharingCompletions; });
+  EXPECT_TRUE(AssetLoader::WaitForCompletion(quad));
+  EXPECT_EQ(quad.Status(), AsyncOperationStatus::Succeeded);
+  ASSERT_NE(quad.Result(), nullptr);
+  EXPECT_EQ(sharing.Result(), quad.Result());
+  EXPECT_EQ(sharingCompletions, 1);
+  EXPECT_FALSE(other.IsDone()) << "another load completes in the frame's completion step, as ever";
+  Frames(1);
+  EXPECT_TRUE(other.IsDone());
+  EXPECT_EQ(sharingCompletions, 1);
+  EXPECT_EQ(AssetLoader::DecodeCount("images/quad.png#Texture"), 1);
+
+  // Loads that fail (a damaged file, an unknown key) are finished at once too, and only once.
+  for (const char* key : {"Images/Truncated", "No/Such/Key"}) {
+    SCOPED_TRACE(key);
+    auto h = AssetLoader::LoadAssetAsync<Texture2D>(key, FailureReport::Caller);
+    int completions = 0;
+    h.OnCompleted([&](const AssetHandle<Texture2D>&) { ++completions; });
+    EXPECT_TRUE(AssetLoader::WaitForCompletion(h));
+    EXPECT_EQ(h.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(h.OperationException(), "");
+    Frames(2);
+    EXPECT_EQ(completions, 1);
+  }
 }
 
 TEST_F(AssetLoaderTest, EmptyKeyGivesAnInvalidHandleAtOnce) {
