@@ -2,8 +2,8 @@
 // PaintingStickerSet: the stickers the tray offers, category by category in
 // the tray's order, as content/stickers/stickers.json lists them (written
 // by tools/stickers/make_stickers.py with the pictures). A sticker's name is
-// what the stroke record keeps; its picture is "stickers/<name>.png" under
-// the content folder, and its spoken name the voice line
+// what the stroke record keeps; its picture is the catalog's
+// "Stickers/<name>" (content/stickers/<name>.png), and its spoken name the voice line
 // "Audio/vo_sticker_<name>".
 #include <string>
 #include <vector>
@@ -23,8 +23,8 @@ class PaintingStickerSet {
   // that is missing or malformed gives one log line naming it, and no
   // stickers. Entries that are not names are left out with a line each.
   static std::vector<PaintingStickerCategory> Load(const std::string& file = "");
-  // "stickers/<name>.png": the picture's path under the content folder.
-  static std::string ArtPath(const std::string& name) { return "stickers/" + name + ".png"; }
+  // "Stickers/<name>": the picture's catalog address.
+  static std::string ArtAddress(const std::string& name) { return "Stickers/" + name; }
   static std::string VoiceAddress(const std::string& name) { return "Audio/vo_sticker_" + name; }
 };
 

@@ -164,8 +164,9 @@ void Build(Engine::Scene&) {
 
 void PaintingScene::Register() {
   if (!Engine::SceneManager::HasScene(kName))
-    Engine::SceneManager::RegisterScene(kName, &Build,
-                                        ArtPreload::For([] { return std::vector<std::string>{"painting-ui"}; }));
+    Engine::SceneManager::RegisterScene(kName, &Build, ArtPreload::For([] {
+                                          return std::vector<std::string>{"painting-ui", "stickers"};
+                                        }));
 }
 
 }  // namespace MFN::Scenes

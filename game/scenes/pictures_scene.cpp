@@ -158,7 +158,7 @@ Painting::PaintingPictureReplay* AddReplay(Engine::GameObject* root, SceneArt* a
   replay->m_stickers = [pictures, stickers](const std::string& name) -> Engine::Texture2D* {
     SceneArt* a = pictures.Get();
     if (!a || !stickers.contains(name)) return nullptr;
-    return a->Get(Painting::PaintingStickerSet::ArtPath(name))->GetTexture();
+    return a->Get(Painting::PaintingStickerSet::ArtAddress(name))->GetTexture();
   };
   return replay;
 }
@@ -195,9 +195,9 @@ void Build(Engine::Scene&) {
 void PicturesScene::Register() {
   if (!Engine::SceneManager::HasScene(Globals::kPicturesScene))
     Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build, ArtPreload::For([] {
-                                          return std::vector<std::string>{"Menus/background", "Menus/close",
-                                                                          "Menus/grownups",   "Map/home",
-                                                                          "Map/arrow",        "Painting/UI/ring"};
+                                          return std::vector<std::string>{
+                                              "Menus/background", "Menus/close",      "Menus/grownups", "Map/home",
+                                              "Map/arrow",        "Painting/UI/ring", "stickers"};
                                         }));
 }
 

@@ -264,7 +264,7 @@ def main():
     write_file(os.path.join(OUT, "stickers.json"), (json.dumps({"categories": order}, indent=2) + "\n").encode())
     write_file(os.path.join(OUT, "stickers.manifest"), (
         "# The painting activity's stickers (made by tools/stickers/make_stickers.py).\n"
-        "Stickers/{stem} | Sprite | stickers/*.png | stickers\n"
+        "Stickers/{stem} | Texture | stickers/*.png | stickers\n"
         "Stickers/List   | Text   | stickers/stickers.json | stickers\n").encode())
 
 

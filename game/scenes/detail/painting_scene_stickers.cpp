@@ -67,7 +67,7 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
 
   for (int c = 0; c < int(categories.size()) && c < 4; ++c) {
     const PaintingStickerCategory& category = categories[size_t(c)];
-    Engine::Sprite* first = art->Get(PaintingStickerSet::ArtPath(category.stickers.front()));
+    Engine::Sprite* first = art->Get(PaintingStickerSet::ArtAddress(category.stickers.front()));
     const Vector2 at = Cell(c, -52, kTab + 8);
     Face tab = AddFace(in, {.name = "Stickers-" + category.name, .pos = at, .size = {kTab, kTab}, .anchor = {0.5f, 1}},
                        first, 64, kTabFace);
@@ -77,7 +77,7 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
     Engine::RectTransform* page = in.Add({.name = "Page-" + category.name, .fill = true});
     for (int i = 0; i < int(category.stickers.size()) && i < 6; ++i) {
       const std::string& name = category.stickers[size_t(i)];
-      Engine::Sprite* sprite = art->Get(PaintingStickerSet::ArtPath(name));
+      Engine::Sprite* sprite = art->Get(PaintingStickerSet::ArtAddress(name));
       Face face = AddFace(
           ui.In(page),
           {.name = "Sticker-" + name, .pos = Cell(i, -246, kPitch), .size = {kSticker, kSticker}, .anchor = {0.5f, 1}},

@@ -84,9 +84,9 @@ TEST_F(PaintingStickersTest, TheTrayTakesThePalettesPlaceWithBigButtonsForEveryS
   for (const auto& sticker : tray->m_stickers) {
     const auto c = Find("Sticker-" + sticker.name)->GetComponent<Engine::RectTransform>()->GetWorldCorners();
     EXPECT_GE((c[2].x - c[0].x) * scale, 80 - 0.01f) << sticker.name;
-    EXPECT_TRUE(
-        Engine::Files::Exists(Engine::Application::ContentPath() + "/" + PaintingStickerSet::ArtPath(sticker.name)))
-        << sticker.name;
+    EXPECT_FALSE(
+        Engine::AssetLoader::Locate(PaintingStickerSet::ArtAddress(sticker.name), typeid(Engine::Texture2D)).empty())
+        << sticker.name << " has its picture in the catalog";
     EXPECT_FALSE(Engine::AssetLoader::Locate(sticker.voName.RuntimeKey()).empty()) << sticker.name << " says its name";
   }
   EXPECT_FALSE(Engine::AssetLoader::Locate(m_state->m_voTray.RuntimeKey()).empty()) << "the tray speaks";
