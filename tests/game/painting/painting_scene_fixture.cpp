@@ -1,5 +1,7 @@
 #include "tests/game/painting/painting_scene_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/services/gallery_service.h"
@@ -57,6 +59,23 @@ Engine::Vector2 PaintingSceneTest::ScreenCentre(const std::string& name) const {
 }
 
 void PaintingSceneTest::Tap(const std::string& name) { TapAt(ScreenCentre(name)); }
+
+void PaintingSceneTest::Stroke(Engine::Vector2 from, Engine::Vector2 to, int moves) {
+  Engine::Input::FeedPointerDown(0, from);
+  for (int i = 1; i <= moves; ++i) {
+    Frames(1);
+    Engine::Input::FeedPointerMove(0, Engine::Vector2::Lerp(from, to, float(i) / float(moves)));
+  }
+  Frames(1);
+  Engine::Input::FeedPointerUp(0, to);
+  Frames(2);
+}
+
+void PaintingSceneTest::PickColour(int index) {
+  auto buttons = Engine::FindObjectsOfType<MFN::Painting::PaintingUIPaintButton>(true);
+  ASSERT_GT(int(buttons.size()), index);
+  Tap(buttons[size_t(index)]->GetGameObject()->Name());
+}
 
 void PaintingSceneTest::Wait(float seconds) { Frames(int(seconds * 60 + 0.5f)); }
 

@@ -28,6 +28,11 @@ class PaintingSceneTest : public EngineTest {
   // A tap (down, a frame, up, a frame) at the centre of a UI element.
   void Tap(const std::string& name);
   void TapAt(Engine::Vector2 screen);
+  // A stroke fed through the input service like a finger: down at `from`,
+  // `moves` moves a frame apart to `to`, up.
+  void Stroke(Engine::Vector2 from, Engine::Vector2 to, int moves = 4);
+  // Taps the palette's colour button number `index`.
+  void PickColour(int index);
   // Runs frames for `seconds` of virtual time.
   void Wait(float seconds);
   // The name of the activity's current state object ("" for none).

@@ -48,22 +48,6 @@ class PictureReplayTest : public PaintingSceneTest {
     Engine::SceneManager::UnregisterScene(MFN::Globals::kPicturesScene);
     PaintingSceneTest::TearDown();
   }
-  // A stroke across the page, fed through the input service like a finger.
-  void Stroke(Engine::Vector2 from, Engine::Vector2 to) {
-    Engine::Input::FeedPointerDown(0, from);
-    for (int i = 1; i <= 5; ++i) {
-      Frames(1);
-      Engine::Input::FeedPointerMove(0, Engine::Vector2::Lerp(from, to, i / 5.0f));
-    }
-    Frames(1);
-    Engine::Input::FeedPointerUp(0, to);
-    Frames(2);
-  }
-  void PickColour(int index) {
-    auto buttons = Engine::FindObjectsOfType<PaintingUIPaintButton>(true);
-    ASSERT_GT(int(buttons.size()), index);
-    Tap(buttons[index]->GetGameObject()->Name());
-  }
   // Paints with a jittering crayon, the marker, a fill and a sticker; takes the picture.
   void PaintAndCapture() {
     OpenScene();
@@ -72,10 +56,10 @@ class PictureReplayTest : public PaintingSceneTest {
     const Engine::Vector2 page = ScreenCentre("Capture Frame Square");
     Tap("Tool-Crayon");
     PickColour(2);
-    Stroke(page + Engine::Vector2{-40, 30}, page + Engine::Vector2{40, 20});
+    Stroke(page + Engine::Vector2{-40, 30}, page + Engine::Vector2{40, 20}, 5);
     Tap("Tool-Marker");
     PickColour(5);
-    Stroke(page + Engine::Vector2{-30, -35}, page + Engine::Vector2{35, 25});
+    Stroke(page + Engine::Vector2{-30, -35}, page + Engine::Vector2{35, 25}, 5);
     Tap("Tool-Bucket");
     TapAt(page + Engine::Vector2{-45, -45});
     Wait(1.5f);

@@ -39,21 +39,6 @@ class PaintingStrokesTest : public PaintingSceneTest {
     const Engine::Color32 b(a2);
     return a.a > 200 && std::abs(a.r - b.r) < 40 && std::abs(a.g - b.g) < 40 && std::abs(a.b - b.b) < 40;
   }
-  void Stroke(Engine::Vector2 from, Engine::Vector2 to) {
-    Engine::Input::FeedPointerDown(0, from);
-    for (int i = 1; i <= 4; ++i) {
-      Frames(1);
-      Engine::Input::FeedPointerMove(0, Engine::Vector2::Lerp(from, to, i / 4.0f));
-    }
-    Frames(1);
-    Engine::Input::FeedPointerUp(0, to);
-    Frames(2);
-  }
-  void PickColour(int index) {
-    auto buttons = Engine::FindObjectsOfType<PaintingUIPaintButton>(true);
-    ASSERT_GT(int(buttons.size()), index);
-    Tap(buttons[index]->GetGameObject()->Name());
-  }
 
   PaintingCanvasController* m_canvas = nullptr;
   Engine::Vector2 m_page;

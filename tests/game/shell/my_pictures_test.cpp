@@ -81,6 +81,15 @@ class MyPicturesTest : public MenuFixture {
     ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + ".json", text));
     if (!record.empty()) ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + "-0.strokes", record));
   }
+  // A finger sideways across the viewer, right to left.
+  void SwipeLeft() {
+    Engine::Input::FeedPointerDown(0, {120, 60});
+    Frames(1);
+    Engine::Input::FeedPointerMove(0, {60, 60});
+    Frames(1);
+    Engine::Input::FeedPointerUp(0, {20, 60});
+    Frames(1);
+  }
   static std::vector<uint8_t> GoodRecord() {
     FernHall::Games::Painting::PaintingStrokeRecord record;
     record.AddVisit();
@@ -196,12 +205,7 @@ TEST_F(MyPicturesTest, ArrowsAndSwipesStillTurnWhileAReplayPlays) {
   Tap("ReplayPicture");
   Frames(3);
   ASSERT_TRUE(gallery->Replaying());
-  Engine::Input::FeedPointerDown(0, {120, 60});  // a swipe to the left
-  Frames(1);
-  Engine::Input::FeedPointerMove(0, {60, 60});
-  Frames(1);
-  Engine::Input::FeedPointerUp(0, {20, 60});
-  Frames(1);
+  SwipeLeft();
   EXPECT_EQ(gallery->viewing(), 1);
   EXPECT_FALSE(gallery->Replaying());
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
@@ -216,13 +220,7 @@ TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   Tap("Card", "Tile1");
   ASSERT_EQ(gallery->viewing(), 1);
   EXPECT_TRUE(Find("Viewer")->ActiveSelf());
-  // A swipe to the left: the next picture.
-  Engine::Input::FeedPointerDown(0, {120, 60});
-  Frames(1);
-  Engine::Input::FeedPointerMove(0, {60, 60});
-  Frames(1);
-  Engine::Input::FeedPointerUp(0, {20, 60});
-  Frames(1);
+  SwipeLeft();  // the next picture
   EXPECT_EQ(gallery->viewing(), 2);
   Tap("PreviousPicture");
   EXPECT_EQ(gallery->viewing(), 1);
