@@ -178,6 +178,7 @@ void Build(Engine::Scene&) {
   auto* gallery = holder->AddComponent<MyPicturesGallery>();
   gallery->m_album = MFN::Painting::PaintingStateCapture::kAlbum;
   gallery->m_replay = AddReplay(root, art);
+  gallery->m_voReplay = Engine::AssetKey::FromAddress("Audio/vo_replay");
   BuildGrid(ui, gallery);
   Engine::Ref<MyPicturesGallery> self(gallery);
   Engine::Button* home = ui.AddButton({.name = "PicturesHome", .pos = {70, -60}, .size = {96, 96}, .anchor = {0, 1}},

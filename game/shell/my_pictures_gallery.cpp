@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -89,6 +90,8 @@ void MyPicturesGallery::UE_Replay() {
     return;
   }
   m_replaying = true;
+  if (m_voReplay.IsSet() && FernHall::Audio::AudioManager::HasInstance())
+    FernHall::Audio::AudioManager::Instance()->PlayVO(m_voReplay);
   ShowReplayFrame();
 }
 

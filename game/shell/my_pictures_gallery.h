@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/services/gallery_pictures.h"
@@ -54,6 +55,7 @@ class MyPicturesGallery : public Engine::Component {
   Engine::Ref<Engine::Image> m_viewerPicture;
   Engine::Ref<Engine::GameObject> m_viewerLoading;
   Engine::Ref<ParentGateOld::ParentGate> m_gate;
+  Engine::AssetKey m_voReplay;                     // said as a replay begins
   Engine::Ref<PictureReplay> m_replay;             // optional
   Engine::Ref<Engine::GameObject> m_replayButton;  // shown for a picture with a replay
   Engine::Ref<Engine::GameObject> m_replayBar;     // shown while a replay plays

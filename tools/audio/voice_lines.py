@@ -67,6 +67,8 @@ LINES = [
     ("vo_sticker_ice_cream", "An ice cream!"),
     ("vo_sticker_cupcake", "A cupcake!"),
     ("vo_sticker_pizza", "A slice of pizza!"),
+    # My pictures: the replay button, as a replay of the picture begins.
+    ("vo_replay", "Let's watch how you painted it!"),
     # Back on the map after a rescue, and when everyone is safe.
     ("vo_rescued", "Hooray! You did it!"),
     ("vo_all_rescued", "You rescued all of our friends! You are a superstar!"),

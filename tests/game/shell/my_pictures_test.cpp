@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_loader.h"
 #include "engine/image/image.h"
 #include "engine/services/services.h"
 #include "game/scenes/pictures_scene.h"
@@ -191,6 +192,7 @@ TEST_F(MyPicturesTest, ArrowsAndSwipesStillTurnWhileAReplayPlays) {
   Settle();
   Engine::Image* picture = gallery->m_viewerPicture.Get();
   Engine::Sprite* shown = picture->GetSprite();
+  EXPECT_FALSE(Engine::AssetLoader::Locate(gallery->m_voReplay.RuntimeKey()).empty()) << "the replay speaks";
   Tap("ReplayPicture");
   for (int i = 0; i < 120 && picture->GetSprite() == shown; ++i) Frames(1);  // its page loads
   ASSERT_TRUE(gallery->Replaying());
