@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 
 namespace Corvane {
 
@@ -23,13 +23,14 @@ class ExtensionMethods {
   }
 
  private:
+  static constexpr Engine::LogTag kExtensionMethodsLog{"ExtensionMethods"};
   template <class T>
   struct Nullable : std::is_pointer<T> {};
   template <class F>
   struct Nullable<std::function<F>> : std::true_type {};
 
   static void NullReference(std::string_view argument) {
-    Engine::Log::Error("[ExtensionMethods] ForEach: null reference: " + std::string(argument));
+    kExtensionMethodsLog.Error("ForEach: null reference: " + std::string(argument));
   }
 };
 

@@ -78,10 +78,7 @@ class Extensions {
   // A uniformly drawn element; the list must not be empty (an empty one logs and gives T{}).
   template <class T>
   static T Random(const std::vector<T>& list) {
-    if (list.empty()) {
-      Engine::Log::Error("[Extensions] Random: the list is empty");
-      return T{};
-    }
+    MFN_ERR_FAIL_COND_V(list.empty(), T{}, kExtensionsLog, "Random: the list is empty");
     return list[RandomIndex(list)];
   }
   // A uniformly drawn index, 0 for an empty list.
@@ -152,6 +149,7 @@ class Extensions {
   }
 
  private:
+  static constexpr Engine::LogTag kExtensionsLog{"Extensions"};
   template <class T>
   static bool InRange(const std::vector<T>& list, int index, const char* op) {
     if (index >= 0 && index < static_cast<int>(list.size())) return true;

@@ -3,18 +3,19 @@
 // wrapper record, whose JSON form is an object with the single member
 // "Items". Element types convert through nlohmann-json (to_json/from_json).
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "utilities/extensions.h"
 
 namespace Fernhall {
 
 class Extensions::JsonHelper {
+  static constexpr Engine::LogTag kJsonHelperLog{"JsonHelper"};
+
  public:
   template <class T>
   struct Wrapper {
@@ -31,7 +32,7 @@ class Extensions::JsonHelper {
     try {
       return nlohmann::json::parse(json).get<Wrapper<T>>().Items;
     } catch (const nlohmann::json::exception& e) {
-      Engine::Log::Error(std::string("[JsonHelper] FromJson: ") + e.what());
+      kJsonHelperLog.Error(std::string("FromJson: ") + e.what());
       return std::nullopt;
     }
   }

@@ -31,6 +31,8 @@ class Singleton : public Engine::Component {
   void OnDestroy() override;
 
  private:
+  // Named apart from the deriving classes' own file tags (kLog), which lookup in their members must find.
+  static constexpr Engine::LogTag kSingletonLog{"Singleton"};
   static std::string FullName() { return Engine::TypeName<T>(); }
   // The component of this type created first, or the registered one, is not this.
   bool NewerThanAnother() const;
@@ -46,8 +48,8 @@ class Singleton : public Engine::Component {
 template <class T>
 T* Singleton<T>::Instance() {
   if (applicationIsQuitting) {
-    Engine::Log::Warning("[Singleton] Instance '" + FullName() +
-                         "' already destroyed on application quit. Won't create again - returning null.");
+    kSingletonLog.Warning("Instance '" + FullName() +
+                          "' already destroyed on application quit. Won't create again - returning null.");
     return nullptr;
   }
   std::lock_guard lock(_lock);
@@ -55,9 +57,9 @@ T* Singleton<T>::Instance() {
     auto found = Engine::FindObjectsOfType<T>();
     _instance = found.empty() ? nullptr : found.front();
     if (found.size() > 1) {
-      Engine::Log::Error(
-          "[Singleton] Something went really wrong - there should never be more than 1 singleton! Reopening the "
-          "scene might fix it.");
+      kSingletonLog.Error(
+          "Something went really wrong - there should never be more than 1 singleton! Reopening the scene might fix "
+          "it.");
     } else if (!_instance) {
       Engine::GameObject* go = Engine::GameObject::Create(FullName());
       T* created = go->AddComponent<T>();
@@ -65,8 +67,8 @@ T* Singleton<T>::Instance() {
       _instance = created;
       go->SetName("(singleton) " + FullName());
       Engine::SceneManager::DontDestroyOnLoad(go);
-      Engine::Log::Info("[Singleton] An instance of " + FullName() + " is needed in the scene, so '" + go->Name() +
-                        "' was created");
+      kSingletonLog.Info("An instance of " + FullName() + " is needed in the scene, so '" + go->Name() +
+                         "' was created");
     }
   }
   return _instance.Get();
@@ -83,9 +85,9 @@ bool Singleton<T>::NewerThanAnother() const {
 template <class T>
 void Singleton<T>::Awake() {
   if (NewerThanAnother()) {
-    Engine::Log::Info("[Singleton] More than one singleton exists in this Scene. Destroying the newer one called '" +
-                      GetGameObject()->Name() +
-                      "'. You may wish to set up a Bootstrapper Scene so this does not occur.");
+    kSingletonLog.Info("More than one singleton exists in this Scene. Destroying the newer one called '" +
+                       GetGameObject()->Name() +
+                       "'. You may wish to set up a Bootstrapper Scene so this does not occur.");
     m_removedAsDuplicate = true;
     if (_instance.Get() == static_cast<T*>(this)) _instance = nullptr;
     Engine::DestroyImmediate(GetGameObject());

@@ -5,12 +5,11 @@
 // one transaction, so a crash never leaves a half-written value. A damaged
 // file is moved aside and a fresh one started. Main thread only.
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/core/log.h"
+#include "engine/core/log_tag.h"
 #include "engine/core/type_name.h"
 
 namespace Engine {
@@ -18,6 +17,7 @@ namespace Engine {
 class SaveDataStore {
  public:
   static constexpr const char* kFileName = "savedata.sqlite";
+  static constexpr LogTag kSaveDataStoreLog{"SaveDataStore"};
 
   // Stores `value` (anything nlohmann-json converts) under `key`, replacing what was there.
   template <class T>
@@ -32,7 +32,7 @@ class SaveDataStore {
     try {
       return nlohmann::json::parse(*text).get<T>();
     } catch (const nlohmann::json::exception& e) {
-      Log::Error("[SaveDataStore] Value under '" + key + "' is not a " + TypeName<T>() + ": " + e.what());
+      kSaveDataStoreLog.Error("Value under '" + key + "' is not a " + TypeName<T>() + ": " + e.what());
       return defaultValue;
     }
   }
