@@ -251,6 +251,7 @@ def render(svg_text):
 
 
 def main():
+    assert len(CATEGORIES) <= 4, "the tray has room for four category tabs"
     os.makedirs(OUT, exist_ok=True)
     order = []
     for category, make in CATEGORIES:
@@ -260,6 +261,8 @@ def main():
             assert pixels.shape == (SIZE, SIZE, 4), name
             write_file(os.path.join(OUT, name + ".png"), compact_png_bytes(pixels))
             names.append(name)
+        # The tray shows two columns of three stickers per category.
+        assert len(names) <= 6, f"{category} has more stickers than its tray page holds"
         order.append({"category": category, "stickers": names})
     write_file(os.path.join(OUT, "stickers.json"), (json.dumps({"categories": order}, indent=2) + "\n").encode())
     write_file(os.path.join(OUT, "stickers.manifest"), (

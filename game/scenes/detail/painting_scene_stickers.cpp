@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
@@ -27,6 +28,8 @@ constexpr Color kSunflower{1.0f, 0.82f, 0.25f, 1};
 constexpr Color kPanel{1, 1, 1, 0.6f};
 constexpr Color kTabFace{0.72f, 0.86f, 1, 1};           // tabs are blue, stickers white: two kinds of button
 constexpr float kTab = 84, kSticker = 88, kPitch = 96;  // reference pixels
+// What fits the tray at 84 px and more a button: two rows of tabs, three of stickers.
+constexpr int kMaxCategories = 4, kMaxPerCategory = 6;
 
 // A button face (white unless `tint`) with its chosen look (a sunflower face) and a picture on it.
 struct Face {
@@ -55,6 +58,9 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
   PaintingStateStickers* state = p.stickers;
   SceneArt* art = ui.Art();
   const std::vector<PaintingStickerCategory> categories = PaintingStickerSet::Load();
+  if (int(categories.size()) > kMaxCategories)
+    Engine::Log::Warning("[PaintingScene] The sticker list has " + std::to_string(categories.size()) +
+                         " categories; the tray shows the first " + std::to_string(kMaxCategories));
 
   Engine::Image* panel = ui.AddPicture(
       {.name = "Sticker Tray", .pos = {-100, -20}, .size = {196, 500}, .anchor = {1, 1}, .pivot = {0.5f, 1}},
@@ -65,8 +71,12 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
   const Kit::Ui in = ui.In(panel->GetTransform());
   Engine::Ref<PaintingUIStickerTray> trayRef(tray);
 
-  for (int c = 0; c < int(categories.size()) && c < 4; ++c) {
+  for (int c = 0; c < int(categories.size()) && c < kMaxCategories; ++c) {
     const PaintingStickerCategory& category = categories[size_t(c)];
+    if (int(category.stickers.size()) > kMaxPerCategory)
+      Engine::Log::Warning("[PaintingScene] Sticker category '" + category.name + "' has " +
+                           std::to_string(category.stickers.size()) + " stickers; the tray shows the first " +
+                           std::to_string(kMaxPerCategory));
     Engine::Sprite* first = art->Get(PaintingStickerSet::ArtAddress(category.stickers.front()));
     const Vector2 at = Cell(c, -52, kTab + 8);
     Face tab = AddFace(in, {.name = "Stickers-" + category.name, .pos = at, .size = {kTab, kTab}, .anchor = {0.5f, 1}},
@@ -75,7 +85,7 @@ void BuildStickerTray(const PaintingSceneParts& p, const Kit::Ui& ui, GameObject
       if (auto* t = trayRef.Get()) t->OpenCategory(c);
     });
     Engine::RectTransform* page = in.Add({.name = "Page-" + category.name, .fill = true});
-    for (int i = 0; i < int(category.stickers.size()) && i < 6; ++i) {
+    for (int i = 0; i < int(category.stickers.size()) && i < kMaxPerCategory; ++i) {
       const std::string& name = category.stickers[size_t(i)];
       Engine::Sprite* sprite = art->Get(PaintingStickerSet::ArtAddress(name));
       Face face = AddFace(
