@@ -222,12 +222,16 @@ void AssetLoadOperation::Destroy() {
 
 // ---- AssetLoader ---------------------------------------------------------
 
+namespace {
+// Once per process, before anything asks which type a location hands out as.
+void EnsureBuiltinTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] { AssetTypes::RegisterBuiltins(); });
+}
+}  // namespace
+
 void AssetLoader::Install() {
-  static bool typesRegistered = false;
-  if (!typesRegistered) {
-    typesRegistered = true;
-    AssetTypes::RegisterBuiltins();
-  }
+  EnsureBuiltinTypes();
   App::EnsureHook(
       FramePhase::AssetCompletion, "Engine.AssetLoader", [] { detail::RunCompletions(); }, [] { Reset(); });
 }
@@ -303,6 +307,7 @@ const std::vector<std::shared_ptr<ResourceLocator>>& AssetLoader::ResourceLocato
 }
 
 std::vector<ResourceLocationPtr> AssetLoader::Locate(const std::string& key, std::optional<std::type_index> type) {
+  if (type) EnsureBuiltinTypes();  // a filter by type needs the types, also before the first load
   std::vector<std::shared_ptr<ResourceLocator>> locators;
   {
     std::lock_guard lock(S().catalogMutex);

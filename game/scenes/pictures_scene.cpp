@@ -195,11 +195,10 @@ void Build(Engine::Scene&) {
 
 void PicturesScene::Register() {
   if (!Engine::SceneManager::HasScene(Globals::kPicturesScene))
-    Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build, ArtPreload::For([] {
-                                          return std::vector<std::string>{
-                                              "Menus/background", "Menus/close",      "Menus/grownups", "Map/home",
-                                              "Map/arrow",        "Painting/UI/ring", "stickers"};
-                                        }));
+    Engine::SceneManager::RegisterScene(
+        Globals::kPicturesScene, &Build, ArtPreload::For([] {
+          return std::vector<std::string>{"menus", "Map/home", "Map/arrow", "Painting/UI/ring", "stickers"};
+        }));
 }
 
 }  // namespace MFN::Scenes
