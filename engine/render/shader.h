@@ -102,6 +102,11 @@ class Shader : public Object {
   // pixels, gives the same pixels moved, so a retained screen whose view
   // scrolls moves them instead of shading them again.
   virtual bool DependsOnTargetPosition() const { return true; }
+  // Whether, with these bindings and vertex colours of alpha 1, a pixel whose
+  // main-texture taps (UV set 0) are all opaque comes out the same whatever
+  // the target held: a retained screen need not draw it again when only what
+  // lies under it changed.
+  virtual bool CoversWhereTexelsOpaque(const ShaderBindings&) const { return false; }
 
  protected:
   explicit Shader(std::string name);

@@ -102,6 +102,7 @@ class UnlitShader final : public Shader {
   bool ShadesConcurrently() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
+  bool CoversWhereTexelsOpaque(const ShaderBindings&) const override { return m_mode != UnlitMode::Color; }
 
  private:
   UnlitMode m_mode;
@@ -122,6 +123,8 @@ class SpriteShader final : public Shader {
   bool ShadesConcurrently() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
+  // An opaque texel tinted opaque is written as it is.
+  bool CoversWhereTexelsOpaque(const ShaderBindings& b) const override { return b.colors[0].a >= 1; }
 };
 
 }  // namespace

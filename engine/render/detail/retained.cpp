@@ -9,6 +9,7 @@
 
 #include "engine/core/log_tag.h"
 #include "engine/render/detail/fill.h"
+#include "engine/render/detail/retained_cover.h"
 #include "engine/render/detail/retained_frame.h"
 #include "engine/render/detail/tile_workers.h"
 #include "engine/render/render_texture.h"
@@ -243,6 +244,11 @@ void RetainedRecorder::EndFrame() {
     if (scrolled) ScrollPixels(*s.layer, plan.scroll);
     DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects());
     if (scrolled) plan.dirty.All();  // the picture moved under every overlay
+    // Where an overlay hides the picture, its change does not show (an
+    // overlay that changed marks its tiles below).
+    std::vector<RectInt> covered;
+    for (size_t i = k; i < n; ++i) AddCoveredTiles(now, now.items[i], covered);
+    for (const RectInt& r : covered) plan.dirty.Remove(r);
     MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, plan.dirty);
     rects = plan.dirty.Rects();
     DrawRegions(now, k, n, *s.target, rects, s.layer.get());

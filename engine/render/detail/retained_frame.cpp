@@ -136,6 +136,15 @@ void DirtyTiles::Add(const RectInt& r0) {
 
 void DirtyTiles::All() { std::fill(m_tiles.begin(), m_tiles.end(), 1); }
 
+void DirtyTiles::Remove(const RectInt& r0) {
+  RectInt r = Intersect(r0, RectInt(0, 0, m_w, m_h));
+  if (Empty(r)) return;
+  const int tx0 = (r.x + kTile - 1) / kTile, ty0 = (r.y + kTile - 1) / kTile;
+  const int tx1 = r.xMax() == m_w ? m_cols : r.xMax() / kTile, ty1 = r.yMax() == m_h ? m_rows : r.yMax() / kTile;
+  for (int ty = ty0; ty < ty1; ++ty)
+    for (int tx = tx0; tx < tx1; ++tx) m_tiles[size_t(ty) * size_t(m_cols) + size_t(tx)] = 0;
+}
+
 void DirtyTiles::AddExposed(Shift d) {
   if (d.dx > 0) Add(RectInt(0, 0, d.dx, m_h));
   if (d.dx < 0) Add(RectInt(m_w + d.dx, 0, -d.dx, m_h));

@@ -86,6 +86,8 @@ class DirtyTiles {
   DirtyTiles(int w, int h);
   void Add(const RectInt& r);
   void All();
+  // Unmarks the tiles wholly inside r.
+  void Remove(const RectInt& r);
   // What the pixels moved by `d` cannot bring: the strips they leave.
   void AddExposed(Shift d);
   int64_t Count() const;

@@ -128,13 +128,16 @@ void BilinearRunPortable(const TexelSpan& s, const BilinearRows& r, int from, in
   }
 }
 
-__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w) {
+// `w16` holds each lane's weight (0..255) in both of its 16-bit halves.
+// Every product and sum fits 16 bits (at most 255 x 256), so 16-bit
+// multiplies give the bytes of Lerp2x2.
+__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w16) {
   const __m256i pair = _mm256_set1_epi32(int(kPair));
-  __m256i iw = _mm256_sub_epi32(_mm256_set1_epi32(256), w);
-  __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, pair), iw),
-                                _mm256_mullo_epi32(_mm256_and_si256(q, pair), w));
-  __m256i ga = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), pair), iw),
-                                _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(q, 8), pair), w));
+  __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w16);
+  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, pair), iw),
+                                _mm256_mullo_epi16(_mm256_and_si256(q, pair), w16));
+  __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), pair), iw),
+                                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), pair), w16));
   return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), pair), _mm256_andnot_si256(pair, ga));
 }
 
@@ -144,7 +147,7 @@ __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const B
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i step = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dx)));
   const __m256i byte = _mm256_set1_epi32(0xFF), one = _mm256_set1_epi32(1);
-  const __m256i wy = _mm256_set1_epi32(int(r.wy));
+  const __m256i wy = _mm256_set1_epi16(int16_t(r.wy));
   const int* ra = reinterpret_cast<const int*>(r.ra);
   const int* rb = reinterpret_cast<const int*>(r.rb);
   int i = from;
@@ -152,6 +155,7 @@ __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const B
     __m256i x = _mm256_add_epi32(_mm256_set1_epi32(int(s.x + s.dx * i)), step);
     __m256i x0 = _mm256_srai_epi32(x, kFix), x1 = _mm256_add_epi32(x0, one);
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(x, kFix - 8), byte);
+    wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
     __m256i top = Lerp2x2x8(_mm256_i32gather_epi32(ra, x0, 4), _mm256_i32gather_epi32(ra, x1, 4), wx);
     __m256i bottom = Lerp2x2x8(_mm256_i32gather_epi32(rb, x0, 4), _mm256_i32gather_epi32(rb, x1, 4), wx);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Lerp2x2x8(top, bottom, wy));
@@ -272,7 +276,7 @@ __attribute__((target("avx2"))) static inline __m256i Div255Pairx8(__m256i x) {
 
 __attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, const uint32_t* src, int n) {
   const __m256i pair = _mm256_set1_epi32(int(kPair)), byte = _mm256_set1_epi32(0xFF);
-  const __m256i c255 = _mm256_set1_epi32(255);
+  const __m256i c255 = _mm256_set1_epi16(255);
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -285,11 +289,14 @@ __attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, cons
       BlendOverRowPortable(dst + i, src + i, 8, 0);  // a see-through target: the exact division
       continue;
     }
-    __m256i ia = _mm256_sub_epi32(c255, a);
-    __m256i rb = Div255Pairx8(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, pair), a),
-                                         _mm256_mullo_epi32(_mm256_and_si256(d, pair), ia)));
-    __m256i g = Div255Pairx8(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte), a),
-                                        _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), ia)));
+    // Products and sums fit 16 bits (at most 255 x 255): 16-bit multiplies,
+    // the alpha in both halves of each lane.
+    a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    __m256i ia = _mm256_sub_epi16(c255, a);
+    __m256i rb = Div255Pairx8(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, pair), a),
+                                               _mm256_mullo_epi16(_mm256_and_si256(d, pair), ia)));
+    __m256i g = Div255Pairx8(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(s, 8), byte), a),
+                                              _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), ia)));
     __m256i out = _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi32(g, 8)), opaque);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
   }
@@ -306,14 +313,15 @@ __attribute__((target("avx2"))) static int BlendOverConstantRowAvx2(uint32_t* ds
                                                                     uint32_t ia) {
   const __m256i pair = _mm256_set1_epi32(int(kPair)), byte = _mm256_set1_epi32(0xFF);
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i vrb = _mm256_set1_epi32(int(srb)), vg = _mm256_set1_epi32(int(sg)), via = _mm256_set1_epi32(int(ia));
+  const __m256i vrb = _mm256_set1_epi32(int(srb)), vg = _mm256_set1_epi32(int(sg)),
+                via = _mm256_set1_epi16(int16_t(ia));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, opaque), opaque)) != -1) break;
-    __m256i rb = Div255Pairx8(_mm256_add_epi32(vrb, _mm256_mullo_epi32(_mm256_and_si256(d, pair), via)));
+    __m256i rb = Div255Pairx8(_mm256_add_epi16(vrb, _mm256_mullo_epi16(_mm256_and_si256(d, pair), via)));
     __m256i g =
-        Div255Pairx8(_mm256_add_epi32(vg, _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), via)));
+        Div255Pairx8(_mm256_add_epi16(vg, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), byte), via)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
                         _mm256_or_si256(_mm256_or_si256(rb, _mm256_slli_epi32(g, 8)), opaque));
   }

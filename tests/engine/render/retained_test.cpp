@@ -152,8 +152,9 @@ class WhereShader final : public Shader {
   bool ShadesConcurrently() const override { return true; }
 };
 
-// A view moved by whole pixels moves the last picture (here under a screen
-// overlay, which stays), and every frame still has the bytes of a full
+// A view moved by whole pixels moves the last picture (here under screen
+// overlays, which stay; where an opaque one hides it, nothing is drawn
+// again), and every frame still has the bytes of a full
 // redraw: sprites at fractions of a pixel, turned and magnified, partly off
 // the screen's edges, and a shader that reads where it draws (never moved).
 TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays) {
@@ -167,12 +168,18 @@ TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays)
   mover->GetTransform()->SetPosition({3.3f, 60.6f, -1});
   mover->GetTransform()->SetLocalEulerAngles({0, 0, 21});
   mover->GetTransform()->SetLocalScale({2.7f, 2.7f, 1});
-  auto panel = RenderTest::StampQuad(90, 50);
+  auto panel = RenderTest::StampQuad(150, 130);  // see-through: it hides nothing, though it spans a tile
   auto panelMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
   panelMaterial->SetMainTexture(small.get());
+  // Under the panel, an opaque overlay hides two whole tiles (64..192 x 64..128) of the moving picture.
+  auto cover = RenderTest::StampQuad(136, 72);
+  auto coverMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  coverMaterial->SetMainTexture(background.get());
   int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
-    Graphics::DrawMesh(*panel, Matrix4x4::Translate({150.5f, 120.25f, 0}), *panelMaterial, view);
+    Graphics::DrawMesh(*cover, Matrix4x4::Translate({128, 96, 0}), *coverMaterial, view);
+    Graphics::DrawMesh(*panel, Matrix4x4::Translate({150.5f, 170.25f, 0}), *panelMaterial, view);
   });
+  constexpr int64_t kShown = int64_t(kW) * kH - 2 * 64 * 64;
   struct Move {
     float dx, dy;
     bool scrolls;
@@ -185,7 +192,7 @@ TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays)
     for (const Move& m : moves) {
       SCOPED_TRACE(std::to_string(m.dx) + ", " + std::to_string(m.dy));
       camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(m.dx, m.dy, 0));
-      FramePixels();
+      EXPECT_EQ(FramePixels(), kShown) << "all but the hidden tiles";
       EXPECT_EQ(RetainedRecorder::GetStats().lastFrameScrolled, m.scrolls);
     }
     EXPECT_EQ(FramePixels(), 0) << "still again";
