@@ -213,6 +213,28 @@ TEST_F(MyPicturesTest, ArrowsAndSwipesStillTurnWhileAReplayPlays) {
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 0);
 }
 
+TEST_F(MyPicturesTest, AReplayWhosePageIsGoneIsOneLogLineAndThePictureStays) {
+  Picture("a.png", 1, 10);
+  Link("a.png", "", GoodRecord());
+  const std::string linkFile = DataDir() + "/Replays/a.json";
+  nlohmann::json link = nlohmann::json::parse(*Engine::Files::ReadText(linkFile));
+  link["page"] = "Pages/NoSuchPage";
+  ASSERT_TRUE(Engine::Files::WriteAtomic(linkFile, link.dump()));
+  Engine::LogCapture log;
+  MyPicturesGallery* gallery = Open();
+  Tap("Card", "Tile0");
+  Settle();
+  Engine::Sprite* shown = gallery->m_viewerPicture->GetSprite();
+  ASSERT_TRUE(Find("ReplayPicture")->ActiveSelf());  // the page is only looked for when it plays
+  Tap("ReplayPicture");
+  for (int i = 0; i < 60 && gallery->Replaying(); ++i) Frames(1);
+  EXPECT_FALSE(gallery->Replaying());
+  EXPECT_EQ(gallery->m_viewerPicture->GetSprite(), shown);
+  EXPECT_FALSE(Find("ReplayPicture")->ActiveSelf());
+  EXPECT_EQ(log.CountContaining("[PaintingPictureReplay] Page Pages/NoSuchPage of picture"), 1);
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 1);
+}
+
 TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   Picture("a.png", 1, 10);
   Picture("b.png", 2, 20);
