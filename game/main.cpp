@@ -5,20 +5,11 @@
 #include "audio/audio_test_scene.h"
 #include "demos/demos.h"
 #include "engine/app/program.h"
-#include "game/scenes/book_scene.h"
-#include "game/scenes/map_scene.h"
-#include "game/scenes/menu_scenes.h"
-#include "game/scenes/painting_scene.h"
-#include "game/scenes/pictures_scene.h"
+#include "game/scenes/game_scenes.h"
 #include "game/scenes/shell_scenes.h"
 
 int main(int argc, char** argv) {
-  MFN::Scenes::ShellScenes::Register();
-  MFN::Scenes::MenuScenes::Register();
-  MFN::Scenes::MapScene::Register();
-  MFN::Scenes::PaintingScene::Register();
-  MFN::Scenes::BookScene::Register();
-  MFN::Scenes::PicturesScene::Register();
+  MFN::Scenes::GameScenes::Register();
   // A developer's scene for trying the sounds, reached with --scene AudioTest.
   FernHall::Audio::RegisterAudioTestScene();
   Demos::Register();

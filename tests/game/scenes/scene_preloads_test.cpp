@@ -6,20 +6,12 @@
 #include "engine/core/core.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
-#include "game/scenes/book_scene.h"
 #include "game/scenes/detail/scene_art.h"
-#include "game/scenes/map_scene.h"
-#include "game/scenes/menu_scenes.h"
-#include "game/scenes/painting_scene.h"
-#include "game/scenes/pictures_scene.h"
-#include "game/scenes/shell_scenes.h"
-#include "game/shell/globals.h"
+#include "game/scenes/game_scenes.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
 namespace {
-
-using MFN::Globals;
 
 class ScenePreloadsTest : public EngineTest {
  protected:
@@ -27,26 +19,14 @@ class ScenePreloadsTest : public EngineTest {
     EngineTest::SetUp();
     Engine::Screen::SetResolution(160, 120);
     for (const std::string& name : Scenes()) Engine::SceneManager::UnregisterScene(name);  // stand-ins of other tests
-    MFN::Scenes::ShellScenes::Register();
-    MFN::Scenes::MenuScenes::Register();
-    MFN::Scenes::MapScene::Register();
-    MFN::Scenes::PaintingScene::Register();
-    MFN::Scenes::BookScene::Register();
-    MFN::Scenes::PicturesScene::Register();
+    MFN::Scenes::GameScenes::Register();
   }
   // The other tests of this program register stand-ins under these names.
   void TearDown() override {
     for (const std::string& name : Scenes()) Engine::SceneManager::UnregisterScene(name);
     EngineTest::TearDown();
   }
-  static std::vector<std::string> Scenes() {
-    return {Globals::Name(Globals::SCENE_NAMES::s01_MainMenu),
-            Globals::Name(Globals::SCENE_NAMES::s02_GrownUps),
-            MFN::Scenes::MapScene::kSceneName,
-            MFN::Scenes::PaintingScene::kName,
-            Globals::kBookScene,
-            Globals::kPicturesScene};
-  }
+  static std::vector<std::string> Scenes() { return MFN::Scenes::GameScenes::Names(); }
 };
 
 TEST_F(ScenePreloadsTest, EachSceneBuildsFromItsPreloadedArt) {
