@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "engine/image/image_decoder.h"
 #include "engine/input/input.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
 #include "engine/services/gallery_pictures.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/painting/painting.h"
 #include "game/painting/painting_picture_replay.h"
 #include "game/scenes/pictures_scene.h"
@@ -90,16 +93,27 @@ class PictureReplayTest : public PaintingSceneTest {
     const auto* p = reinterpret_cast<const uint8_t*>(rt.PixelData());
     return {p, p + size_t(rt.Width()) * rt.Height() * 4};
   }
-  // Mean colour of each of 8 x 8 blocks, to compare pictures of different sizes.
-  static std::vector<float> Blocks(const uint8_t* pixels, int w, int h, int channels) {
+  // Mean colour of each of 8 x 8 blocks of a w x h region at (x0, y0) of
+  // an image `stride` pixels wide, to compare pictures of different sizes.
+  static std::vector<float> Blocks(const uint8_t* pixels, int stride, int channels, int x0, int y0, int w, int h) {
     std::vector<float> blocks(8 * 8 * 3, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const uint8_t* p = pixels + (size_t(y) * w + x) * channels;
+        const uint8_t* p = pixels + (size_t(y0 + y) * stride + size_t(x0 + x)) * channels;
         const size_t b = (size_t(y * 8 / h) * 8 + size_t(x * 8 / w)) * 3;
         for (int c = 0; c < 3; ++c) blocks[b + c] += p[c] / (float(w) * h / 64);
       }
     return blocks;
+  }
+  // The blocks of the square page as the viewer's picture shows it on screen now.
+  static std::vector<float> OnScreen(const Engine::Image& picture) {
+    const auto corners = picture.GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    const float side = std::min(corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+    const int x0 = int(std::lround((corners[0].x + corners[2].x - side) / 2));
+    const int y0 = int(std::lround((corners[0].y + corners[2].y - side) / 2));
+    const Engine::RenderTexture& screen = Engine::Screen::Image();
+    return Blocks(reinterpret_cast<const uint8_t*>(screen.PixelData()), screen.Width(), 4, x0, y0, int(side),
+                  int(side));
   }
 };
 
@@ -140,6 +154,7 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   auto* viewerPicture = Engine::FindObjectOfType<MyPicturesGallery>(true)->m_viewerPicture.Get();
   EXPECT_EQ(viewerPicture->GetSprite(), replay->Frame());
   EXPECT_FALSE(Find("ReplayPicture")->ActiveInHierarchy());
+  const auto partWay = OnScreen(*viewerPicture);
 
   for (int i = 0; i < 3000 && !replay->Finished(); ++i) Frames(1);
   ASSERT_TRUE(replay->Finished());
@@ -147,13 +162,19 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   ASSERT_EQ(replayed.Width(), atCapture.width);
   ASSERT_EQ(replayed.Height(), atCapture.height);
   EXPECT_TRUE(Pixels(replayed) == atCapture.pixels) << "the replay does not end on the canvas file";
-  // What the viewer shows is the picture that was taken: the page, the right way up.
+  // On screen, the end of the replay is the picture that was taken (the
+  // page, the right way up), and part-way it was not.
   Engine::ImageData picture;
   ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(album[0]), picture, error)) << error;
-  const Engine::Texture2D& frame = *replay->FrameTexture();
-  const auto shown = Blocks(reinterpret_cast<const uint8_t*>(frame.PixelData()), frame.Width(), frame.Height(), 4);
-  const auto taken = Blocks(picture.pixels.data(), picture.width, picture.height, picture.channels);
-  for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], taken[i], 24) << "block " << i / 3;
+  const auto shown = OnScreen(*viewerPicture);
+  const auto taken =
+      Blocks(picture.pixels.data(), picture.width, picture.channels, 0, 0, picture.width, picture.height);
+  float partWayOff = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_NEAR(shown[i], taken[i], 24) << "block " << i / 3;
+    partWayOff = std::max(partWayOff, std::abs(partWay[i] - taken[i]));
+  }
+  EXPECT_GT(partWayOff, 40) << "part-way, the screen showed the finished picture already";
 
   Wait(PaintingPictureReplay::c_endSeconds + 0.1f);  // the end stays a moment; then the picture again
   EXPECT_FALSE(gallery->Replaying());
