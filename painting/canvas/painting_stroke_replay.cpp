@@ -65,7 +65,9 @@ void PaintingStrokeReplay::Start(PaintingLogic& logic, PaintingCanvasController&
 }
 
 float PaintingStrokeReplay::Progress() const {
-  if (m_events.empty()) return 1;
+  if (Done()) return 1;
+  // By play time, so a bar of it moves evenly (a fill is many events in a short time).
+  if (Duration() > 0) return std::clamp(m_clock / Duration(), 0.0f, 1.0f);
   return float(m_next) / float(m_events.size());
 }
 

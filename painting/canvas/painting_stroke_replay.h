@@ -51,7 +51,7 @@ class PaintingStrokeReplay {
   // Plays everything that is left.
   void PlayAll();
   bool Done() const { return m_next >= m_events.size(); }
-  // 0 to 1: how far the replay has come.
+  // 0 to 1: how far the replay has come, by play time.
   float Progress() const;
   // Record seconds from the first to the last event, pauses cut.
   float Duration() const { return m_schedule.empty() ? 0 : m_schedule.back(); }
