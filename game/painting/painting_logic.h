@@ -63,6 +63,8 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void UE_Undo();
   void UE_Redo();
   void UE_FreshPage();
+  // Runs every fill that is still growing (or paused) to its end at once.
+  void FinishFills();
 
   PaintingPageConfig* config() const { return m_activePageConfig.get(); }
   // The asset address the page was loaded from.
@@ -96,7 +98,6 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void LoadComplete();
   void CheckActiveState(Engine::GameObject* target);
   bool IsCapturing() const;
-  void FinishFills();
 
   std::shared_ptr<PaintingPageConfig> m_activePageConfig;
   Engine::Ref<Engine::SceneStateMachine> m_stateMachine;

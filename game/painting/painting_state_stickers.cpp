@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/painting/detail/painting_audio.h"
+#include "game/painting/painting_logic.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "painting/canvas/painting_logic.h"
 
@@ -21,6 +22,9 @@ void PaintingStateStickers::SetSize(int index) {
 }
 
 void PaintingStateStickers::OnEnable() {
+  // A fill left paused would keep its line open, so a sticker would not be
+  // saved, nor be an undo step of its own, until the bucket came back.
+  if (auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true)) logic->FinishFills();
   for (auto& part : m_tray)
     if (auto* go = part.Get()) go->SetActive(true);
   if (auto* palette = m_palette.Get()) palette->SetActive(false);

@@ -142,6 +142,27 @@ TEST_F(PaintingStickersTest, ADragLiftsTheStickerAndTheLiftSticksItAtItsSizeAsOn
   EXPECT_EQ(ChangedWidth(blank), 0) << "two undos take both stickers away";
 }
 
+// A fill still growing when the sticker tool is picked ends first, so the
+// sticker that follows is a step of its own (and its save is not held up).
+TEST_F(PaintingStickersTest, AFillStillGrowingEndsWhenTheStickersOpen) {
+  Tap("Tool-Bucket");
+  Tap("Paint-#FF3234");
+  const Engine::Vector2 page =
+      Engine::Camera::Main()->WorldToScreenPoint(Engine::Vector3(m_canvas->position().x, m_canvas->position().y, 0));
+  TapAt(page + Engine::Vector2{0, -50});  // the sand along the bottom of the page
+  const int steps = m_logic->history().StepCount();
+  Tap("Tool-Sticker");
+  EXPECT_EQ(m_canvas->OpenLineCount(), 0) << "the fill has finished";
+  EXPECT_EQ(m_logic->history().StepCount(), steps + 1) << "as a step of its own";
+  const std::vector<Engine::Color32> filled = Drawing();
+  Drag(page, page);
+  EXPECT_GT(ChangedWidth(filled), 0);
+  EXPECT_EQ(m_logic->history().StepCount(), steps + 2);
+  m_logic->UE_Undo();
+  Frames(2);
+  EXPECT_EQ(ChangedWidth(filled), 0) << "undo takes the sticker back, not the fill";
+}
+
 // A damaged sticker list gives one log line naming the file and an empty
 // tray, or, for one bad entry, that entry left out.
 TEST(PaintingStickerSetTest, ABadListIsNamedInOneLogLine) {
