@@ -37,7 +37,7 @@ struct State {
   std::unique_ptr<RenderTexture> checkImage;
   // The cameras' picture without the screen overlays of the last frame
   // (its items before overlayStart), when it had overlays.
-  std::unique_ptr<RenderTexture> layer;
+  std::unique_ptr<RenderTexture> layer, spareLayer;  // the spare takes the moved picture, then they swap
   bool layerValid = false;
 };
 
@@ -169,6 +169,19 @@ Plan ChoosePlan(Items before, Items now, Shift d) {
   return moved.dirty.Count() + tiles / 8 < inPlace.dirty.Count() ? std::move(moved) : std::move(inPlace);
 }
 
+// Moves the layer's picture by `d`: copied into the spare layer a band of
+// rows at a time on the render workers, and the two swap.
+void MoveLayer(State& s, Shift d) {
+  const int w = s.layer->Width(), h = s.layer->Height();
+  if (!s.spareLayer || s.spareLayer->Width() != w || s.spareLayer->Height() != h) {
+    s.spareLayer = std::make_unique<RenderTexture>(w, h);
+    s.spareLayer->Create();
+  }
+  const int bands = (h + kTile - 1) / kTile;
+  ParallelFor(bands, [&](int i) { CopyMoved(*s.layer, *s.spareLayer, d, i * kTile, std::min(h, (i + 1) * kTile)); });
+  std::swap(s.layer, s.spareLayer);
+}
+
 }  // namespace
 
 RetainedRecorder* RetainedRecorder::For(const Texture& target) {
@@ -241,7 +254,7 @@ void RetainedRecorder::EndFrame() {
     SnapMoves({&before, bk, bn}, now, k, n);  // overlays only keep still: they are never moved
     Plan plan = ChoosePlan({&before, 0, bk}, {&now, 0, k}, d);
     scrolled = plan.scroll != Shift{};
-    if (scrolled) ScrollPixels(*s.layer, plan.scroll);
+    if (scrolled) MoveLayer(s, plan.scroll);
     DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects());
     if (scrolled) plan.dirty.All();  // the picture moved under every overlay
     // Where an overlay hides the picture, its change does not show (an
@@ -296,6 +309,7 @@ void RetainedRecorder::Reset() {
   s.frames[1].Clear();
   s.checkImage.reset();
   s.layer.reset();
+  s.spareLayer.reset();
   s.layerValid = false;
 }
 

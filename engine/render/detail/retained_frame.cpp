@@ -271,4 +271,13 @@ void ScrollPixels(Texture& texture, Shift d) {
     for (int y = 0; y < h + d.dy; ++y) move(y);
 }
 
+void CopyMoved(const Texture& from, Texture& to, Shift d, int y0, int y1) {
+  const int w = to.Width(), h = to.Height();
+  const int n = w - std::abs(d.dx);
+  if (n <= 0) return;
+  const int at = std::max(d.dx, 0), src = std::max(-d.dx, 0);
+  for (int y = std::max(y0, d.dy); y < std::min(y1, h + d.dy); ++y)
+    std::memcpy(to.Row(y) + at, from.Row(y - d.dy) + src, size_t(n) * sizeof(Color32));
+}
+
 }  // namespace Engine::detail

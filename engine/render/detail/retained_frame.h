@@ -110,5 +110,8 @@ void MarkDifferences(Items before, Items now, Shift d, DirtyTiles& dirty);
 // Moves the texture's pixels by `d` (pixels moved in from outside keep
 // stale values).
 void ScrollPixels(Texture& texture, Shift d);
+// Rows [y0, y1) of `to` are `from`'s moved by `d` (same sizes; pixels from
+// outside are left as they were).
+void CopyMoved(const Texture& from, Texture& to, Shift d, int y0, int y1);
 
 }  // namespace Engine::detail
