@@ -1,5 +1,4 @@
 #include "engine/render/detail/span_rows.h"
-#include "engine/render/texel_span.h"
 
 #include <immintrin.h>
 
@@ -9,6 +8,8 @@
 
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/detail/texel_pairs.h"
+#include "engine/render/texel_span.h"
 
 namespace Engine {
 
@@ -141,26 +142,6 @@ __attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, _
   return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), pair), _mm256_andnot_si256(pair, ga));
 }
 
-inline long long Load64(const uint32_t* p) {
-  long long v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// Texel pairs (x, x + 1) of one row for eight pixels, as 64-bit loads: half
-// the elements of gathering each tap. Pixels 0,1,4,5 fill the first register
-// and 2,3,6,7 the second, so splitting even and odd halves puts both taps
-// back in pixel order.
-__attribute__((target("avx2"))) inline void LoadPairs(const uint32_t* row, const int* at, __m256i& left,
-                                                      __m256i& right) {
-  __m256 a = _mm256_castsi256_ps(
-      _mm256_setr_epi64x(Load64(row + at[0]), Load64(row + at[1]), Load64(row + at[4]), Load64(row + at[5])));
-  __m256 b = _mm256_castsi256_ps(
-      _mm256_setr_epi64x(Load64(row + at[2]), Load64(row + at[3]), Load64(row + at[6]), Load64(row + at[7])));
-  left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-  right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-}
-
 __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const BilinearRows& r, int from, int to,
                                                      uint32_t* out) {
   // Inside the row pair every coordinate is below 2^31, so lanes are 32-bit.
@@ -176,8 +157,8 @@ __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const B
     __m256i wx = _mm256_and_si256(_mm256_srli_epi32(x, kFix - 8), byte);
     wx = _mm256_or_si256(wx, _mm256_slli_epi32(wx, 16));
     __m256i a0, a1, b0, b1;
-    LoadPairs(r.ra, at, a0, a1);
-    LoadPairs(r.rb, at, b0, b1);
+    detail::LoadTexelPairs(r.ra, at, a0, a1);
+    detail::LoadTexelPairs(r.rb, at, b0, b1);
     __m256i top = Lerp2x2x8(a0, a1, wx);
     __m256i bottom = Lerp2x2x8(b0, b1, wx);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Lerp2x2x8(top, bottom, wy));

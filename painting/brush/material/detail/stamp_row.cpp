@@ -7,6 +7,7 @@
 
 #include "engine/math/color.h"
 #include "engine/render/detail/blend.h"
+#include "engine/render/detail/texel_pairs.h"
 
 namespace FernHall::Games::Painting::Tools::detail {
 
@@ -133,26 +134,12 @@ __attribute__((target("avx2"))) inline __m256i BlendOpaque16(__m256i p, __m256i 
   return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_mullo_epi16(d, ia)));
 }
 
-// Texel pairs (index, index + 1) for eight pixels in four-lane 64-bit
-// gathers, half the elements of gathering each tap. Pixels 0,1,4,5 go to the
-// first gather and 2,3,6,7 to the second so that splitting even and odd
-// halves puts both taps back in pixel order.
-inline long long Load64(const uint32_t* p) {
-  long long v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
+// Texel pairs (index, index + 1) for eight pixels (see texel_pairs.h).
 __attribute__((target("avx2"))) inline void GatherPairs(const uint32_t* tex, __m256i index, __m256i& left,
                                                         __m256i& right) {
   alignas(32) int at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-  __m256 a = _mm256_castsi256_ps(
-      _mm256_setr_epi64x(Load64(tex + at[0]), Load64(tex + at[1]), Load64(tex + at[4]), Load64(tex + at[5])));
-  __m256 b = _mm256_castsi256_ps(
-      _mm256_setr_epi64x(Load64(tex + at[2]), Load64(tex + at[3]), Load64(tex + at[6]), Load64(tex + at[7])));
-  left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-  right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+  Engine::detail::LoadTexelPairs(tex, at, left, right);
 }
 
 // Eight pixels at a time: integer "over" on opaque canvas pixels, the float
