@@ -163,6 +163,9 @@ Painting::PaintingPictureReplay* AddReplay(Engine::GameObject* root, SceneArt* a
   return replay;
 }
 
+// The gallery's art; sticker pictures are loaded when a replay first stamps one.
+std::vector<std::string> GalleryArt() { return {"menus", "Map/home", "Map/arrow", "Painting/UI/ring"}; }
+
 void Build(Engine::Scene&) {
   Engine::GameObject* root = Engine::GameObject::Create(Globals::kPicturesScene);
   AddLauncher(root);
@@ -195,10 +198,7 @@ void Build(Engine::Scene&) {
 
 void PicturesScene::Register() {
   if (!Engine::SceneManager::HasScene(Globals::kPicturesScene))
-    Engine::SceneManager::RegisterScene(
-        Globals::kPicturesScene, &Build, ArtPreload::For([] {
-          return std::vector<std::string>{"menus", "Map/home", "Map/arrow", "Painting/UI/ring", "stickers"};
-        }));
+    Engine::SceneManager::RegisterScene(Globals::kPicturesScene, &Build, ArtPreload::For(&GalleryArt));
 }
 
 }  // namespace MFN::Scenes
