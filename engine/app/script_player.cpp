@@ -26,6 +26,12 @@ ScriptPlayer::Status ScriptPlayer::Advance() {
     }
     ++m_index;
     m_stepFrame = 0;
+    // A release gets a frame of its own: the next tap's press, or a
+    // screenshot, waits until the game has drawn the frame that saw it.
+    if (m_released) {
+      m_released = false;
+      break;
+    }
   }
   return m_status;
 }
@@ -73,6 +79,7 @@ bool ScriptPlayer::RunStep(const ScriptStep& s) {
         return false;
       }
       m_host.PointerUp(m_from, m_host.Now());
+      m_released = true;
       return true;
     case K::Hold:
     case K::Drag: {
@@ -96,6 +103,7 @@ bool ScriptPlayer::RunStep(const ScriptStep& s) {
         m_host.PointerMove(p, m_stepStart + at);
         if (t >= 1) {
           m_host.PointerUp(p, m_stepStart + at);
+          m_released = true;
           return true;
         }
       }

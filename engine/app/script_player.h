@@ -72,6 +72,7 @@ class ScriptPlayer {
   Vector2 m_from;
   std::vector<Vector2> m_path;  // a drag's from, corners and to
   double m_lastElapsed = 0;     // a drag's seconds at its previous frame
+  bool m_released = false;      // the step just finished with a pointer release
 };
 
 }  // namespace Engine
