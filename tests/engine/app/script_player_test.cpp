@@ -73,10 +73,10 @@ TEST(ScriptPlayer, TapsDragsAndWaitsLandOnTheirFrames) {
   ScriptPlayer p(Parse(R"([{"tap": "Play"}, {"wait": 0.5},
       {"drag": {"from": [0, 0], "to": [60, 0], "seconds": 0.05}}, {"waitFrames": 2}, {"tap": [1, 2]}])"), host);
   EXPECT_EQ(Play(p, host), ScriptPlayer::Status::Finished);
-  EXPECT_EQ(host.events, (std::vector<std::string>{
-                             "0 down 10,20", "1 up 10,20",                   // a tap spans two frames
-                             "32 down 0,0", "33 move 20,0", "34 move 40,0",  // 0.5 s after the release's frame
-                             "35 move 60,0", "35 up 60,0", "38 down 1,2", "39 up 1,2"}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"0 down 10,20", "1 up 10,20",                   // a tap spans two frames
+                                      "32 down 0,0", "33 move 20,0", "34 move 40,0",  // 0.5 s after the release's frame
+                                      "35 move 60,0", "35 up 60,0", "38 down 1,2", "39 up 1,2"}));
 }
 
 // A frame is drawn between one tap's release and the next press, so the game
@@ -85,12 +85,13 @@ TEST(ScriptPlayer, EveryPressAndReleaseReachesTheGameOnAFrameOfItsOwn) {
   RecordingHost host;
   ScriptPlayer p(Parse(R"([{"tap": [1, 1]}, {"tap": [2, 2]}, {"screenshot": "a.png"},
       {"drag": {"from": [0, 0], "to": [6, 0], "seconds": 0.01}}, {"tap": [3, 3]}, {"key": "F12"},
-      {"hold": {"at": [4, 4], "seconds": 0.01}}, {"screenshot": "b.png"}])"), host);
+      {"hold": {"at": [4, 4], "seconds": 0.01}}, {"screenshot": "b.png"}])"),
+                 host);
   EXPECT_EQ(Play(p, host), ScriptPlayer::Status::Finished);
-  EXPECT_EQ(host.events, (std::vector<std::string>{"0 down 1,1", "1 up 1,1", "2 down 2,2", "3 up 2,2", "4 shot a.png",
-                                                   "4 down 0,0", "5 move 6,0", "5 up 6,0", "6 down 3,3", "7 up 3,3",
-                                                   "8 key F12", "8 down 4,4", "9 move 4,4", "9 up 4,4",
-                                                   "10 shot b.png"}));
+  EXPECT_EQ(host.events,
+            (std::vector<std::string>{"0 down 1,1", "1 up 1,1", "2 down 2,2", "3 up 2,2", "4 shot a.png", "4 down 0,0",
+                                      "5 move 6,0", "5 up 6,0", "6 down 3,3", "7 up 3,3", "8 key F12", "8 down 4,4",
+                                      "9 move 4,4", "9 up 4,4", "10 shot b.png"}));
 }
 
 TEST(ScriptPlayer, DragFollowsItsCornersWithSeveralTimedSamplesPerFrame) {
