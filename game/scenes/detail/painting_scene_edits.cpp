@@ -1,6 +1,7 @@
-// The page-edit controls beside the tool column: undo and redo (dimmed when
-// there is nothing to undo or redo) and the fresh page, which acts only when
-// held for a second while a ring fills round it.
+// The page-edit controls in a row right of the camera, below the page (beside
+// the tool column they covered a wide page's left edge on a 4:3 screen): undo
+// and redo (dimmed when there is nothing to undo or redo) and the fresh page,
+// which acts only when held for a second while a ring fills round it.
 #include "engine/ui/ui.h"
 #include "game/painting/painting.h"
 #include "game/painting/painting_ui_hold_button.h"
@@ -15,8 +16,8 @@ using namespace MFN::Painting;
 constexpr float kButton = 92;
 constexpr float kDimmed = 0.35f;
 
-GeneralUIButton* EditButton(const Kit::Ui& column, const char* name, float y, const char* icon) {
-  Engine::GameObject* go = ButtonFace(column, {.name = name, .pos = {0, y}, .size = {kButton, kButton}}, icon);
+GeneralUIButton* EditButton(const Kit::Ui& row, const char* name, float x, const char* icon) {
+  Engine::GameObject* go = ButtonFace(row, {.name = name, .pos = {x, 0}, .size = {kButton, kButton}}, icon);
   auto* button = go->AddComponent<GeneralUIButton>();
   button->m_preventDoubleTap = false;  // several undos in a row are the point
   return button;
@@ -25,12 +26,13 @@ GeneralUIButton* EditButton(const Kit::Ui& column, const char* name, float y, co
 }  // namespace
 
 void BuildPageEdits(const PaintingSceneParts& p, const Kit::Ui& ui) {
+  // Centred on the capture button's height, clear of it and of the palette.
   const Kit::Ui column =
-      ui.In(ui.Add({.name = "Page Edits", .pos = {188, -10}, .size = {104, 420}, .anchor = {0, 0.5f}}));
+      ui.In(ui.Add({.name = "Page Edits", .pos = {kPageCentre.x + 244, 76}, .size = {340, 104}, .anchor = {0.5f, 0}}));
   Engine::Ref<PaintingLogic> logic(p.logic);
 
-  GeneralUIButton* undo = EditButton(column, "Undo", 150, "icon_undo");
-  GeneralUIButton* redo = EditButton(column, "Redo", 46, "icon_redo");
+  GeneralUIButton* undo = EditButton(column, "Undo", -110, "icon_undo");
+  GeneralUIButton* redo = EditButton(column, "Redo", -6, "icon_redo");
   undo->m_eventClick.Subscribe([logic](GeneralUIButton*) {
     if (auto* l = logic.Get()) l->UE_Undo();
   });
@@ -49,7 +51,7 @@ void BuildPageEdits(const PaintingSceneParts& p, const Kit::Ui& ui) {
   p.logic->Event_HistoryChanged.Subscribe(dim);
 
   Engine::GameObject* go =
-      ButtonFace(column, {.name = "Fresh Page", .pos = {0, -140}, .size = {kButton, kButton}}, "icon_fresh");
+      ButtonFace(column, {.name = "Fresh Page", .pos = {110, 0}, .size = {kButton, kButton}}, "icon_fresh");
   Engine::Image* ring =
       column.In(go->GetTransform())
           .AddPicture({.name = "Hold Ring", .size = {118, 118}}, {.art = UiArt("ring"), .tint = kInk});

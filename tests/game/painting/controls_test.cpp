@@ -129,6 +129,27 @@ TEST_F(PaintingControlsTest, TwelveColoursOfAtLeast80PixelsThatDoNotTouch) {
     EXPECT_NE(std::find(names.begin(), names.end(), hex), names.end()) << hex;
 }
 
+// On a 4:3 screen a wide page reaches almost to the tool column: undo, redo
+// and the fresh page keep off it (and off the camera and the colours), so
+// none covers the picture or a sticker placed near its edge.
+TEST_F(PaintingControlsTest, PageEditsKeepClearOfTheWidePageTheCameraAndTheColours) {
+  struct Box {
+    Engine::Vector3 lo, hi;
+    bool Overlaps(const Box& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+  };
+  auto box = [this](const std::string& name) {
+    const auto c = Find(name)->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    return Box{c[0], c[2]};
+  };
+  std::vector<std::string> others = {"Capture Frame Wide", "Capture Button", "Tools", "Back"};
+  for (auto* b : Engine::FindObjectsOfType<PaintingUIPaintButton>(true)) others.push_back(b->GetGameObject()->Name());
+  for (const char* edit : {"Undo", "Redo", "Fresh Page"}) {
+    const Box e = box(edit);
+    EXPECT_GE(e.lo.y, 0) << edit << " is on the screen";
+    for (const std::string& other : others) EXPECT_FALSE(e.Overlaps(box(other))) << edit << " covers " << other;
+  }
+}
+
 TEST_F(PaintingControlsTest, BucketTapsStartFillsWithTheirOwnLineIds) {
   Tap("Tool-Bucket");
   auto* bucket = FindComponent<PaintingStateBucket>("Bucket");
