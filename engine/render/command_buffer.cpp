@@ -49,6 +49,14 @@ void CommandBuffer::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* mate
   m_commands.push_back(std::move(c));
 }
 
+void CommandBuffer::DrawMeshClipped(Mesh* mesh, const Matrix4x4& matrix, Material* material, const Rect& clip) {
+  const size_t before = m_commands.size();
+  DrawMesh(mesh, matrix, material, 0, -1);
+  if (m_commands.size() == before) return;  // refused
+  m_commands.back().clipped = true;
+  m_commands.back().clip = clip;
+}
+
 void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color) {
   if (Refuse(*this)) return;
   RenderCommand c;

@@ -43,6 +43,12 @@ struct RenderCommand {
   bool clearDepth = false, clearColor = false;  // ClearRenderTarget
   Color color;                     // ClearRenderTarget
   Ref<Texture> source;             // Blit source
+  // DrawMesh: when set, the draw paints only inside this world-space
+  // rectangle (mapped through the view and projection it runs with, rounded
+  // out to whole pixels). A clip that holds everything the draw can paint
+  // changes none of its pixels; it only bounds what the draw touches.
+  bool clipped = false;
+  Rect clip;
 };
 
 class CommandBuffer : public Object {
@@ -53,6 +59,8 @@ class CommandBuffer : public Object {
   void SetRenderTarget(RenderTargetIdentifier target);
   void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
   void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int subMesh = 0, int pass = -1);
+  // As DrawMesh, painting only inside the world rectangle `clip`.
+  void DrawMeshClipped(Mesh* mesh, const Matrix4x4& matrix, Material* material, const Rect& clip);
   void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color);
   void Blit(Texture* source, RenderTargetIdentifier destination, Material* material = nullptr, int pass = -1);
 

@@ -157,7 +157,8 @@ void DrawMeshWithMainTexture(const Mesh& mesh, const Matrix4x4& matrix, const Ma
     }
   }
   Matrix4x4 objectToClip = view.projection * view.view * matrix;
-  DrawMesh(mesh, subMesh, objectToClip, *view.target, *shader, bindings);
+  Scissor scissor{view.scissor.x, view.scissor.y, view.scissor.xMax(), view.scissor.yMax()};
+  DrawMesh(mesh, subMesh, objectToClip, *view.target, *shader, bindings, view.scissored ? &scissor : nullptr);
 }
 
 }  // namespace detail

@@ -1,10 +1,13 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/render/detail/draw.h"
+#include "engine/render/detail/retained.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
-#include "engine/render/detail/draw.h"
-#include "engine/render/detail/retained.h"
 
 namespace Engine::detail {
 
@@ -17,6 +20,28 @@ ExecutionState StateFor(RenderTexture* cameraTarget, const Matrix4x4& view, cons
   s.camera = camera;
   return s;
 }
+
+namespace {
+
+// The target pixels a world rectangle covers, rounded out by a pixel (the
+// rectangle is a bound; a pixel more changes nothing it holds).
+RectInt PixelsOf(const Rect& world, const Matrix4x4& worldToClip, int w, int h) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vector2 corner : {Vector2(world.xMin(), world.yMin()), Vector2(world.xMax(), world.yMin()),
+                         Vector2(world.xMin(), world.yMax()), Vector2(world.xMax(), world.yMax())}) {
+    Vector4 clip = worldToClip * Vector4(corner.x, corner.y, 0, 1);
+    float invW = clip.w != 0 ? 1.0f / clip.w : 1.0f;
+    float px = (clip.x * invW + 1) * 0.5f * float(w), py = (clip.y * invW + 1) * 0.5f * float(h);
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  auto inside = [](float v, int size) { return int(std::clamp(v, -1.0f, float(size) + 1)); };
+  int ix0 = inside(std::floor(x0), w) - 1, iy0 = inside(std::floor(y0), h) - 1;
+  int ix1 = inside(std::ceil(x1), w) + 1, iy1 = inside(std::ceil(y1), h) + 1;
+  ix0 = std::max(ix0, 0), iy0 = std::max(iy0, 0), ix1 = std::min(ix1, w), iy1 = std::min(iy1, h);
+  return ix0 < ix1 && iy0 < iy1 ? RectInt(ix0, iy0, ix1 - ix0, iy1 - iy0) : RectInt();
+}
+
+}  // namespace
 
 void ExecuteCommand(const RenderCommand& c, ExecutionState& s) {
   switch (c.type) {
@@ -39,6 +64,10 @@ void ExecuteCommand(const RenderCommand& c, ExecutionState& s) {
       Material* material = c.material.Get();
       if (!mesh || !material || !s.target) return;
       RenderView view{s.target, s.view, s.projection, s.camera};
+      if (c.clipped) {
+        view.scissored = true;
+        view.scissor = PixelsOf(c.clip, s.projection * s.view, s.target->Width(), s.target->Height());
+      }
       Graphics::DrawMesh(*mesh, c.matrix, *material, view, c.subMesh, c.pass);
       break;
     }

@@ -64,9 +64,10 @@ RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t
 void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, Texture& target,
                   const Scissor& scissor, const Shader& shader, const ShaderBindings& bindings);
 
-// Transforms the sub-mesh by `objectToClip` and draws it into the whole
-// target (or records it when the target is being retained).
+// Transforms the sub-mesh by `objectToClip` and draws it into the target,
+// inside `scissor` when given (or records it when the target is being
+// retained).
 void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Texture& target, const Shader& shader,
-              const ShaderBindings& bindings);
+              const ShaderBindings& bindings, const Scissor* scissor = nullptr);
 
 }  // namespace Engine::detail

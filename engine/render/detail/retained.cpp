@@ -74,7 +74,7 @@ void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& 
       for (int k = 0; k < ShaderBindings::kMax; ++k)
         if (item.bindings.textures[k].source && !item.sources[k].Get()) return;  // its texture is gone
       DrawPolygons(f.Vertices(item), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, target,
-                   {clip.x, clip.y, clip.xMax(), clip.yMax()}, *item.shader, item.bindings, true);
+                   {r.x, r.y, r.xMax(), r.yMax()}, *item.shader, item.bindings, true);
       return;
   }
 }
@@ -322,7 +322,7 @@ void RetainedRecorder::SetEnabled(bool enabled) {
 const RetainedRecorder::Stats& RetainedRecorder::GetStats() { return S().stats; }
 
 void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Shader& shader,
-                                      const ShaderBindings& bindings) {
+                                      const ShaderBindings& bindings, const Scissor* scissor) {
   State& s = S();
   Frame& f = s.frames[s.current];
   Item item;
@@ -341,10 +341,17 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
   }
   f.polygons.counts.insert(f.polygons.counts.end(), polygons.counts.begin(), polygons.counts.end());
   item.vertexCount = uint32_t(polygons.vertices.size());
-  item.movable = !shader.DependsOnTargetPosition();
+  item.movable = !shader.DependsOnTargetPosition() && !scissor;  // a scissor stays where it is
   // The shape: everything but where the vertices lie.
   Hasher h;
   h.Word(reinterpret_cast<uintptr_t>(&shader));
+  if (scissor) {
+    item.clipped = true;
+    item.clip = Intersect(RectInt(scissor->x0, scissor->y0, scissor->x1 - scissor->x0, scissor->y1 - scissor->y0),
+                          RectInt(0, 0, f.width, f.height));
+    h.Word(uint64_t(uint32_t(item.clip.x)) << 32 | uint32_t(item.clip.y));
+    h.Word(uint64_t(uint32_t(item.clip.width)) << 32 | uint32_t(item.clip.height));
+  }
   for (const RasterVertex& v : polygons.vertices) {
     h.Float(v.z);
     for (const Vector2& uv : v.uv) h.Float(uv.x), h.Float(uv.y);

@@ -68,7 +68,9 @@ class RetainedRecorder {
   static void SetChecking(bool check);
   static void SetEnabled(bool enabled);
 
-  void RecordPolygons(const RasterPrimitives& polygons, const Shader& shader, const ShaderBindings& bindings);
+  // `scissor`: the draw paints only there (none: anywhere).
+  void RecordPolygons(const RasterPrimitives& polygons, const Shader& shader, const ShaderBindings& bindings,
+                      const Scissor* scissor = nullptr);
   void RecordFill(Color32 colour);
   // A same-size copy of `source` over the whole target; false when it cannot
   // be recorded (the caller copies at once).

@@ -68,7 +68,7 @@ struct Axis {
 }  // namespace
 
 void AddCoveredTiles(const Frame& f, const Item& item, std::vector<RectInt>& out) {
-  if (item.kind != Item::Kind::Polygons || !item.shader->CoversWhereTexelsOpaque(item.bindings)) return;
+  if (item.kind != Item::Kind::Polygons || item.clipped || !item.shader->CoversWhereTexelsOpaque(item.bindings)) return;
   const BoundTexture& t = item.bindings.textures[0];
   const RasterVertex* v = f.Vertices(item);
   for (uint32_t i = 0; i < item.vertexCount; ++i)

@@ -117,6 +117,7 @@ void FinishItem(Frame& f, Item& item) {
   int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
   int ix1 = std::min(f.width, int(std::ceil(x1)) + 1), iy1 = std::min(f.height, int(std::ceil(y1)) + 1);
   item.bounds = ix0 < ix1 && iy0 < iy1 ? RectInt(ix0, iy0, ix1 - ix0, iy1 - iy0) : RectInt();
+  if (item.clipped) item.bounds = Intersect(item.bounds, item.clip);
 }
 
 DirtyTiles::DirtyTiles(int w, int h)

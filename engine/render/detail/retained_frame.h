@@ -32,6 +32,8 @@ struct Item {
   Ref<const Texture> sources[ShaderBindings::kMax];  // Copy: sources[0]
   uint64_t versions[ShaderBindings::kMax] = {};
   RectInt bounds;
+  bool clipped = false;  // Polygons drawn only inside `clip` (then never moved)
+  RectInt clip;
   uint64_t shapeHash = 0;  // everything that decides its pixels except positions and the sources' versions
   uint64_t hash = 0;       // the shape and the positions
 };

@@ -20,6 +20,7 @@
 
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "painting/brush/material/detail/stamp_row.h"
 
@@ -129,6 +130,21 @@ bool Within(uint32_t a, uint32_t b, int tolerance) {
   return true;
 }
 
+// The region test's origin colour and tolerance, as Shade reads them.
+struct RegionTest {
+  uint32_t origin = 0;
+  int tolerance = 0;
+};
+
+RegionTest RegionTestOf(const ShaderBindings& b) {
+  const BoundTexture& region = b.textures[kRegion];
+  RegionTest t;
+  t.origin = Pack(region.SamplePoint(b.floats[kOriginX] * region.scale.x + region.offset.x,
+                                     b.floats[kOriginY] * region.scale.y + region.offset.y));
+  t.tolerance = int(std::lround(b.floats[kTolerance] * 255.0f));
+  return t;
+}
+
 // The bucket fill's common case: a constant opaque colour kept where the
 // region map, read one texel per pixel (to within a quarter texel over the
 // span), equals the origin's colour. A plain
@@ -163,9 +179,8 @@ class BrushShader final : public Shader {
     uint32_t origin = 0;
     int tolerance = 0;
     if (kRegionTest && useRegion) {
-      origin = Pack(region.SamplePoint(b.floats[kOriginX] * region.scale.x + region.offset.x,
-                                       b.floats[kOriginY] * region.scale.y + region.offset.y));
-      tolerance = int(std::lround(b.floats[kTolerance] * 255.0f));
+      const RegionTest test = RegionTestOf(b);
+      origin = test.origin, tolerance = test.tolerance;
     }
 
     Color tint = b.colors[0];
@@ -264,7 +279,86 @@ class BrushShader final : public Shader {
   }
 };
 
+// The texel box [x0, x1) x [y0, y1) of the texels equal to the origin (within tolerance).
+struct TexelBox {
+  int x0, y0, x1, y1;
+};
+
+TexelBox KeptTexels(const BoundTexture& region, RegionTest test) {
+  TexelBox box{region.width, region.height, 0, 0};
+  const uint32_t* pixels = reinterpret_cast<const uint32_t*>(region.pixels);
+  for (int y = 0; y < region.height; ++y) {
+    const uint32_t* row = pixels + size_t(y) * size_t(region.width);
+    int first = -1, last = -1;
+    if (test.tolerance == 0) {
+      for (int x = 0; x < region.width; ++x)
+        if (row[x] == test.origin) {
+          first = first < 0 ? x : first;
+          last = x;
+        }
+    } else {
+      for (int x = 0; x < region.width; ++x)
+        if (Within(row[x], test.origin, test.tolerance)) {
+          first = first < 0 ? x : first;
+          last = x;
+        }
+    }
+    if (first < 0) continue;
+    box.x0 = std::min(box.x0, first), box.x1 = std::max(box.x1, last + 1);
+    box.y0 = std::min(box.y0, y), box.y1 = y + 1;
+  }
+  return box;
+}
+
 }  // namespace
+
+std::optional<Rect> RegionStampCanvasBounds(const Material& material) {
+  const Shader* shader = material.GetShader();
+  if (!shader || (shader->Name() != kBrushStampRegion && shader->Name() != kBrushStampRegionPattern))
+    return std::nullopt;
+  ShaderBindings b;
+  shader->Bind(material, b);
+  const BoundTexture& region = b.textures[kRegion];
+  // Only a clamped map maps each texel to one place on the canvas.
+  if (!region.assigned || region.wrap != TextureWrapMode::Clamp || region.scale.x == 0 || region.scale.y == 0)
+    return std::nullopt;
+  const RegionTest test = RegionTestOf(b);
+
+  struct Last {
+    const Color32* pixels = nullptr;
+    int width = 0, height = 0;
+    const Texture* source = nullptr;
+    uint64_t version = 0;
+    RegionTest test;
+    TexelBox box{};
+  };
+  static Last last;  // brush passes run on the main thread
+  if (last.pixels != region.pixels || last.width != region.width || last.height != region.height ||
+      last.source != region.source || last.version != region.sourceVersion || last.test.origin != test.origin ||
+      last.test.tolerance != test.tolerance) {
+    last = {region.pixels,        region.width, region.height,           region.source,
+            region.sourceVersion, test,         KeptTexels(region, test)};
+  }
+  const TexelBox box = last.box;
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return Rect(0, 0, 0, 0);  // nothing kept: paints nowhere
+
+  // Texel coordinate t = (uv * scale + offset) * size; pixels reading a
+  // texel of the box lie within it, give or take the row fast paths'
+  // quarter texel and float rounding: two texels of margin.
+  constexpr double kMargin = 2, kFar = 1e6;
+  auto toUv = [](double texel, int size, float scale, float offset) { return (texel / size - offset) / scale; };
+  auto axis = [&](int t0, int t1, int size, float scale, float offset, float& lo, float& hi) {
+    double a = t0 == 0 ? -kFar : toUv(t0 - kMargin, size, scale, offset);
+    double c = t1 == size ? kFar : toUv(t1 + kMargin, size, scale, offset);
+    if (scale < 0 && t0 == 0) a = kFar;  // a mirrored axis meets the far edges the other way round
+    if (scale < 0 && t1 == size) c = -kFar;
+    lo = float(std::min(a, c)), hi = float(std::max(a, c));
+  };
+  float u0, u1, v0, v1;
+  axis(box.x0, box.x1, region.width, region.scale.x, region.offset.x, u0, u1);
+  axis(box.y0, box.y1, region.height, region.scale.y, region.offset.y, v0, v1);
+  return Rect(u0, v0, u1 - u0, v1 - v0);
+}
 
 void EnsureBrushShaders() {
   if (Shader::Find(kBrushStamp)) return;

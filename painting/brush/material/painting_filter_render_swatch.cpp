@@ -1,15 +1,29 @@
 #include "painting/brush/material/painting_filter_render_swatch.h"
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/material.h"
+#include "painting/brush/material/brush_shaders.h"
 #include "painting/brush/material/painting_mesh_pool.h"
 #include "painting/brush/painting_brush_context.h"
 
 namespace FernHall::Games::Painting::Tools::Filters {
+
+namespace {
+
+// Canvas coordinates (0..1 across it) to world units, as stamps' UV set 1 maps them.
+Engine::Rect OnCanvas(const Engine::Rect& uv, const IPaintingCanvas& canvas) {
+  const Engine::Vector2 size{float(canvas.renderWidth()), float(canvas.renderHeight())};
+  const Engine::Vector2 origin = canvas.position() - size * 0.5f;
+  return Engine::Rect(origin.x + uv.x * size.x, origin.y + uv.y * size.y, uv.width * size.x, uv.height * size.y);
+}
+
+}  // namespace
 
 bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context) {
   IPaintingCanvas* canvas = context.Canvas();
@@ -39,7 +53,14 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
           {at.x, at.y, z}, Engine::Quaternion::Euler(0, 0, p.Rotation), {1, 1, 1});
       Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);
       Engine::CommandBuffer* buffer = ready ? target : screen;
-      if (buffer) buffer->DrawMesh(mesh, matrix, material, 0, -1);
+      // A preview over the screen is bounded to where it can paint, so the
+      // screen redraws only there while a fill's disc grows past its region.
+      std::optional<Engine::Rect> bounds;
+      if (buffer && preview) bounds = RegionStampCanvasBounds(*material);
+      if (bounds)
+        buffer->DrawMeshClipped(mesh, matrix, material, OnCanvas(*bounds, *canvas));
+      else if (buffer)
+        buffer->DrawMesh(mesh, matrix, material, 0, -1);
     }
     if (ready) p.Status = PaintingPointStatus::CopiedToCanvas;
   }

@@ -232,6 +232,52 @@ TEST_F(RetainedTest, TheCheckReportsTheFirstPixelThatDiffers) {
   EXPECT_NE(lines[0].find("differs from a full redraw at pixel (130, 70)"), std::string::npos) << lines[0];
 }
 
+// A draw clipped to a world rectangle paints there exactly what it paints
+// unclipped, nothing outside, and while it changes (a growing quad over the
+// whole screen) only the tiles of its clip are redrawn.
+TEST_F(RetainedTest, AClippedDrawPaintsOnlyInsideItsClipAndRedrawsOnlyThere) {
+  auto texture = NoiseTexture(16, 16, 3, false);
+  Material material(Shader::Find("Sprites/Default"));
+  material.SetMainTexture(texture.get());
+  auto quad = RenderTest::StampQuad(1, 1);
+  CommandBuffer buffer("Clipped");
+  camera->AddCommandBuffer(CameraEvent::AfterEverything, &buffer);
+  const Rect clip(70, 40, 60, 60);  // pixels [70, 130) x [40, 100): tiles (1..2, 0..1)
+  auto record = [&](float size, bool clipped) {
+    buffer.Clear();
+    const Matrix4x4 m = Matrix4x4::TRS({100.3f, 70.6f, -3}, Quaternion::Euler({0, 0, 20}), {size, size * 0.8f, 1});
+    if (clipped)
+      buffer.DrawMeshClipped(quad.get(), m, &material, clip);
+    else
+      buffer.DrawMesh(quad.get(), m, &material);
+  };
+  auto screen = [] { return std::vector<Color32>(Screen::Image().PixelData(), Screen::Image().PixelData() + kW * kH); };
+  FramePixels();
+  const std::vector<Color32> without = screen();
+  record(300, false);
+  FramePixels();
+  const std::vector<Color32> unclipped = screen();
+  record(300, true);
+  FramePixels();
+  const std::vector<Color32> clipped = screen();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const size_t i = size_t(y) * kW + size_t(x);
+      if (x >= 70 && x < 130 && y >= 40 && y < 100) {
+        ASSERT_EQ(clipped[i], unclipped[i]) << "inside the clip at " << x << "," << y;
+      } else if (x < 68 || x >= 132 || y < 38 || y >= 102) {  // rounded out by up to two pixels
+        ASSERT_EQ(clipped[i], without[i]) << "outside the clip at " << x << "," << y;
+      }
+    }
+  for (float size : {320.0f, 340.0f, 360.0f}) {
+    record(size, true);
+    const int64_t drawn = FramePixels();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, 4 * 64 * 64) << "a clipped draw redraws only the tiles of its clip";
+  }
+  camera->RemoveCommandBuffer(CameraEvent::AfterEverything, &buffer);
+}
+
 TEST_F(RetainedTest, TileWorkersGiveTheBytesOfOneThread) {
   std::vector<Color32> frames[2];
   int k = 0;
