@@ -121,7 +121,7 @@ void Build(Engine::Scene&) {
   AddLauncher(root);
   auto* art = root->AddComponent<SceneArt>("[BookScene]");
   const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
   ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"Pick a picture to colour!", 48, MenuParts::kInk});
 
   auto* picker = root->AddComponent<BookPicker>();

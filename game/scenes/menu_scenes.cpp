@@ -57,7 +57,8 @@ constexpr std::array<const char*, Globals::kCharacterCount> kLineUp{"Colonel_Wem
 MainMenuParts BuildTitle(const Ui& ui) {
   MainMenuParts parts{};
   parts.background =
-      ui.AddPicture({.name = "Background", .size = {1024, 768}}, {.art = "Menus/background"})->GetGameObject();
+      ui.AddPicture({.name = "Background", .size = {1024, 768}, .cover = true}, {.art = "Menus/background"})
+          ->GetGameObject();
   Engine::Image* logo = ui.AddPicture({.name = "Logo", .pos = {0, 230}, .size = {800, 220}}, {.art = "Menus/banner"});
   ui.In(logo->GetTransform()).AddLabel({.name = "Label", .pos = {0, 14}, .size = {760, 160}}, {"Marrowfen", 118});
   parts.logo = logo->GetGameObject();
@@ -196,7 +197,7 @@ void MenuScenes::BuildGrownUps() {
   AddLauncher(root);
   root->AddComponent<AnalyticsHelper>();
   const Ui ui = MenuParts::BuildScreen(root);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
 
   // The main panel, closed until the intro opens it.
   Engine::Image* panelImage = ui.AddPicture({.name = "GrownupsPanel", .pos = {0, -10}, .size = {720, 560}},

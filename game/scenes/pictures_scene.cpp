@@ -174,7 +174,7 @@ void Build(Engine::Scene&) {
   // The page a replay builds is drawn by its own camera only.
   screen.camera->SetCullingMask(~(1 << Painting::PaintingPictureReplay::c_layer));
   const Kit::Ui ui(art, screen.ui);
-  ui.AddPicture({.name = "Background", .size = {1229, 922}}, {.art = "Menus/background"});
+  ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
   ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"My pictures", 52, MenuParts::kInk});
 
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");

@@ -1,5 +1,7 @@
 #include "game/scenes/detail/scene_kit.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
@@ -7,6 +9,26 @@
 #include "game/scenes/detail/scene_art.h"
 
 namespace MFN::Scenes::Kit {
+
+namespace {
+// Keeps an element at least its own size, grown at that shape until it
+// covers its parent: a background drawn for 4:3 leaves no bare strips at the
+// sides of a wide screen (or above and below a tall one).
+class CoverParent : public Engine::Component {
+ public:
+  Engine::Vector2 m_size;
+
+ protected:
+  void LateUpdate() override {
+    auto* rt = GetGameObject()->GetComponent<Engine::RectTransform>();
+    if (!rt || m_size.x <= 0 || m_size.y <= 0) return;
+    const Engine::Vector2 parent = rt->ParentRect().size();
+    const float k = std::max({1.0f, parent.x / m_size.x, parent.y / m_size.y});
+    const Engine::Vector2 want{m_size.x * k, m_size.y * k};
+    if (rt->SizeDelta().x != want.x || rt->SizeDelta().y != want.y) rt->SetSizeDelta(want);
+  }
+};
+}  // namespace
 
 using Engine::GameObject;
 
@@ -31,7 +53,10 @@ Screen SetUpScreen(const ScreenSetup& setup) {
   auto* scaler = canvasObject->AddComponent<Engine::CanvasScaler>();
   scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1024, 768};
-  scaler->matchWidthOrHeight = setup.matchWidthOrHeight;
+  if (setup.matchWidthOrHeight)
+    scaler->matchWidthOrHeight = *setup.matchWidthOrHeight;
+  else
+    scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
   canvasObject->AddComponent<Engine::GraphicRaycaster>();
   screen.ui = canvasObject->GetTransform();
   screen.events = GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
@@ -49,6 +74,7 @@ Engine::RectTransform* Ui::Add(const Element& e) const {
   rt->SetAnchoredPosition(e.pos);
   rt->SetSizeDelta(e.size);
   if (e.back) go->AddComponent<Engine::BackControl>();
+  if (e.cover) go->AddComponent<CoverParent>()->m_size = e.size;
   return rt;
 }
 

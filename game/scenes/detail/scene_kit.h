@@ -7,6 +7,7 @@
 //   SetUpScreen  the camera, the overlay canvas and the event system
 //   Ui           adds elements under one parent, with the scene's art
 // Positions and sizes are canvas pixels of the 1024 x 768 reference screen.
+#include <optional>
 #include <string>
 
 #include "engine/math/color.h"
@@ -40,6 +41,7 @@ struct Element {
   bool fill = false;   // stretched over the parent; pos and size then offset the edges
   bool active = true;  // false: created inactive, for panels and looks shown later
   bool back = false;   // the screen's back or close control: the back request (Esc) taps it
+  bool cover = false;  // grown at its own shape to cover its parent, for backgrounds on wide or tall screens
 };
 
 struct Picture {
@@ -64,7 +66,9 @@ struct ScreenSetup {
   bool cameraActive = true;    // false: the scene wakes the camera when it is ready
   std::string canvasName = "Canvas";
   int canvasOrder = 0;
-  float matchWidthOrHeight = 0.5f;  // how the canvas scales: 0 by width, 1 by height
+  // How the canvas scales: 0 by width, 1 by height; none: by whichever keeps
+  // the whole 1024 x 768 reference on screen, however wide or tall it is.
+  std::optional<float> matchWidthOrHeight{};
 };
 
 struct Screen {

@@ -55,6 +55,37 @@ TEST_F(MainMenuTest, IntroClearsTheSavedCharacterAnnouncesAndMovesOnAtOnceWhileT
   EXPECT_EQ(CurrentState("MainMenuStates"), "Active");
 }
 
+// On a wide window (19.5:9) and a tall one (3:4) the whole title screen is in
+// view: the banner and the play button are not cut at the top and bottom, nor
+// the characters at the sides, and the background still covers the screen.
+TEST_F(MainMenuTest, EverythingIsInViewOnWideAndTallScreensAndTheBackgroundCoversThem) {
+  for (Engine::Vector2Int size : {Engine::Vector2Int{390, 180}, Engine::Vector2Int{150, 200}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Engine::Screen::SetResolution(size.x, size.y);
+    OpenMenu();
+    Seconds(2.5f);  // the entrance is over
+    auto corners = [](const std::string& name) {
+      return Find(name)->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    };
+    std::vector<std::string> names = {"Logo", "PlayButton", "GrownupsButton", "BookButton", "PicturesButton"};
+    for (int i = 0; i < Globals::kCharacterCount; ++i)
+      names.push_back("Character_" + Globals::Name(Globals::CHARACTERS(i)));
+    const float slack = 0.5f;
+    for (const std::string& name : names) {
+      const auto c = corners(name);
+      EXPECT_GE(c[0].x, -slack) << name;
+      EXPECT_GE(c[0].y, -slack) << name;
+      EXPECT_LE(c[2].x, size.x + slack) << name;
+      EXPECT_LE(c[2].y, size.y + slack) << name;
+    }
+    const auto bg = corners("Background");
+    EXPECT_LE(bg[0].x, 0);
+    EXPECT_LE(bg[0].y, 0);
+    EXPECT_GE(bg[2].x, size.x);
+    EXPECT_GE(bg[2].y, size.y);
+  }
+}
+
 TEST_F(MainMenuTest, PlayPressedTwiceLocksTheButtonsAndLoadsTheMapOnce) {
   OpenMenu();
   Seconds(2);
