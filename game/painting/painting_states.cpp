@@ -46,6 +46,14 @@ void PaintingStateDraw::SetDefaults() {
 
 void PaintingStateBucket::Begin(Engine::Vector2 position) {
   if (!lineConfig()) return;
+  // A fill still growing ends now and its step is taken before this one
+  // opens a line: a step waits for every line to close, so two quick taps
+  // would otherwise be one step, and one undo would take both fills away.
+  if (auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true);
+      logic && !GetGameObject()->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>().empty()) {
+    logic->FinishFills();
+    logic->RunPassNow();
+  }
   auto* go = Engine::GameObject::Create("Fill Processor - " + std::to_string(m_lineID), GetTransform());
   std::vector<FernHall::Games::Painting::PaintingInputReciever*> targets;
   for (auto& ref : m_targetRecievers)

@@ -155,16 +155,33 @@ TEST_F(PaintingControlsTest, BucketTapsStartFillsWithTheirOwnLineIds) {
   auto* bucket = FindComponent<PaintingStateBucket>("Bucket");
   const int first = bucket->lineID();
   const Engine::Vector2 page = ScreenCentre("Capture Frame Square");
-  for (int i = 0; i < 3; ++i) TapAt(page);
-  auto fills = Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>();
-  ASSERT_EQ(fills.size(), 3u);
   const int k = int(m_logic->inputRecievers().size());
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(fills[i]->LineID(), first + i * k);
-    EXPECT_EQ(fills[i]->GetGameObject()->Name(), "Fill Processor - " + std::to_string(first + i * k));
+    TapAt(page);
+    auto fills = Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>();
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.back()->LineID(), first + i * k);
+    EXPECT_EQ(fills.back()->GetGameObject()->Name(), "Fill Processor - " + std::to_string(first + i * k));
   }
   Wait(1);
   EXPECT_TRUE(Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>().empty());
+}
+
+// A second tap while the first fill still grows ends that fill at once, so
+// each fill is a step of its own: one undo takes back the second only.
+TEST_F(PaintingControlsTest, QuickFillsOfTwoRegionsAreUndoneOneAtATime) {
+  Tap("Tool-Bucket");
+  PickColour(3);
+  const Engine::Vector2 page = ScreenCentre("Capture Frame Square");
+  const int steps = m_logic->history().StepCount();
+  TapAt(page);
+  TapAt(page + Engine::Vector2{0, -50});  // the sand along the bottom, while the walrus still fills
+  Wait(1);
+  EXPECT_EQ(m_logic->history().StepCount(), steps + 2);
+  m_logic->UE_Undo();
+  Frames(2);
+  EXPECT_EQ(m_logic->history().AppliedCount(), steps + 1);
+  EXPECT_TRUE(m_logic->CanUndo());
 }
 
 TEST_F(PaintingControlsTest, ATapOnAControlStartsNoFill) {
