@@ -98,7 +98,7 @@ inline __attribute__((always_inline)) void EdgeSpan(const Edge& e, int64_t py, i
 // into a scratch copy of the row (which reaches kSpanAlign pixels left of
 // the target), keeping just the wanted pixels.
 template <class Shade>
-void ShadeCut(ShadeSpan& span, int64_t start, int64_t visible, int64_t end, Shade& shade) {
+void ShadeCut(ShadeSpan& span, int64_t start, int64_t visible, int64_t end, int64_t visibleEnd, Shade& shade) {
   thread_local std::vector<Color32> scratch;
   scratch.resize(size_t(span.targetWidth) + 2 * kSpanAlign);
   Color32* row = scratch.data() + kSpanAlign;  // row[x] for x in [-kSpanAlign, width + kSpanAlign)
@@ -107,7 +107,7 @@ void ShadeCut(ShadeSpan& span, int64_t start, int64_t visible, int64_t end, Shad
   std::copy(target + from, target + end, row + from);
   span.row = row;
   shade(start, end);
-  std::copy(row + visible, row + end, target + visible);
+  std::copy(row + visible, row + visibleEnd, target + visible);
 }
 
 // Rasterizes a convex polygon of 3 or 4 vertices (a triangle, or the two
@@ -169,8 +169,10 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   // Rows whose centre lies within the vertical extent, clipped to the scissor.
   int rowLo = int(std::max<int64_t>(sc.y0, CeilDiv(minY - kSub / 2, kSub)));
   int rowHi = int(std::min<int64_t>(sc.y1, FloorDiv(maxY - kSub / 2, kSub) + 1));
-  int64_t colLo = std::max<int64_t>(sc.x0, CeilDiv(minX - kSub / 2, kSub));
-  int64_t colHi = std::min<int64_t>(sc.x1, FloorDiv(maxX - kSub / 2, kSub) + 1);
+  // Unaligned spans run from where they enter the target, whatever the
+  // scissor keeps of them, so a scissor changes none of the pixels it keeps.
+  int64_t colLo = std::max<int64_t>(aligned ? sc.x0 : 0, CeilDiv(minX - kSub / 2, kSub));
+  int64_t colHi = std::min<int64_t>(aligned ? sc.x1 : target.Width(), FloorDiv(maxX - kSub / 2, kSub) + 1);
 
   ShadeSpan span;
   span.targetWidth = target.Width();
@@ -201,20 +203,23 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     int64_t py = int64_t(y) * kSub + kSub / 2;
     int64_t lo = aligned ? polygonLo : colLo, hi = colHi;
     for (int e = 0; e < count; ++e) EdgeSpan(edges[e], py, lo, hi);
-    const int64_t visible = std::max<int64_t>(lo, sc.x0);
-    if (visible >= hi) continue;
+    const int64_t visible = std::max<int64_t>(lo, sc.x0), visibleEnd = std::min<int64_t>(hi, sc.x1);
+    if (visible >= visibleEnd) continue;
     span.y = y;
     span.row = target.Row(y);
-    touched.Add(int(visible), y, int(hi));
+    touched.Add(int(visible), y, int(visibleEnd));
     if (!aligned) {
-      shade(lo, hi);
+      if (visible == lo && visibleEnd == hi)
+        shade(lo, hi);
+      else
+        ShadeCut(span, lo, visible, hi, visibleEnd, shade);
       continue;
     }
     int64_t restart = origin + FloorDiv(visible - origin, kSpanAlign) * kSpanAlign;
     int64_t start = std::max(lo, restart);
     if (start < visible) {
       const int64_t end = std::min(hi, restart + kSpanAlign);
-      ShadeCut(span, start, visible, end, shade);
+      ShadeCut(span, start, visible, end, end, shade);
       span.row = target.Row(y);
       start = end;
     }

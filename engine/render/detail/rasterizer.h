@@ -54,8 +54,8 @@ constexpr int kSpanAlign = 64;
 void PrepareMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, int targetW, int targetH,
                  RasterPrimitives& out);
 // Shades the polygons inside the scissor; returns the rectangle it touched.
-// With `alignedSpans` a pixel's colour depends neither on the scissor nor,
-// for vertices on the 1/256-pixel grid, on where the polygon lies (moved by
+// A pixel's colour never depends on the scissor; with `alignedSpans` nor,
+// for vertices on the 1/256-pixel grid, does it depend on where the polygon lies (moved by
 // whole pixels, it gives the same pixels moved): retained redraws of a
 // region, tiles and a scrolled screen give the same bytes as a whole redraw.
 RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t polygonCount, Texture& target,

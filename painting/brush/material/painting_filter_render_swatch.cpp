@@ -1,5 +1,6 @@
 #include "painting/brush/material/painting_filter_render_swatch.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -21,6 +22,12 @@ Engine::Rect OnCanvas(const Engine::Rect& uv, const IPaintingCanvas& canvas) {
   const Engine::Vector2 size{float(canvas.renderWidth()), float(canvas.renderHeight())};
   const Engine::Vector2 origin = canvas.position() - size * 0.5f;
   return Engine::Rect(origin.x + uv.x * size.x, origin.y + uv.y * size.y, uv.width * size.x, uv.height * size.y);
+}
+
+// Wider or taller than half the canvas.
+bool IsBig(const PaintingPoint& p, const IPaintingCanvas& canvas) {
+  return std::fabs(p.Size.x * p.Scale) * 2 > float(canvas.renderWidth()) ||
+         std::fabs(p.Size.y * p.Scale) * 2 > float(canvas.renderHeight());
 }
 
 }  // namespace
@@ -53,10 +60,13 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
           {at.x, at.y, z}, Engine::Quaternion::Euler(0, 0, p.Rotation), {1, 1, 1});
       Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);
       Engine::CommandBuffer* buffer = ready ? target : screen;
-      // A preview over the screen is bounded to where it can paint, so the
-      // screen redraws only there while a fill's disc grows past its region.
+      // A big region stamp (a fill) is bounded to where it can paint: over
+      // the screen, the screen redraws only there while the fill's disc
+      // grows past its region; into the canvas, only that part of the
+      // canvas changes (and is shown again). Small stamps are bound enough
+      // by their own size.
       std::optional<Engine::Rect> bounds;
-      if (buffer && preview) bounds = RegionStampCanvasBounds(*material);
+      if (buffer && IsBig(p, *canvas)) bounds = RegionStampCanvasBounds(*material);
       if (bounds)
         buffer->DrawMeshClipped(mesh, matrix, material, OnCanvas(*bounds, *canvas));
       else if (buffer)

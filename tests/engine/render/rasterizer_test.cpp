@@ -162,3 +162,49 @@ TEST(Rasterizer, InterpolatesVertexColoursAndSkipsBadIndices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scissor keeps part of a draw and changes none of the pixels it keeps:
+// spans are shaded from where they enter the target, whatever is cut off.
+// A turned, stretched, bilinear-sampled noise texture makes any shift of a
+// span's start show.
+TEST(Rasterizer, AScissorKeepsExactlyTheUnscissoredPixelsInsideIt) {
+  Texture2D noise(13, 11);
+  Random::InitState(9);
+  for (int i = 0; i < 13 * 11; ++i)
+    noise.PixelData()[i] = Color32(uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)),
+                                   uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)));
+  noise.Apply();
+  Material material(Shader::Find("Sprites/Default"));
+  material.SetMainTexture(&noise);
+  auto quad = StampQuad(1, 1);
+  const Matrix4x4 m = Matrix4x4::TRS({31.3f, 22.7f, 0}, Quaternion::Euler({0, 0, 27}), {70.4f, 41.9f, 1});
+  constexpr int kW = 64, kH = 48;
+  auto draw = [&](const RectInt* scissor) {
+    auto rt = std::make_unique<RenderTexture>(kW, kH);
+    rt->Create();
+    std::fill(rt->PixelData(), rt->PixelData() + kW * kH, Color32(9, 8, 7, 255));
+    rt->MarkChanged();
+    const uint64_t version = rt->ContentVersion();
+    RenderView view = RenderView::PixelSpace(rt.get());
+    if (scissor) view.scissored = true, view.scissor = *scissor;
+    Graphics::DrawMesh(*quad, m, material, view);
+    const RectInt changed = rt->ChangedSince(version);
+    return std::make_pair(std::move(rt), changed);
+  };
+  auto [whole, wholeChanged] = draw(nullptr);
+  const RectInt scissors[] = {{17, 9, 23, 20}, {0, 0, 5, kH}, {40, 30, 24, 18}, {30, 0, 1, 1}, {70, 0, 10, 10}};
+  for (const RectInt& s : scissors) {
+    SCOPED_TRACE(testing::Message() << "scissor " << s.x << "," << s.y << " " << s.width << "x" << s.height);
+    auto [part, changed] = draw(&s);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(part->Row(y)[x], s.Contains({x, y}) ? whole->Row(y)[x] : Color32(9, 8, 7, 255)) << x << "," << y;
+    EXPECT_TRUE(changed.width == 0 ||
+                (changed.x >= s.x && changed.y >= s.y && changed.xMax() <= s.xMax() && changed.yMax() <= s.yMax()))
+        << "the draw reports changes outside its scissor";
+  }
+}
+
+}  // namespace
