@@ -75,6 +75,9 @@ Engine::Sprite* SceneArt::Get(const std::string& address) {
     texture->Fill({255, 255, 255, 255});
   }
   texture->SetFilterMode(Engine::FilterMode::Bilinear);
+  // Scene art is drawn scaled and never tiled: sampled with repeat, a
+  // picture's bottom row (a portrait's shadow) bleeds in above its top.
+  texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
   return (m_sprites[address] = MakeSprite(std::move(texture))).get();
 }
 

@@ -56,6 +56,7 @@ TEST_F(SceneArtTest, ArtComesFromTheLoaderOncePerSceneAndIsReleasedWithIt) {
   EXPECT_EQ(quad->Pivot().x, texture->Width() / 2.0f);
   EXPECT_EQ(quad->GetRect().width, float(texture->Width()));
   EXPECT_EQ(quad->PixelsPerUnit(), 1);
+  EXPECT_EQ(texture->GetWrapMode(), Engine::TextureWrapMode::Clamp) << "drawn scaled, art must not wrap at its edges";
   EXPECT_EQ(art->LateLoads(), std::vector<std::string>{"Images/Quad"}) << "no preload: loaded when asked";
   EXPECT_EQ(log.Entries().size(), 0u);
 
