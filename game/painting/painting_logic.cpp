@@ -174,8 +174,10 @@ void PaintingLogic::DoSelectTool(PaintingToolType toolType) {
   Engine::GameObject* target = toolType == PaintingToolType::Sticker  ? m_stickerState.Get()
                                : toolType == PaintingToolType::Bucket ? m_bucketState.Get()
                                                                       : m_drawState.Get();
-  CheckActiveState(target);
+  // Chosen before the states change, so the state left knows whether its
+  // tool is still the chosen one (a capture runs over it) or was put away.
   m_currentSelectedTool = toolType;
+  CheckActiveState(target);
   if (EVENT_TOOL_SELECTED.HasListeners()) EVENT_TOOL_SELECTED(toolType);
 }
 

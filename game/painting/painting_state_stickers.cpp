@@ -37,6 +37,10 @@ void PaintingStateStickers::OnEnable() {
 
 void PaintingStateStickers::OnDisable() {
   PutDown();
+  // A capture over the sticker tool keeps the tray, as it keeps the palette
+  // over the other tools; only picking another tool puts it away.
+  auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true);
+  if (logic && logic->currentSelectedTool() == PaintingToolType::Sticker) return;
   for (auto& part : m_tray)
     if (auto* go = part.Get()) go->SetActive(false);
   if (auto* palette = m_palette.Get()) palette->SetActive(true);

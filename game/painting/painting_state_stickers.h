@@ -35,7 +35,7 @@ class PaintingStateStickers : public FernHall::Games::Painting::PaintingInputCon
   // The lifted sticker shows this much larger than it will stick.
   static constexpr float c_liftedScale = 1.08f;
 
-  std::vector<Engine::Ref<Engine::GameObject>> m_tray;  // the tray's parts, shown while the state is active
+  std::vector<Engine::Ref<Engine::GameObject>> m_tray;  // the tray's parts, shown while the tool is on (a capture too)
   Engine::Ref<Engine::GameObject> m_palette;            // hidden meanwhile: stickers bring their own colours
   Engine::Ref<Engine::SpriteRenderer> m_preview;        // the lifted sticker, drawn above the page
   Engine::AssetKey m_sfxPlace;                          // a sticker sticks

@@ -163,6 +163,30 @@ TEST_F(PaintingStickersTest, AFillStillGrowingEndsWhenTheStickersOpen) {
   EXPECT_EQ(ChangedWidth(filled), 0) << "undo takes the sticker back, not the fill";
 }
 
+// A capture runs over the sticker tool like over any other: its tray and
+// sizes stay where they are through the countdown and the card (the palette
+// does not come back in their place), and the tool is still on afterwards.
+TEST_F(PaintingStickersTest, TheTrayStaysThroughACapture) {
+  auto trayShows = [this] {
+    return Find("Sticker Tray")->ActiveInHierarchy() && Find("Sticker Sizes")->ActiveInHierarchy() &&
+           !Find("Palette")->ActiveInHierarchy();
+  };
+  Tap("Capture Button");
+  ASSERT_EQ(CurrentState(), "Capture");
+  EXPECT_TRUE(trayShows()) << "during the countdown";
+  Wait(3.0f);
+  ASSERT_TRUE(Find("Overlay")->ActiveInHierarchy());
+  EXPECT_TRUE(trayShows()) << "while the card shows";
+  Wait(3.5f);
+  ASSERT_FALSE(Find("Overlay")->ActiveInHierarchy());
+  EXPECT_EQ(CurrentState(), "Stickers");
+  EXPECT_TRUE(trayShows()) << "after the card";
+
+  Tap("Tool-Marker");
+  EXPECT_FALSE(Find("Sticker Tray")->ActiveInHierarchy());
+  EXPECT_TRUE(Find("Palette")->ActiveInHierarchy());
+}
+
 // A damaged sticker list gives one log line naming the file and an empty
 // tray, or, for one bad entry, that entry left out.
 TEST(PaintingStickerSetTest, ABadListIsNamedInOneLogLine) {
