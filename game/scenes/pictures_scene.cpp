@@ -102,8 +102,11 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   next->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_NextPicture();
   });
-  // Big and plain at the picture's corner: how it was painted, played again.
-  Engine::Button* replay = in.AddButton({.name = "ReplayPicture", .pos = {-330, -262}, .size = {132, 132}},
+  gallery->m_previousPicture = previous->GetGameObject();
+  gallery->m_nextPicture = next->GetGameObject();
+  // Big and plain beside the picture's bottom corner, under the arrow and
+  // clear of the picture: how it was painted, played again.
+  Engine::Button* replay = in.AddButton({.name = "ReplayPicture", .pos = {-440, -236}, .size = {132, 132}},
                                         {.art = "Menus/replay", .touch = true});
   replay->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_Replay();

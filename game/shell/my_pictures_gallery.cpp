@@ -211,6 +211,8 @@ void MyPicturesGallery::ShowViewer() {
   if (!viewer) return;
   viewer->SetActive(m_viewing >= 0);
   if (m_viewing < 0) return;
+  if (auto* b = m_previousPicture.Get()) b->SetActive(m_viewing > 0);
+  if (auto* b = m_nextPicture.Get()) b->SetActive(m_viewing + 1 < int(m_pictures.size()));
   const Engine::GalleryPicture& picture = m_pictures[size_t(m_viewing)];
   // The thumbnail stands in until the full picture is decoded.
   const Thumbnail& thumb = m_thumbnails[picture.path];

@@ -54,6 +54,7 @@ class MyPicturesGallery : public Engine::Component {
   Engine::Ref<Engine::GameObject> m_viewer;
   Engine::Ref<Engine::Image> m_viewerPicture;
   Engine::Ref<Engine::GameObject> m_viewerLoading;
+  Engine::Ref<Engine::GameObject> m_previousPicture, m_nextPicture;  // shown only towards another picture
   Engine::Ref<ParentGateOld::ParentGate> m_gate;
   Engine::AssetKey m_voReplay;                     // said as a replay begins
   Engine::Ref<PictureReplay> m_replay;             // optional

@@ -74,7 +74,8 @@ class MenuFixture : public EngineTest {
 
   std::vector<std::string> screens;
 
- private:
+ protected:
+  // The first object of that name at or under `t` (active or not).
   static Engine::GameObject* FindIn(Engine::Transform* t, const std::string& name) {
     if (t->GetGameObject()->Name() == name) return t->GetGameObject();
     for (int i = 0; i < t->ChildCount(); ++i)

@@ -235,6 +235,54 @@ TEST_F(MyPicturesTest, AReplayWhosePageIsGoneIsOneLogLineAndThePictureStays) {
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 1);
 }
 
+// The viewer's arrows show only towards another picture, and the replay
+// button sits clear of the picture and the arrows, whole on screen, at 4:3
+// and on a wide screen.
+TEST_F(MyPicturesTest, TheViewersArrowsLeadOnlyToPicturesAndTheReplayButtonIsClearOfThePicture) {
+  struct Case {
+    int pictures, viewing;
+    bool previous, next;
+  };
+  const Case cases[] = {{1, 0, false, false}, {3, 0, false, true}, {3, 1, true, true}, {3, 2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.viewing) + " of " + std::to_string(c.pictures));
+    fs::remove_all(m_album);
+    fs::create_directories(m_album);
+    for (int i = 0; i < c.pictures; ++i) Picture(std::to_string(i) + ".png", i + 1);
+    MyPicturesGallery* gallery = Open();
+    Tap("Card", "Tile" + std::to_string(c.viewing));
+    ASSERT_EQ(gallery->viewing(), c.viewing);
+    EXPECT_EQ(Find("PreviousPicture")->ActiveInHierarchy(), c.previous);
+    EXPECT_EQ(Find("NextPicture")->ActiveInHierarchy(), c.next);
+  }
+
+  Picture("a.png", 0);
+  Link("a.png", "", GoodRecord());
+  for (Engine::Vector2Int size : {Engine::Vector2Int{160, 120}, Engine::Vector2Int{390, 180}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Engine::Screen::SetResolution(size.x, size.y);
+    Open();
+    Tap("Card", "Tile0");
+    Settle();
+    ASSERT_TRUE(Find("ReplayPicture")->ActiveInHierarchy());
+    auto corners = [](Engine::GameObject* go) { return go->GetComponent<Engine::RectTransform>()->GetWorldCorners(); };
+    const auto replay = corners(Find("ReplayPicture"));
+    const auto frame = corners(FindIn(Find("Viewer")->GetTransform(), "Frame"));
+    for (const char* other : {"Frame", "PreviousPicture", "NextPicture", "DeletePicture"}) {
+      const auto o = corners(FindIn(Find("Viewer")->GetTransform(), other));
+      const bool apart =
+          replay[2].x <= o[0].x || o[2].x <= replay[0].x || replay[2].y <= o[0].y || o[2].y <= replay[0].y;
+      EXPECT_TRUE(apart) << "the replay button overlaps " << other;
+    }
+    EXPECT_GE(replay[0].x, 0);
+    EXPECT_GE(replay[0].y, 0);
+    EXPECT_LE(replay[2].x, size.x);
+    EXPECT_LE(replay[2].y, size.y);
+    // Still big: the frame is 720 layout pixels wide, the button at least 120.
+    EXPECT_GE((replay[2].x - replay[0].x) / (frame[2].x - frame[0].x) * 720, 120 - 0.5f);
+  }
+}
+
 TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   Picture("a.png", 1, 10);
   Picture("b.png", 2, 20);
