@@ -1,5 +1,6 @@
 #include "painting/brush/material/painting_filter_render_swatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -9,8 +10,10 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/command_buffer.h"
 #include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "painting/brush/material/brush_shaders.h"
 #include "painting/brush/material/painting_mesh_pool.h"
+#include "painting/brush/painting_brush.h"
 #include "painting/brush/painting_brush_context.h"
 
 namespace FernHall::Games::Painting::Tools::Filters {
@@ -28,6 +31,72 @@ Engine::Rect OnCanvas(const Engine::Rect& uv, const IPaintingCanvas& canvas) {
 bool IsBig(const PaintingPoint& p, const IPaintingCanvas& canvas) {
   return std::fabs(p.Size.x * p.Scale) * 2 > float(canvas.renderWidth()) ||
          std::fabs(p.Size.y * p.Scale) * 2 > float(canvas.renderHeight());
+}
+
+// The radius, in texels from the texture's centre, within which every texel
+// is opaque white: bilinear samples there are exactly opaque white. The last
+// answer is kept (brush passes run on the main thread).
+float OpaqueWhiteRadius(const Engine::Texture& t) {
+  static const Engine::Texture* lastTexture = nullptr;
+  static uint64_t lastVersion = 0;
+  static float lastRadius = 0;
+  if (&t == lastTexture && t.ContentVersion() == lastVersion) return lastRadius;
+  const float cx = t.Width() * 0.5f, cy = t.Height() * 0.5f;
+  float radius = std::min(cx, cy);
+  const Engine::Color32* px = t.PixelData();
+  for (int y = 0; y < t.Height(); ++y)
+    for (int x = 0; x < t.Width(); ++x) {
+      const Engine::Color32 c = px[size_t(y) * size_t(t.Width()) + size_t(x)];
+      if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) continue;
+      const float dx = std::max({x - cx, 0.0f, cx - (x + 1)}), dy = std::max({y - cy, 0.0f, cy - (y + 1)});
+      radius = std::min(radius, std::hypot(dx, dy));
+    }
+  lastTexture = &t, lastVersion = t.ContentVersion(), lastRadius = radius;
+  return radius;
+}
+
+// Whether every point of `box` (world units) lies on opaque white texels of
+// an unrotated stamp of `size` at `at` drawn with `material`'s main texture.
+bool CoversWithOpaqueCore(const Engine::Material& material, Engine::Vector2 at, Engine::Vector2 size,
+                          const Engine::Rect& box) {
+  const Engine::Texture* dab = material.MainTexture();
+  if (!dab || !dab->HasPixels() || dab->GetWrapMode() != Engine::TextureWrapMode::Clamp) return false;
+  if (material.GetTextureScale("_MainTex") != Engine::Vector2(1, 1) ||
+      material.GetTextureOffset("_MainTex") != Engine::Vector2(0, 0))
+    return false;
+  constexpr float kOpen = 1e5f;  // a side left open past a page edge is never covered
+  if (box.x < -kOpen || box.y < -kOpen || box.xMax() > kOpen || box.yMax() > kOpen) return false;
+  if (size.x <= 0 || size.y <= 0) return false;
+  // The farthest corner, in texels from the texture's centre, plus two texels
+  // for the bilinear footprint and the fixed-point walk.
+  const float dx = std::max(std::fabs(box.x - at.x), std::fabs(box.xMax() - at.x)) / size.x * dab->Width();
+  const float dy = std::max(std::fabs(box.y - at.y), std::fabs(box.yMax() - at.y)) / size.y * dab->Height();
+  return std::hypot(dx, dy) + 2 < OpaqueWhiteRadius(*dab);
+}
+
+// A fill's preview once its disc's opaque core covers the region's box:
+// growing further changes no pixel, so it keeps the scale it had then and
+// its draw stays the same (the retained screen then redraws nothing).
+struct SettledPreview {
+  const Engine::Material* material = nullptr;
+  Engine::Vector2 at;
+  Engine::Rect box;
+  float scale = 0;
+};
+
+// The scale to draw preview point `p` at: its own, or the scale at which its
+// disc first covered the same box.
+float SettledScale(PaintingBrushContext& context, const PaintingPoint& p, Engine::Vector2 at, const Engine::Rect& box) {
+  static SettledPreview settled;  // brush passes run on the main thread
+  const Engine::Material* material = p.Material.Get();
+  if (p.Rotation != 0) return p.Scale;
+  if (settled.material == material && settled.at == at && settled.box == box && p.Scale >= settled.scale)
+    return settled.scale;
+  Engine::Vector2 minSize;
+  if (auto* brush = context.Brush()) minSize = brush->MinSize;
+  const Engine::Vector2 size{std::max(minSize.x, p.Size.x * p.Scale), std::max(minSize.y, p.Size.y * p.Scale)};
+  if (CoversWithOpaqueCore(*material, at, size, box)) settled = {material, at, box, p.Scale};
+  return p.Scale;
 }
 
 }  // namespace
@@ -56,9 +125,8 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
     Engine::Material* material = p.Material.Get();
     if (material) {
       const Engine::Vector2 at = p.Position + p.Offset;
-      const Engine::Matrix4x4 matrix = Engine::Matrix4x4::TRS(
-          {at.x, at.y, z}, Engine::Quaternion::Euler(0, 0, p.Rotation), {1, 1, 1});
-      Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);
+      const Engine::Matrix4x4 matrix =
+          Engine::Matrix4x4::TRS({at.x, at.y, z}, Engine::Quaternion::Euler(0, 0, p.Rotation), {1, 1, 1});
       Engine::CommandBuffer* buffer = ready ? target : screen;
       // A big region stamp (a fill) is bounded to where it can paint: over
       // the screen, the screen redraws only there while the fill's disc
@@ -67,6 +135,10 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
       // by their own size.
       std::optional<Engine::Rect> bounds;
       if (buffer && IsBig(p, *canvas)) bounds = RegionStampCanvasBounds(*material);
+      const float scale = p.Scale;
+      if (bounds && preview) p.Scale = SettledScale(context, p, at, OnCanvas(*bounds, *canvas));
+      Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);
+      p.Scale = scale;
       if (bounds)
         buffer->DrawMeshClipped(mesh, matrix, material, OnCanvas(*bounds, *canvas));
       else if (buffer)

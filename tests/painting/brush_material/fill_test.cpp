@@ -199,5 +199,59 @@ TEST_F(FillProcessorTest, OverlappingFillsEndThirtyOneFramesAfterTheirTapEachInI
     }
 }
 
+// A 400 x 200 page: an island of 200 x 100 in the middle, the rest one region.
+Engine::Color32 Island(int x, int y) {
+  return x >= 100 && x < 300 && y >= 50 && y < 150 ? Engine::Color32(0, 200, 0, 255) : Engine::Color32(200, 0, 0, 255);
+}
+
+// Once the preview's opaque core covers the island, the preview is drawn the
+// same every frame (so the screen redraws nothing) and still shows the whole
+// island; a region reaching the page edge is never covered, so its preview
+// grows to the end.
+TEST_F(FillProcessorTest, APreviewThatCoversItsRegionStopsChangingAndStillShowsAllOfIt) {
+  canvas = std::make_unique<SwatchCanvas>(400, 200);
+  canvas->screenTarget = std::make_unique<Engine::RenderTexture>(400, 200);
+  region = MakeTexture(400, 200, &Island);
+  canvas->region = region.get();
+  receiver->canvas = canvas.get();
+  const Engine::Color32 yellow(255, 255, 0, 255);
+  struct Case {
+    Engine::Vector2 tap;
+    bool settles;
+  } cases[] = {{{0, 0}, true}, {{-150, 80}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settles ? "island" : "surround");
+    Frames(2);
+    auto [f, fill] = TapNextFrame(1, c.tap, {1, 1, 0, 1});
+    int lastChange = -1;
+    std::vector<Engine::Vector3> previous;
+    for (int frame = 1; fill && receiver->lines.count(1); ++frame) {
+      Frames(1);
+      if (!receiver->lines.count(1) || canvas->previewDraws == 0) break;
+      if (canvas->previewVertices != previous) lastChange = frame;
+      previous = canvas->previewVertices;
+      if (!c.settles || lastChange != frame - 3) continue;
+      // Three frames unchanged: the island is shown whole, nothing beside it.
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+          const bool inside = Island(x, y) == Engine::Color32(0, 200, 0, 255);
+          ASSERT_EQ(canvas->screenTarget->PixelData()[y * 400 + x], inside ? yellow : Engine::Color32(0, 0, 0, 0))
+              << x << "," << y << " at frame " << frame;
+        }
+    }
+    if (c.settles)
+      EXPECT_LT(lastChange, 20) << "settled well before the fill's end";
+    else
+      EXPECT_GE(lastChange, 28) << "grows to the end";
+    Frames(3);
+    EXPECT_FALSE(fill);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const bool tapped = (Island(x, y) == Engine::Color32(0, 200, 0, 255)) == c.settles;
+        if (tapped) ASSERT_EQ(canvas->Pixel(x, y), yellow) << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing

@@ -41,7 +41,8 @@ void SwatchCanvas::Render(const std::vector<PaintingBrushContext*>& lines) {
   buffer->Clear();
   previewDraws = 0;
   if (screen)
-    for (auto& c : screen->Commands()) previewDraws += c.type == Engine::RenderCommandType::DrawMesh;
+    for (auto& c : screen->Commands())
+      if (c.type == Engine::RenderCommandType::DrawMesh) ++previewDraws, previewVertices = c.mesh->Vertices();
   if (screen) screen->Clear();
 }
 

@@ -51,6 +51,7 @@ class SwatchCanvas : public Tools::IPaintingCanvas {
   // first), as the screen camera shows the previews of that frame.
   std::unique_ptr<Engine::RenderTexture> screenTarget;
   int previewDraws = 0;  // preview draws recorded by the last Render
+  std::vector<Engine::Vector3> previewVertices;  // the mesh of the last Render's last preview draw
   Engine::Texture2D* mask = nullptr;
   Engine::Texture2D* region = nullptr;
   Engine::Matrix4x4 view, projection;
