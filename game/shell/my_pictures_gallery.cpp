@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio_manager.h"
+#include "engine/core/files.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -162,6 +163,10 @@ void MyPicturesGallery::Request(const std::string& path, int64_t modified) {
                                   if (texture) {
                                     it->second.sprite = SpriteOf(texture);
                                     it->second.texture = std::move(texture);
+                                  } else if (!Engine::Files::Exists(path)) {
+                                    // Removed outside the game while it decoded: the next read
+                                    // of the album drops it; nothing to report.
+                                    gallery->m_thumbnails.erase(it);
                                   } else {
                                     it->second.failed = true;
                                     if (gallery->m_reported.insert(path).second)
