@@ -68,6 +68,11 @@ class CommandBuffer : public Object {
   int Count() const { return int(m_commands.size()); }
   // Drops the recorded commands, keeping capacity.
   void Clear() { m_commands.clear(); }
+  // Drops the recorded commands `drop` holds for, keeping the others' order.
+  template <typename Predicate>
+  void EraseIf(Predicate drop) {
+    std::erase_if(m_commands, drop);
+  }
   // The buffer is unusable for recording after this; its commands are dropped.
   void Release();
   bool IsReleased() const { return m_released; }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
@@ -87,6 +88,7 @@ class Loader {
 
  private:
   void Run() {
+    LowerThisThreadsPriority();
     for (;;) {
       Job job;
       {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/background_thread.h"
+
 namespace Engine::detail {
 
 WorkerPool& WorkerPool::Get() {
@@ -42,6 +44,7 @@ int WorkerPool::Busy() const {
 }
 
 void WorkerPool::Run() {
+  LowerThisThreadsPriority();
   for (;;) {
     std::function<void()> job;
     {

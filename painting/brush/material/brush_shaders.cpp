@@ -219,6 +219,30 @@ class BrushShader final : public Shader {
           rowWise = true;
         }
       }
+      if (useRegion && !rowWise && r.dv == 0) {
+        // The map read at another scale than the target (a fill's preview on
+        // the screen): the texels under the span's pixels, gathered a chunk
+        // at a time, make a row the vector loop reads like a canvas-sized
+        // map (the same texels the per-pixel loop below would read).
+        const int64_t row = r.v >> kFix, first = r.u >> kFix, last = (r.u + r.du * (n - 1)) >> kFix;
+        if (row >= 0 && row < r.height && std::min(first, last) >= 0 && std::max(first, last) < r.width) {
+          const uint32_t* texels = r.pixels + size_t(row) * r.width;
+          StampRowArgs args{dst, 0, nullptr, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
+          if (kRegionTest) args.origin = origin;
+          constexpr int kChunk = 128;
+          uint32_t gathered[kChunk];
+          for (int at = 0; at < n; at += kChunk) {
+            const int count = std::min(kChunk, n - at);
+            int64_t u = r.u + r.du * at;
+            for (int i = 0; i < count; ++i, u += r.du) gathered[i] = texels[u >> kFix];
+            args.dst = dst + at, args.n = count;
+            (kRegionTest ? args.region : args.mask) = gathered;
+            args.u = m.u + m.du * at, args.v = m.v + m.dv * at;
+            StampRow(args);
+          }
+          return;
+        }
+      }
       if (rowWise) {
         // The rows above come next (the rasterizer walks up): start fetching
         // them now, since a stamp's rows are far apart in memory.

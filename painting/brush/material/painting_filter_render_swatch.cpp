@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/matrix.h"
 #include "engine/math/quaternion.h"
@@ -101,6 +102,23 @@ float SettledScale(PaintingBrushContext& context, const PaintingPoint& p, Engine
 
 }  // namespace
 
+void PaintingFilterRenderSwatchWithCB::ErasePreviewsOf(const PaintingBrushContext& line,
+                                                       Engine::CommandBuffer& screen) {
+  if (m_previewFrame != Engine::Time::FrameCount()) {
+    m_previewFrame = Engine::Time::FrameCount();
+    m_previews.clear();
+  }
+  auto it = std::find_if(m_previews.begin(), m_previews.end(), [&](const LinePreviews& p) { return p.line == &line; });
+  if (it == m_previews.end()) return;
+  const std::vector<const Engine::Mesh*> meshes = std::move(it->meshes);
+  m_previews.erase(it);
+  if (meshes.empty()) return;
+  screen.EraseIf([&](const Engine::RenderCommand& c) {
+    return c.type == Engine::RenderCommandType::DrawMesh &&
+           std::find(meshes.begin(), meshes.end(), c.mesh.Get()) != meshes.end();
+  });
+}
+
 bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context) {
   IPaintingCanvas* canvas = context.Canvas();
   Engine::CommandBuffer* screen = canvas->screenCommandBuffer();
@@ -108,6 +126,9 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
   const Engine::Vector2 firstUv = context.FirstPointUVPosition;
   Utils::PaintingMeshPool* pool = Utils::PaintingMeshPool::Instance();
   if (context.Points().Count() == 0) return true;
+  if (screen) ErasePreviewsOf(context, *screen);
+  LinePreviews* drawn = nullptr;
+  if (screen && !context.IsLastPointInLine) drawn = &m_previews.emplace_back(LinePreviews{&context, {}});
 
   // Stamps sit brushOffset in front of the canvas's plane. The canvas
   // interface is two-dimensional; a canvas that is a scene component (the
@@ -118,7 +139,7 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
     PaintingPoint& p = n->Value();
     if (p.IsBasePoint) continue;
     const bool ready = p.Status == PaintingPointStatus::ReadyToApply;
-    const bool preview = p.Status == PaintingPointStatus::Temporary && screen;
+    const bool preview = p.Status == PaintingPointStatus::Temporary && drawn;
     if (!ready && !preview) continue;
     // A point without a material is a brush authoring fault: nothing is drawn,
     // but a ready point is still marked stamped so the line moves on.
@@ -143,6 +164,7 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
         buffer->DrawMeshClipped(mesh, matrix, material, OnCanvas(*bounds, *canvas));
       else if (buffer)
         buffer->DrawMesh(mesh, matrix, material, 0, -1);
+      if (buffer && preview) drawn->meshes.push_back(mesh);
     }
     if (ready) p.Status = PaintingPointStatus::CopiedToCanvas;
   }

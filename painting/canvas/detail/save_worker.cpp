@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/app.h"
+#include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/image/jpeg_codec.h"
 #include "engine/image/png_codec.h"
@@ -45,6 +46,7 @@ class Worker {
 
  private:
   void Loop() {
+    Engine::LowerThisThreadsPriority();
     std::unique_lock lock(m_mutex);
     for (;;) {
       m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });

@@ -204,6 +204,56 @@ TEST(BrushShaders, SoftBrushOnTransparentCanvasHasNoDarkFringe) {
   EXPECT_GT(touched, 100);
 }
 
+TEST(BrushShaders, MapsReadAtAnotherScaleGiveThePerPixelLoopsBytes) {
+  // A fill's preview reads the canvas-sized region map (or mask) at the
+  // screen's scale. Bound to a white clipping mask, which changes no pixel,
+  // the same draw takes the per-pixel loop: both must give the same bytes,
+  // rotated or not, for maps smaller and larger than the target.
+  Texture2D brush(8, 8);
+  brush.SetWrapMode(TextureWrapMode::Clamp);
+  Random::InitState(8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) brush.SetPixel(x, y, Color(1, 1, 1, float(Random::Range(0, 256)) / 255.0f));
+  Texture2D white(1, 1);
+  white.Fill(Color32(255, 255, 255, 255));
+  white.Apply();
+  const struct {
+    const char* shader;
+    int mapW, mapH;
+    float degrees;
+  } cases[] = {
+      {"Brush/StampRegion", 17, 13, 0}, {"Brush/StampRegion", 64, 45, 0}, {"Brush/StampRegion", 23, 31, 20},
+      {"Brush/Stamp", 17, 13, 0},       {"Brush/Stamp", 64, 45, 0},
+  };
+  for (const auto& c : cases) {
+    Texture2D map(c.mapW, c.mapH);
+    map.SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < c.mapH; ++y)
+      for (int x = 0; x < c.mapW; ++x)
+        map.SetPixel(x, y, (x * 3 / c.mapW + y * 2 / c.mapH) % 2 ? Color::red() : Color(0, 1, 0, 0.5f));
+    map.Apply();
+    Material fast(Brush(c.shader));
+    fast.SetTexture("_RegionTex", &map);
+    fast.SetMainTexture(&brush);
+    fast.SetFloat("_OriginX", 0.1f);
+    fast.SetFloat("_OriginY", 0.1f);
+    Material perPixel(fast);
+    perPixel.SetTexture("_ClippingMask", &white);
+    auto quad = Stamp({20, 15}, 34, 26, c.degrees, Color(0.2f, 0.6f, 1, 0.9f));
+    auto a = NoisyCanvas(), b = NoisyCanvas();
+    std::vector<Color32> before(a->PixelData(), a->PixelData() + kW * kH);
+    Draw(*a, *quad, fast, {20, 15}, c.degrees);
+    Draw(*b, *quad, perPixel, {20, 15}, c.degrees);
+    int changed = 0;
+    for (int i = 0; i < kW * kH; ++i) {
+      ASSERT_EQ(a->PixelData()[i], b->PixelData()[i])
+          << c.shader << " over a " << c.mapW << "x" << c.mapH << " map, pixel " << i % kW << "," << i / kW;
+      changed += a->PixelData()[i] != before[size_t(i)];
+    }
+    EXPECT_GT(changed, 100) << c.shader << " over a " << c.mapW << "x" << c.mapH << " map";
+  }
+}
+
 TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
   // Rows of every length 1..40, a soft noisy brush, a ragged mask, a rotated
   // and scaled mapping, over three kinds of canvas: opaque with a few holes,

@@ -1,0 +1,23 @@
+#include "engine/core/background_thread.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Engine {
+
+void LowerThisThreadsPriority() {
+  // On Linux a thread has a nice value of its own, set through its thread id.
+  // Ten steps nicer gets about a tenth of a core that the frame's thread also
+  // wants. A refusal leaves the thread as it was, which is still correct.
+  constexpr int kSteps = 10;
+  const id_t thread = id_t(::syscall(SYS_gettid));
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, thread);
+  if (now == -1 && errno != 0) return;
+  ::setpriority(PRIO_PROCESS, thread, now + kSteps > 19 ? 19 : now + kSteps);
+}
+
+}  // namespace Engine
