@@ -172,6 +172,42 @@ TEST_F(MaterialFilterTest, RendererStampsReadyPointsOnceAndPreviewsTemporaryOnes
   EXPECT_EQ(temp.Status, PaintingPointStatus::Temporary);
 }
 
+TEST_F(MaterialFilterTest, ALinesLaterPassInAFrameReplacesItsPreviewsAndItsLastPassDrawsNone) {
+  // Another line on the same canvas keeps its preview throughout.
+  PaintingBrushContext other(&canvas, &config);
+  PointNode* n = PaintingBrushContext::GetPointNode();
+  n->Value().Status = PaintingPointStatus::Temporary;
+  n->Value().Material = plain.get();
+  other.Points().AddLast(n);
+  PaintingPoint& temp = Push(context.Points(), PaintingPointStatus::Temporary, {7, 0});
+  temp.Material = plain.get();
+
+  PaintingFilterRenderSwatchWithCB render;
+  auto previewsAt = [&] {
+    std::vector<float> xs;
+    for (const auto& c : canvas.screen->Commands()) xs.push_back(c.matrix.MultiplyPoint({0, 0, 0}).x);
+    return xs;
+  };
+  render.Apply(context);
+  render.Apply(other);
+  temp.Position = {9, 0};  // the line moved on within the frame
+  render.Apply(context);
+  EXPECT_EQ(previewsAt(), (std::vector<float>{0, 9})) << "the earlier pass's preview is gone, the other line's stays";
+
+  // The line's last pass stamps what it has and shows no preview; the next
+  // frame starts afresh.
+  context.IsLastPointInLine = true;
+  Push(context.Points(), PaintingPointStatus::ReadyToApply, {9, 0}).Material = plain.get();
+  render.Apply(context);
+  EXPECT_EQ(previewsAt(), (std::vector<float>{0}));
+  EXPECT_EQ(canvas.buffer->Count(), 1);
+  Engine::Time::BeginFrame();
+  canvas.screen->Clear();
+  render.Apply(other);
+  render.Apply(other);
+  EXPECT_EQ(previewsAt(), (std::vector<float>{0}));
+}
+
 // A canvas that is a scene component, standing at some depth.
 class ComponentCanvas : public Engine::Component, public SwatchCanvas {
  public:
