@@ -1,11 +1,13 @@
 // The general-purpose built-in shaders: unlit textures, flat colour and the
 // sprite/UI shader (texture x vertex colour x tint, alpha blended).
+#include "engine/render/detail/builtin_shaders.h"
+
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/span_rows.h"
-#include "engine/render/detail/builtin_shaders.h"
 #include "engine/render/shader.h"
 
 namespace Engine::detail {
@@ -18,7 +20,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 uint32_t Pack(const Color& c) { return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24; }
 uint32_t Pack(Color32 c) { return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24; }
 
-enum class Write { Opaque, Over };
+// Opaque and Over write or blend the colours; Source stores them as they are.
+enum class Write { Opaque, Over, Source };
 
 // What the built-in shaders share: texels of the first UV set (with the
 // texture's scale and offset), times a colour that is either constant along
@@ -61,7 +64,10 @@ struct TexturedSpan {
         src = buffer;
       }
       if (write == Write::Opaque) CopyOpaqueRow(row + i, src, m);
-      else BlendOverRow(row + i, src, m);
+      else if (write == Write::Over)
+        BlendOverRow(row + i, src, m);
+      else
+        std::memcpy(row + i, src, size_t(m) * sizeof(uint32_t));
     }
   }
 
@@ -103,6 +109,13 @@ class UnlitShader final : public Shader {
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
   bool CoversWhereTexelsOpaque(const ShaderBindings&) const override { return m_mode != UnlitMode::Color; }
+  // A solid texture is drawn as a fill, not through the row kept here.
+  bool ShadesSource(const ShaderBindings& b) const override {
+    return m_mode == UnlitMode::Transparent && !b.textures[0].uniform;
+  }
+  void ShadeSource(const ShaderBindings& b, const ShadeSpan& s) const override {
+    TexturedSpan{b.textures[0], s, Color::white(), Color(0, 0, 0, 0), Write::Source}.Shade();
+  }
 
  private:
   UnlitMode m_mode;
@@ -125,6 +138,11 @@ class SpriteShader final : public Shader {
   bool DependsOnTargetPosition() const override { return false; }
   // An opaque texel tinted opaque is written as it is.
   bool CoversWhereTexelsOpaque(const ShaderBindings& b) const override { return b.colors[0].a >= 1; }
+  bool ShadesSource(const ShaderBindings& b) const override { return !b.textures[0].uniform; }
+  void ShadeSource(const ShaderBindings& b, const ShadeSpan& s) const override {
+    Color tint = b.colors[0];
+    TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Source}.Shade();
+  }
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained_cover.h"
 #include "engine/render/detail/retained_frame.h"
+#include "engine/render/detail/retained_sources.h"
 #include "engine/render/detail/tile_workers.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
@@ -39,6 +40,7 @@ struct State {
   // (its items before overlayStart), when it had overlays.
   std::unique_ptr<RenderTexture> layer, spareLayer;  // the spare takes the moved picture, then they swap
   bool layerValid = false;
+  RetainedSources sources;
 };
 
 State& S() {
@@ -58,9 +60,13 @@ State& S() {
 float SnapToGrid(float v) { return std::fabs(v) < 32768.0f ? std::nearbyint(v * 256.0f) / 256.0f : v; }
 
 // Draws one item clipped to `clip` into `target`.
-void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
+void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& clip, const RetainedSources* sources) {
   RectInt r = Intersect(item.bounds, clip);
   if (Empty(r)) return;
+  if (const RetainedSources::Entry* source = sources ? sources->Find(item) : nullptr) {
+    BlendSource(*source, target, r);
+    return;
+  }
   switch (item.kind) {
     case Item::Kind::Fill:
       for (int y = r.y; y < r.yMax(); ++y) FillPixels(target.Row(y) + r.x, size_t(r.width), item.fill);
@@ -80,33 +86,36 @@ void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& 
 }
 
 // Draws the items [from, to) clipped to `clip`, over a copy of `under` there
-// when it is given.
-void DrawRegion(const Frame& f, size_t from, size_t to, Texture& target, const RectInt& clip, const Texture* under) {
+// when it is given, blending the kept sources of those that have one.
+void DrawRegion(const Frame& f, size_t from, size_t to, Texture& target, const RectInt& clip, const Texture* under,
+                const RetainedSources* sources) {
   if (under)
     for (int y = clip.y; y < clip.yMax(); ++y)
       std::memcpy(target.Row(y) + clip.x, under->Row(y) + clip.x, size_t(clip.width) * sizeof(Color32));
-  for (size_t i = from; i < to; ++i) DrawItem(f, f.items[i], target, clip);
+  for (size_t i = from; i < to; ++i) DrawItem(f, f.items[i], target, clip, sources);
 }
 
 // Draws the regions, a band of tile rows at a time, on the render workers
-// when every shader drawn may run concurrently.
+// when every shader drawn may run concurrently. With `sources`, draws
+// redrawn frame after frame are blended from their kept sources.
 void DrawRegions(const Frame& f, size_t from, size_t to, Texture& target, const std::vector<RectInt>& regions,
-                 const Texture* under = nullptr) {
+                 const Texture* under = nullptr, RetainedSources* sources = nullptr) {
+  if (sources) S().stats.lastFrameSourced += sources->Prepare(f, from, to, regions);
   bool concurrent = RenderThreadCount() > 1;
   for (size_t i = from; i < to; ++i)
     if (f.items[i].kind == Item::Kind::Polygons && !f.items[i].shader->ShadesConcurrently()) concurrent = false;
   if (!concurrent) {
-    for (const RectInt& r : regions) DrawRegion(f, from, to, target, r, under);
+    for (const RectInt& r : regions) DrawRegion(f, from, to, target, r, under, sources);
     return;
   }
   std::vector<RectInt> bands;
   for (const RectInt& r : regions)
     for (int y = r.y; y < r.yMax(); y += kTile) bands.emplace_back(r.x, y, r.width, std::min(kTile, r.yMax() - y));
-  ParallelFor(int(bands.size()), [&](int i) { DrawRegion(f, from, to, target, bands[size_t(i)], under); });
+  ParallelFor(int(bands.size()), [&](int i) { DrawRegion(f, from, to, target, bands[size_t(i)], under, sources); });
 }
 
-void DrawAll(const Frame& f, Texture& target) {
-  DrawRegions(f, 0, f.items.size(), target, {RectInt(0, 0, f.width, f.height)});
+void DrawAll(const Frame& f, Texture& target, RetainedSources* sources = nullptr) {
+  DrawRegions(f, 0, f.items.size(), target, {RectInt(0, 0, f.width, f.height)}, nullptr, sources);
 }
 
 // Draws the whole frame into a second image and reports the first pixel
@@ -220,6 +229,8 @@ void RetainedRecorder::EndFrame() {
   s.recording = false;
   s.target->SetRecorded(false);
   ++s.stats.frames;
+  s.sources.BeginFrame(s.stats.frames);
+  s.stats.lastFrameSourced = 0;
   const int w = now.width, h = now.height;
   const size_t n = now.items.size(), k = std::min(now.overlayStart, n);
   const size_t bn = before.items.size(), bk = std::min(before.overlayStart, bn);
@@ -244,10 +255,10 @@ void RetainedRecorder::EndFrame() {
     ++s.stats.fullRedraws;
     rects = {all};
     if (layered) {
-      DrawRegions(now, 0, k, *s.layer, rects);
-      DrawRegions(now, k, n, *s.target, rects, s.layer.get());
+      DrawRegions(now, 0, k, *s.layer, rects, nullptr, &s.sources);
+      DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
     } else {
-      DrawAll(now, *s.target);
+      DrawAll(now, *s.target, &s.sources);
     }
   } else if (layered) {
     const Shift d = SnapMoves({&before, 0, bk}, now, 0, k);
@@ -255,7 +266,7 @@ void RetainedRecorder::EndFrame() {
     Plan plan = ChoosePlan({&before, 0, bk}, {&now, 0, k}, d);
     scrolled = plan.scroll != Shift{};
     if (scrolled) MoveLayer(s, plan.scroll);
-    DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects());
+    DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects(), nullptr, &s.sources);
     if (scrolled) plan.dirty.All();  // the picture moved under every overlay
     // Where an overlay hides the picture, its change does not show (an
     // overlay that changed marks its tiles below).
@@ -264,14 +275,14 @@ void RetainedRecorder::EndFrame() {
     for (const RectInt& r : covered) plan.dirty.Remove(r);
     MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, plan.dirty);
     rects = plan.dirty.Rects();
-    DrawRegions(now, k, n, *s.target, rects, s.layer.get());
+    DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
   } else {
     const Shift d = SnapMoves({&before, 0, bn}, now, 0, n);
     Plan plan = ChoosePlan({&before, 0, bn}, {&now, 0, n}, d);
     scrolled = plan.scroll != Shift{};
     if (scrolled) ScrollPixels(*s.target, plan.scroll);
     rects = plan.dirty.Rects();
-    DrawRegions(now, 0, n, *s.target, rects);
+    DrawRegions(now, 0, n, *s.target, rects, nullptr, &s.sources);
   }
   s.layerValid = layered;
   int64_t pixels = 0;
@@ -287,6 +298,8 @@ void RetainedRecorder::EndFrame() {
   s.stats.lastFramePixels = pixels;
   s.stats.lastFrameScrolled = scrolled;
   s.stats.scrolledFrames += scrolled ? 1 : 0;
+  // Sources for the next frames, a thirty-second of the screen at a time.
+  s.sources.ShadeAhead(now, int64_t(w) * h / 32);
   if (s.check) CheckAgainstFullRedraw(s, now);
   if (!Empty(changed)) s.target->MarkChanged(changed);
   s.versionAfterLastFrame = s.target->ContentVersion();
@@ -311,6 +324,7 @@ void RetainedRecorder::Reset() {
   s.layer.reset();
   s.spareLayer.reset();
   s.layerValid = false;
+  s.sources.Clear();
 }
 
 void RetainedRecorder::SetChecking(bool check) { S().check = check; }

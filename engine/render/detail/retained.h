@@ -84,6 +84,7 @@ class RetainedRecorder {
     int64_t mismatches = 0;    // checked frames that differed from a full redraw
     int64_t scrolledFrames = 0;  // frames that moved the last picture instead of redrawing it
     bool lastFrameScrolled = false;
+    int64_t lastFrameSourced = 0;  // draws of the last frame blended from their kept sources
   };
   static const Stats& GetStats();
 };

@@ -200,6 +200,40 @@ TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays)
   RenderSystem::RemoveScreenOverlay(overlay);
 }
 
+TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheSameBytes) {
+  // Two see-through overlays over a panned picture: a scaled panel and a
+  // turned, tinted badge. Each frame is checked against a full redraw.
+  auto panel = RenderTest::StampQuad(150, 130);
+  auto panelMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  panelMaterial->SetMainTexture(small.get());
+  auto badge = RenderTest::StampQuad(60, 44);
+  auto badgeMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  badgeMaterial->SetMainTexture(small.get());
+  badgeMaterial->SetColor("_Color", Color(1, 0.5f, 0.25f, 0.75f));
+  int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    Graphics::DrawMesh(*panel, Matrix4x4::Translate({150.5f, 100.25f, 0}), *panelMaterial, view);
+    Graphics::DrawMesh(*badge, Matrix4x4::TRS({60, 50, 0}, Quaternion::Euler(0, 0, 33), {1, 1, 1}), *badgeMaterial,
+                       view);
+  });
+  auto pan = [&](float dx) {
+    camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(dx, 0, 0));
+    FramePixels();
+    return RetainedRecorder::GetStats().lastFrameSourced;
+  };
+  FramePixels();
+  FramePixels();  // still: nothing redrawn
+  EXPECT_EQ(pan(3), 0) << "first redrawn: shaded as usual";
+  EXPECT_EQ(pan(-4), 2) << "redrawn again: from their sources";
+  for (int i = 0; i < 40; ++i) FramePixels();  // standing still, the sources stay
+  EXPECT_EQ(pan(2), 2) << "ready before the next pan";
+  badgeMaterial->SetColor("_Color", Color(0.5f, 1, 1, 0.5f));
+  EXPECT_EQ(pan(-6), 1) << "a changed draw is shaded again";
+  EXPECT_EQ(pan(1), 2);
+  detail::SetRenderThreadCount(4);
+  for (float dx : {3.0f, -7.0f, 11.0f}) EXPECT_EQ(pan(dx), 2) << "on the tile workers";
+  RenderSystem::RemoveScreenOverlay(overlay);
+}
+
 TEST_F(RetainedTest, PixelsReachedDuringAFrameAreSeenAndKept) {
   FramePixels();
   // An overlay that writes the screen itself, bypassing Graphics: it sees the

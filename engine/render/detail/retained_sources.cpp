@@ -1,0 +1,123 @@
+#include "engine/render/detail/retained_sources.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/detail/span_rows.h"
+#include "engine/render/shader.h"
+
+namespace Engine::detail {
+
+namespace {
+
+// Sources are kept for draws at least this big (smaller ones cost little to
+// shade again), up to this many pixels in all.
+constexpr int64_t kMinPixels = 32 * 32;
+constexpr int64_t kMaxPixels = int64_t(4) << 20;
+// Frames a draw stays the same before its source is shaded ahead of need.
+constexpr int64_t kSettleFrames = 30;
+
+// Shades a draw's colours before blending, through its shader's ShadeSource.
+class SourceOf final : public Shader {
+ public:
+  explicit SourceOf(const Shader& inner) : Shader(inner.Name() + "/Source"), m_inner(inner) {}
+  void Shade(const ShaderBindings& b, const ShadeSpan& s) const override { m_inner.ShadeSource(b, s); }
+
+ private:
+  const Shader& m_inner;
+};
+
+bool Eligible(const Item& item) {
+  return item.kind == Item::Kind::Polygons && item.movable && !item.clipped && item.polygonCount == 1 &&
+         item.shader->ShadesSource(item.bindings) && int64_t(item.bounds.width) * item.bounds.height >= kMinPixels;
+}
+
+bool Touches(const RectInt& bounds, const std::vector<RectInt>& regions) {
+  for (const RectInt& r : regions)
+    if (!Empty(Intersect(bounds, r))) return true;
+  return false;
+}
+
+}  // namespace
+
+uint64_t RetainedSources::Key(const Item& item) {
+  Hasher h;
+  h.Word(item.hash);
+  for (uint64_t v : item.versions) h.Word(v);
+  return h.h;
+}
+
+void RetainedSources::BeginFrame(int64_t frame) {
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (it->second.lastSeen < m_frame) {
+      if (it->second.source) m_cachedPixels -= int64_t(it->second.bounds.width) * it->second.bounds.height;
+      it = m_entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_frame = frame;
+}
+
+bool RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
+  const int64_t pixels = int64_t(item.bounds.width) * item.bounds.height;
+  if (m_cachedPixels + pixels > kMaxPixels) return false;
+  // The draw moved so that its bounds start at the origin gives the same
+  // pixels moved (it is movable), into an image of its bounds.
+  e.source = std::make_unique<RenderTexture>(item.bounds.width, item.bounds.height);
+  e.source->Create();
+  std::memset(static_cast<void*>(e.source->Row(0)), 0, size_t(pixels) * sizeof(Color32));
+  std::vector<RasterVertex> moved(f.Vertices(item), f.Vertices(item) + item.vertexCount);
+  for (RasterVertex& v : moved) v.x -= float(item.bounds.x), v.y -= float(item.bounds.y);
+  const SourceOf shader(*item.shader);
+  DrawPolygons(moved.data(), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, *e.source,
+               {0, 0, item.bounds.width, item.bounds.height}, shader, item.bindings, true);
+  m_cachedPixels += pixels;
+  return true;
+}
+
+int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions) {
+  int sourced = 0;
+  for (size_t i = from; i < to; ++i) {
+    const Item& item = f.items[i];
+    if (!Eligible(item)) continue;
+    auto [it, fresh] = m_entries.try_emplace(Key(item));
+    Entry& e = it->second;
+    if (fresh) e.firstSeen = m_frame, e.bounds = item.bounds;
+    e.lastSeen = m_frame;
+    if (!Touches(item.bounds, regions)) continue;
+    const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
+    e.lastDrawn = m_frame;
+    if (!e.source && drawnLastFrame) Shade(f, item, e);
+    sourced += e.source ? 1 : 0;
+  }
+  return sourced;
+}
+
+void RetainedSources::ShadeAhead(const Frame& f, int64_t budget) {
+  for (const Item& item : f.items) {
+    if (budget <= 0) return;
+    if (!Eligible(item)) continue;
+    auto it = m_entries.find(Key(item));
+    if (it == m_entries.end() || it->second.source || m_frame - it->second.firstSeen < kSettleFrames) continue;
+    if (!Shade(f, item, it->second)) return;
+    budget -= int64_t(item.bounds.width) * item.bounds.height;
+  }
+}
+
+const RetainedSources::Entry* RetainedSources::Find(const Item& item) const {
+  if (!Eligible(item)) return nullptr;
+  auto it = m_entries.find(Key(item));
+  return it != m_entries.end() && it->second.source ? &it->second : nullptr;
+}
+
+void BlendSource(const RetainedSources::Entry& entry, Texture& target, const RectInt& clip) {
+  const RectInt r = Intersect(entry.bounds, clip);
+  const int dx = r.x - entry.bounds.x;
+  for (int y = r.y; y < r.yMax(); ++y) {
+    const Color32* from = entry.source->Row(y - entry.bounds.y) + dx;
+    BlendOverRow(reinterpret_cast<uint32_t*>(target.Row(y) + r.x), reinterpret_cast<const uint32_t*>(from), r.width);
+  }
+}
+
+}  // namespace Engine::detail

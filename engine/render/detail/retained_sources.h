@@ -1,0 +1,61 @@
+#pragma once
+// Source colours of draws a retained screen redraws unchanged: a button or a
+// panel over a map that pans under it. A draw whose shader blends its
+// colours "over" the target, and whose colours before blending depend only
+// on its bindings and the pixel (Shader::ShadeSource), is shaded once into an
+// image of its bounds; its redraws blend that image row by row, with the
+// same bytes, instead of sampling its texture again. Only single-polygon
+// draws are kept (no pixel is covered twice). A draw is shaded into its image
+// when it is redrawn two frames in a row, or ahead of need, a few a frame,
+// once it has stayed the same for half a second, so the first frame of a
+// pan already finds them.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/rect.h"
+#include "engine/render/detail/retained_frame.h"
+#include "engine/render/render_texture.h"
+
+namespace Engine::detail {
+
+class RetainedSources {
+ public:
+  struct Entry {
+    RectInt bounds;
+    std::unique_ptr<RenderTexture>
+        source;  // bounds-sized: the colours the draw blends; transparent where it does not draw
+    int64_t firstSeen = 0, lastSeen = -1, lastDrawn = -1;
+  };
+
+  // Starts frame `frame`: draws that were not in the last frame are forgotten.
+  void BeginFrame(int64_t frame);
+  // Before items [from, to) of `f` are drawn over `regions` (every frame,
+  // even with none): marks them seen, and shades the source of an item drawn
+  // there that was also drawn the frame before. Returns how many of the
+  // items drawn there have a source.
+  int Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions);
+  // After the frame is drawn: shades the sources of items that stayed the
+  // same, up to `budget` pixels.
+  void ShadeAhead(const Frame& f, int64_t budget);
+  // The source of `item` when it has one this frame, else nullptr. Safe from
+  // several threads once the frame's Prepare calls are done.
+  const Entry* Find(const Item& item) const;
+  void Clear() {
+    m_entries.clear();
+    m_cachedPixels = 0;
+  }
+
+ private:
+  static uint64_t Key(const Item& item);
+  bool Shade(const Frame& f, const Item& item, Entry& e);
+  std::unordered_map<uint64_t, Entry> m_entries;
+  int64_t m_frame = 0;
+  int64_t m_cachedPixels = 0;
+};
+
+// Blends `entry`'s source over `target` inside `clip` (within its bounds).
+void BlendSource(const RetainedSources::Entry& entry, Texture& target, const RectInt& clip);
+
+}  // namespace Engine::detail
