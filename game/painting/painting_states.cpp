@@ -44,6 +44,10 @@ void PaintingStateDraw::SetDefaults() {
   if (auto* paints = m_paintController.Get()) paints->SetDefault();
 }
 
+void PaintingStateBucket::Awake() {
+  if (auto* paints = m_paintController.Get()) paints->SetDefault();
+}
+
 void PaintingStateBucket::Begin(Engine::Vector2 position) {
   if (!lineConfig()) return;
   // A fill still growing ends now and its step is taken before this one

@@ -51,8 +51,12 @@ class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputContr
   // meets the fill's open line (which would end it and draw nothing).
   static constexpr int kFirstFillLineId = 1000000;
   PaintingStateBucket() { m_lineID = kFirstFillLineId; }
+  Engine::Ref<PaintingUIPaintController> m_paintController;
 
  protected:
+  // The bucket may be the first tool chosen (during the instructions, before
+  // any stroke): a colour is chosen before its first fill, as for a brush.
+  void Awake() override;
   // A tap starts a fill of its own; the finger does nothing more to it.
   void Begin(Engine::Vector2 position) override;
   void Continue(Engine::Vector2) override {}

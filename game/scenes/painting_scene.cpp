@@ -99,7 +99,8 @@ void Build(Engine::Scene&) {
   intro->m_voInstructions = Engine::AssetKey::FromAddress("Audio/vo_paint_instructions");
   auto* draw = drawObject->AddComponent<PaintingStateDraw>();
   draw->SetPaintingLogic(logic);
-  bucketObject->AddComponent<PaintingStateBucket>()->SetPaintingLogic(logic);
+  auto* bucket = bucketObject->AddComponent<PaintingStateBucket>();
+  bucket->SetPaintingLogic(logic);
   auto* stickers = stickerObject->AddComponent<PaintingStateStickers>();
   stickers->SetPaintingLogic(logic);
   auto* capture = captureObject->AddComponent<PaintingStateCapture>();
@@ -154,7 +155,7 @@ void Build(Engine::Scene&) {
   sparkleRenderer->SetSortingOrder(100);  // above every canvas's layers
 
   logic->m_uiController = screen.canvas;
-  BuildPaintingUI({brushes, logic, intro, draw, capture, sparkles, stickers}, Kit::Ui(art, screen.ui));
+  BuildPaintingUI({brushes, logic, intro, draw, bucket, capture, sparkles, stickers}, Kit::Ui(art, screen.ui));
 
   root->SetActive(true);
   screen.camera->GetGameObject()->SetActive(true);

@@ -18,6 +18,7 @@ class ParticleSystem;
 }  // namespace Engine
 namespace MFN::Painting {
 class PaintingLogic;
+class PaintingStateBucket;
 class PaintingStateCapture;
 class PaintingStateDraw;
 class PaintingStateIntro;
@@ -52,6 +53,7 @@ struct PaintingSceneParts {
   MFN::Painting::PaintingLogic* logic = nullptr;
   MFN::Painting::PaintingStateIntro* intro = nullptr;
   MFN::Painting::PaintingStateDraw* draw = nullptr;
+  MFN::Painting::PaintingStateBucket* bucket = nullptr;
   MFN::Painting::PaintingStateCapture* capture = nullptr;
   Engine::ParticleSystem* brushSparkles = nullptr;
   MFN::Painting::PaintingStateStickers* stickers = nullptr;

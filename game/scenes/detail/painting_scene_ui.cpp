@@ -261,6 +261,7 @@ void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
   p.intro->m_paintController = palette;
   p.draw->m_toolController = tools;
   p.draw->m_paintController = palette;
+  if (p.bucket) p.bucket->m_paintController = palette;
   if (p.stickers) BuildStickerTray(p, ui, palette->GetGameObject());
 
   Engine::Ref<PaintingLogic> logic(p.logic);

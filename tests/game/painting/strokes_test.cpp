@@ -84,6 +84,16 @@ TEST_F(PaintingStrokesTest, AStrokeDuringTheInstructionsEndsTheIntroAndIsPainted
   EXPECT_TRUE(Near(DrawingAt(b), colour)) << DrawingAt(b);
 }
 
+TEST_F(PaintingStrokesTest, TheBucketChosenDuringTheInstructionsFillsWithTheFirstColour) {
+  Wait(1);
+  ASSERT_EQ(CurrentState(), "Intro");
+  Tap("Tool-Bucket");  // the first tool chosen, before any stroke
+  TapAt(m_page);
+  Wait(1);
+  const Engine::Color first = Engine::Color(Engine::Color32(0x6A, 0xD3, 0x7B, 255));
+  EXPECT_TRUE(Near(DrawingAt(m_page), first)) << DrawingAt(m_page) << ": not the palette's first colour";
+}
+
 TEST_F(PaintingStrokesTest, ATapLeavesADotWithEveryBrush) {
   Wait(3);
   const struct {
