@@ -36,21 +36,21 @@ Rect RectTransform::ParentRect() const {
   return {};
 }
 
-Rect RectTransform::GetRect() const {
-  Vector2 size;
-  if (ParentRectTransform()) {
-    Rect p = ParentRect();
-    size = Vector2::Scale(m_anchorMax - m_anchorMin, p.size()) + m_sizeDelta;
-  } else {
-    // A root: its size is what its canvas gave it, or its own size delta.
-    size = m_hasRootSize ? m_rootSize : m_sizeDelta;
-  }
+Rect RectTransform::RectIn(const Rect* parent) const {
+  // A root: its size is what its canvas gave it, or its own size delta.
+  const Vector2 size = parent ? Vector2::Scale(m_anchorMax - m_anchorMin, parent->size()) + m_sizeDelta
+                              : (m_hasRootSize ? m_rootSize : m_sizeDelta);
   return Rect(-Vector2::Scale(m_pivot, size), size);
 }
 
-void RectTransform::ApplySelf() {
-  if (!ParentRectTransform() || !GetTransform()) return;  // roots are placed by their canvas
-  Rect p = ParentRect();
+Rect RectTransform::GetRect() const {
+  RectTransform* parent = ParentRectTransform();
+  if (!parent) return RectIn(nullptr);
+  const Rect p = parent->GetRect();
+  return RectIn(&p);
+}
+
+void RectTransform::ApplySelf(const Rect& p) {
   Vector2 anchorLow = p.position() + Vector2::Scale(m_anchorMin, p.size());
   Vector2 anchorHigh = p.position() + Vector2::Scale(m_anchorMax, p.size());
   // The pivot's reference point moves between the anchors as the pivot does.
@@ -64,11 +64,21 @@ void RectTransform::ApplySelf() {
 }
 
 void RectTransform::ApplyLayout() {
-  ApplySelf();
+  RectTransform* parent = ParentRectTransform();
+  if (!parent) return LayOut(nullptr);
+  const Rect p = parent->GetRect();
+  LayOut(&p);
+}
+
+void RectTransform::LayOut(const Rect* parent) {
   Transform* t = GetTransform();
   if (!t) return;
+  if (parent) ApplySelf(*parent);  // roots are placed by their canvas
+  // Each rectangle is worked out once and handed down, not again from the
+  // root for every element below it.
+  const Rect mine = RectIn(parent);
   for (int i = 0; i < t->ChildCount(); ++i)
-    if (auto* child = t->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()) child->ApplyLayout();
+    if (auto* child = t->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()) child->LayOut(&mine);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

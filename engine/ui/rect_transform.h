@@ -54,7 +54,12 @@ class RectTransform : public Component {
   void Awake() override { ApplyLayout(); }
 
  private:
-  void ApplySelf();
+  // The rectangle laid out in the parent's rectangle (none: a root's own).
+  Rect RectIn(const Rect* parent) const;
+  // Places the Transform in the parent's rectangle `parent`.
+  void ApplySelf(const Rect& parent);
+  // Applies the layout, the parent's rectangle being `parent` (none: a root).
+  void LayOut(const Rect* parent);
   RectTransform* ParentRectTransform() const;
 
   Vector2 m_anchorMin{0.5f, 0.5f};
