@@ -229,7 +229,7 @@ void RetainedRecorder::EndFrame() {
   s.recording = false;
   s.target->SetRecorded(false);
   ++s.stats.frames;
-  s.sources.BeginFrame(s.stats.frames);
+  s.sources.BeginFrame(s.stats.frames, int64_t(now.width) * now.height);
   s.stats.lastFrameSourced = 0;
   const int w = now.width, h = now.height;
   const size_t n = now.items.size(), k = std::min(now.overlayStart, n);
@@ -298,8 +298,7 @@ void RetainedRecorder::EndFrame() {
   s.stats.lastFramePixels = pixels;
   s.stats.lastFrameScrolled = scrolled;
   s.stats.scrolledFrames += scrolled ? 1 : 0;
-  // Sources for the next frames, a thirty-second of the screen at a time.
-  s.sources.ShadeAhead(now, int64_t(w) * h / 32);
+  s.sources.ShadeAhead(now);  // sources for the next frames
   if (s.check) CheckAgainstFullRedraw(s, now);
   if (!Empty(changed)) s.target->MarkChanged(changed);
   s.versionAfterLastFrame = s.target->ContentVersion();

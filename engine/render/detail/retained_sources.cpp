@@ -11,9 +11,11 @@ namespace Engine::detail {
 namespace {
 
 // Sources are kept for draws at least this big (smaller ones cost little to
-// shade again), up to this many pixels in all.
+// shade again), up to this many screens' worth of pixels in all.
 constexpr int64_t kMinPixels = 32 * 32;
-constexpr int64_t kMaxPixels = int64_t(4) << 20;
+constexpr int64_t kMaxScreens = 2;
+// Each frame shades at most this fraction of a screen's pixels of sources.
+constexpr int64_t kShadedPerFrame = 16;
 // Frames a draw stays the same before its source is shaded ahead of need.
 constexpr int64_t kSettleFrames = 30;
 
@@ -47,7 +49,7 @@ uint64_t RetainedSources::Key(const Item& item) {
   return h.h;
 }
 
-void RetainedSources::BeginFrame(int64_t frame) {
+void RetainedSources::BeginFrame(int64_t frame, int64_t screenPixels) {
   for (auto it = m_entries.begin(); it != m_entries.end();) {
     if (it->second.lastSeen < m_frame) {
       if (it->second.source) m_cachedPixels -= int64_t(it->second.bounds.width) * it->second.bounds.height;
@@ -57,23 +59,31 @@ void RetainedSources::BeginFrame(int64_t frame) {
     }
   }
   m_frame = frame;
+  m_budget = screenPixels / kShadedPerFrame;
 }
 
-bool RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
-  const int64_t pixels = int64_t(item.bounds.width) * item.bounds.height;
-  if (m_cachedPixels + pixels > kMaxPixels) return false;
+void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
+  const int w = item.bounds.width, h = item.bounds.height;
+  if (m_budget <= 0 || e.rowsShaded == h) return;
+  if (!e.source) {
+    if (m_cachedPixels + int64_t(w) * h > kMaxScreens * f.width * f.height) return;
+    e.source = std::make_unique<RenderTexture>(w, h);
+    e.source->Create();
+    std::memset(static_cast<void*>(e.source->Row(0)), 0, size_t(w) * size_t(h) * sizeof(Color32));
+    m_cachedPixels += int64_t(w) * h;
+  }
+  // A band of rows within the frame's budget: a pixel's colour does not
+  // depend on the rows drawn, so the bands of several frames make the whole.
   // The draw moved so that its bounds start at the origin gives the same
-  // pixels moved (it is movable), into an image of its bounds.
-  e.source = std::make_unique<RenderTexture>(item.bounds.width, item.bounds.height);
-  e.source->Create();
-  std::memset(static_cast<void*>(e.source->Row(0)), 0, size_t(pixels) * sizeof(Color32));
+  // pixels moved (it is movable).
+  const int rows = int(std::clamp<int64_t>(m_budget / w, 1, h - e.rowsShaded));
   std::vector<RasterVertex> moved(f.Vertices(item), f.Vertices(item) + item.vertexCount);
   for (RasterVertex& v : moved) v.x -= float(item.bounds.x), v.y -= float(item.bounds.y);
   const SourceOf shader(*item.shader);
   DrawPolygons(moved.data(), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, *e.source,
-               {0, 0, item.bounds.width, item.bounds.height}, shader, item.bindings, true);
-  m_cachedPixels += pixels;
-  return true;
+               {0, e.rowsShaded, w, e.rowsShaded + rows}, shader, item.bindings, true);
+  e.rowsShaded += rows;
+  m_budget -= int64_t(rows) * w;
 }
 
 int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions) {
@@ -88,27 +98,25 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
     if (!Touches(item.bounds, regions)) continue;
     const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
     e.lastDrawn = m_frame;
-    if (!e.source && drawnLastFrame) Shade(f, item, e);
-    sourced += e.source ? 1 : 0;
+    if (drawnLastFrame) Shade(f, item, e);
+    sourced += e.Ready() ? 1 : 0;
   }
   return sourced;
 }
 
-void RetainedSources::ShadeAhead(const Frame& f, int64_t budget) {
+void RetainedSources::ShadeAhead(const Frame& f) {
   for (const Item& item : f.items) {
-    if (budget <= 0) return;
+    if (m_budget <= 0) return;
     if (!Eligible(item)) continue;
     auto it = m_entries.find(Key(item));
-    if (it == m_entries.end() || it->second.source || m_frame - it->second.firstSeen < kSettleFrames) continue;
-    if (!Shade(f, item, it->second)) return;
-    budget -= int64_t(item.bounds.width) * item.bounds.height;
+    if (it != m_entries.end() && m_frame - it->second.firstSeen >= kSettleFrames) Shade(f, item, it->second);
   }
 }
 
 const RetainedSources::Entry* RetainedSources::Find(const Item& item) const {
   if (!Eligible(item)) return nullptr;
   auto it = m_entries.find(Key(item));
-  return it != m_entries.end() && it->second.source ? &it->second : nullptr;
+  return it != m_entries.end() && it->second.Ready() ? &it->second : nullptr;
 }
 
 void BlendSource(const RetainedSources::Entry& entry, Texture& target, const RectInt& clip) {

@@ -6,9 +6,10 @@
 // image of its bounds; its redraws blend that image row by row, with the
 // same bytes, instead of sampling its texture again. Only single-polygon
 // draws are kept (no pixel is covered twice). A draw is shaded into its image
-// when it is redrawn two frames in a row, or ahead of need, a few a frame,
-// once it has stayed the same for half a second, so the first frame of a
-// pan already finds them.
+// once it is redrawn two frames in a row, or ahead of need once it has stayed
+// the same for half a second (so the first frame of a pan already finds
+// them); a frame shades at most a sixteenth of a screen, in bands of rows,
+// and uses an image only once it is whole.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -26,19 +27,22 @@ class RetainedSources {
     RectInt bounds;
     std::unique_ptr<RenderTexture>
         source;  // bounds-sized: the colours the draw blends; transparent where it does not draw
+    int rowsShaded = 0;  // sources are shaded a band of rows a frame
     int64_t firstSeen = 0, lastSeen = -1, lastDrawn = -1;
+    bool Ready() const { return source && rowsShaded == bounds.height; }
   };
 
-  // Starts frame `frame`: draws that were not in the last frame are forgotten.
-  void BeginFrame(int64_t frame);
+  // Starts frame `frame` of a screen of `screenPixels`: draws that were not in
+  // the last frame are forgotten.
+  void BeginFrame(int64_t frame, int64_t screenPixels);
   // Before items [from, to) of `f` are drawn over `regions` (every frame,
   // even with none): marks them seen, and shades the source of an item drawn
   // there that was also drawn the frame before. Returns how many of the
   // items drawn there have a source.
   int Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions);
   // After the frame is drawn: shades the sources of items that stayed the
-  // same, up to `budget` pixels.
-  void ShadeAhead(const Frame& f, int64_t budget);
+  // same, with what is left of the frame's budget.
+  void ShadeAhead(const Frame& f);
   // The source of `item` when it has one this frame, else nullptr. Safe from
   // several threads once the frame's Prepare calls are done.
   const Entry* Find(const Item& item) const;
@@ -49,10 +53,12 @@ class RetainedSources {
 
  private:
   static uint64_t Key(const Item& item);
-  bool Shade(const Frame& f, const Item& item, Entry& e);
+  // Shades the next rows of `e`'s source within the frame's budget.
+  void Shade(const Frame& f, const Item& item, Entry& e);
   std::unordered_map<uint64_t, Entry> m_entries;
   int64_t m_frame = 0;
   int64_t m_cachedPixels = 0;
+  int64_t m_budget = 0;  // pixels this frame may still shade
 };
 
 // Blends `entry`'s source over `target` inside `clip` (within its bounds).

@@ -220,15 +220,24 @@ TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheS
     FramePixels();
     return RetainedRecorder::GetStats().lastFrameSourced;
   };
+  // Pans back and forth until both are blended from their sources, which
+  // are shaded a band of rows a frame; returns the pans it took.
+  auto panUntilSourced = [&] {
+    int pans = 1;
+    for (float dx = 3; pan(dx) < 2 && pans < 40; dx = -dx) ++pans;
+    return pans;
+  };
   FramePixels();
   FramePixels();  // still: nothing redrawn
   EXPECT_EQ(pan(3), 0) << "first redrawn: shaded as usual";
-  EXPECT_EQ(pan(-4), 2) << "redrawn again: from their sources";
+  const int pans = panUntilSourced();
+  EXPECT_GT(pans, 2) << "a frame shades only part of a source";
+  EXPECT_LT(pans, 20);
   for (int i = 0; i < 40; ++i) FramePixels();  // standing still, the sources stay
   EXPECT_EQ(pan(2), 2) << "ready before the next pan";
   badgeMaterial->SetColor("_Color", Color(0.5f, 1, 1, 0.5f));
   EXPECT_EQ(pan(-6), 1) << "a changed draw is shaded again";
-  EXPECT_EQ(pan(1), 2);
+  EXPECT_LT(panUntilSourced(), 20);
   detail::SetRenderThreadCount(4);
   for (float dx : {3.0f, -7.0f, 11.0f}) EXPECT_EQ(pan(dx), 2) << "on the tile workers";
   RenderSystem::RemoveScreenOverlay(overlay);
