@@ -168,7 +168,7 @@ void Build(Engine::Scene&) {
   camera->SetOrthographicSize(float(Engine::Screen::Height()) / 2);
   camera->SetBackgroundColor({0.93f, 0.93f, 0.88f, 1});
   cameraObject->AddComponent<Engine::Physics2DRaycaster>();
-  // Added after the logic subscribed, so previews recorded by its pass show.
+  // The painting is seen through this camera: its strokes show previews.
   logic->SetScreenCamera(cameraObject->AddComponent<PaintingScreenCameraController>());
 
   auto* demoObject = Engine::GameObject::CreateInactive("CanvasDemo");

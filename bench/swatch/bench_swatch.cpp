@@ -68,7 +68,7 @@ class BenchCanvas : public IPaintingCanvas {
   Engine::Texture2D* regionTexture() const override { return useRegion ? const_cast<Engine::Texture2D*>(&region) : nullptr; }
 
   // One frame: a pass over the line, then both buffers run (the preview
-  // onto a screen-sized target, as the screen camera would).
+  // onto a screen-sized target, as the drawing layer shows it).
   void Pass(PaintingBrushContext& line) {
     Engine::App::Tick();
     for (Engine::CommandBuffer* b : {&buffer, &screen}) {
@@ -86,7 +86,7 @@ class BenchCanvas : public IPaintingCanvas {
   bool withPreview = true;
   Engine::RenderTexture target{kW, kH}, screenTarget{kW, kH};
   Engine::Texture2D region{kW, kH};
-  Engine::CommandBuffer buffer{"PaintingBuffer-Bench"}, screen{"PaintingBuffer-ScreenCamera"};
+  Engine::CommandBuffer buffer{"PaintingBuffer-Bench"}, screen{"PaintingBuffer-Preview"};
   Engine::Matrix4x4 view, projection;
 };
 

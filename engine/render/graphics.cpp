@@ -134,6 +134,11 @@ void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer) {
   detail::ExecuteAll(buffer.Commands(), detail::StateFor(&target, pixels.view, pixels.projection, nullptr));
 }
 
+void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer, const RenderView& view) {
+  if (!view.target) return;
+  detail::ExecuteAll(buffer.Commands(), detail::StateFor(view.target, view.view, view.projection, view.camera));
+}
+
 namespace detail {
 
 void DrawMeshWithMainTexture(const Mesh& mesh, const Matrix4x4& matrix, const Material& material,

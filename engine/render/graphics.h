@@ -33,6 +33,10 @@ class Graphics {
   // Replays a buffer now: it starts on the active target with a pixel-space
   // view; "camera target" commands mean the active target.
   static void ExecuteCommandBuffer(const CommandBuffer& buffer);
+  // Replays a buffer now as part of a draw into `view` (a renderer's): it
+  // starts on view.target with view's matrices and camera, and "camera
+  // target" commands mean view.target.
+  static void ExecuteCommandBuffer(const CommandBuffer& buffer, const RenderView& view);
 
   // The active target as a texture (the screen image when none is active).
   static RenderTexture& ActiveTarget();

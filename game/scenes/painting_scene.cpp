@@ -112,7 +112,6 @@ void Build(Engine::Scene&) {
 
   BuildBackdrop(*art);
 
-  // The cameras come after the logic in the render callback, so stroke previews show.
   // The world scales with the screen's height, like the UI.
   const Kit::ScreenSetup view{.background = kSky,
                              .cameraName = "Camera Default",

@@ -472,9 +472,12 @@ Engine::CommandBuffer* PaintingCanvasController::commandBuffer() const {
   return logic ? logic->commandBuffer() : nullptr;
 }
 
+// Previews show only on a painting seen through a screen camera (not on a
+// replay's), drawn in the drawing layer's place.
 Engine::CommandBuffer* PaintingCanvasController::screenCommandBuffer() const {
   auto* logic = m_paintingLogic.Get();
-  return logic ? logic->screenCommandBuffer() : nullptr;
+  auto* drawing = m_layerDrawing.Get();
+  return logic && logic->screenCamera() && drawing ? drawing->previewCommandBuffer() : nullptr;
 }
 
 Engine::Texture2D* PaintingCanvasController::maskTexture() const {

@@ -8,6 +8,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sorting_group.h"
 #include "painting/canvas/detail/layer_shader.h"
+#include "painting/canvas/painting_layer_preview.h"
 #include "painting/canvas/painting_mesh_util.h"
 #include "painting/canvas/painting_texture_util.h"
 
@@ -39,6 +40,8 @@ void PaintingLayerDrawing::Init(Engine::Vector2 meshSize, Engine::Vector2Int rtS
   m_meshRenderer->receiveShadows = false;
   m_meshRenderer->useLightProbes = false;
   m_meshRenderer->useReflectionProbes = false;
+  m_preview = go->GetComponent<PaintingLayerPreview>();
+  if (!m_preview) m_preview = go->AddComponent<PaintingLayerPreview>();
 
   // The engine always runs in play mode, so the layer always gets its
   // material and render texture.
@@ -63,6 +66,11 @@ void PaintingLayerDrawing::UpdateSize(Engine::Vector2 meshSize, Engine::Vector2I
       m_meshFilter->SetMesh(PaintingMeshUtil::CreatePlaneMesh(meshSize));
   }
   ResetPlacement();
+}
+
+Engine::CommandBuffer* PaintingLayerDrawing::previewCommandBuffer() const {
+  auto* preview = m_preview.Get();
+  return preview ? preview->commandBuffer() : nullptr;
 }
 
 void PaintingLayerDrawing::SetSortingOrder(int order) {

@@ -1,8 +1,9 @@
 #pragma once
 // PaintingLayerDrawing: the canvas child "Layer - Drawing", a flat quad that
-// shows the canvas's render texture (the child's painting) unlit. Created and
-// initialised by its canvas; owns the render texture, the quad and the
-// quad's material for as long as it lives.
+// shows the canvas's render texture (the child's painting) unlit, with the
+// previews of unfinished stamps drawn right over it (PaintingLayerPreview).
+// Created and initialised by its canvas; owns the render texture, the quad
+// and the quad's material for as long as it lives.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/math/vector.h"
 
 namespace Engine {
+class CommandBuffer;
 class Material;
 class MeshFilter;
 class MeshRenderer;
@@ -19,6 +21,8 @@ class SortingGroup;
 }  // namespace Engine
 
 namespace FernHall::Games::Painting {
+
+class PaintingLayerPreview;
 
 class PaintingLayerDrawing : public Engine::Component {
  public:
@@ -30,6 +34,9 @@ class PaintingLayerDrawing : public Engine::Component {
   void UpdateSize(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor);
 
   Engine::RenderTexture* renderTexture() const { return m_renderTexture.get(); }
+  // The buffer whose draws show over the painting for the current frame
+  // only; none before Init.
+  Engine::CommandBuffer* previewCommandBuffer() const;
   void SetSortingOrder(int order);
   const std::string& shaderName() const { return m_shaderName; }
   Engine::Material* material() const { return m_material.get(); }
@@ -43,6 +50,7 @@ class PaintingLayerDrawing : public Engine::Component {
   std::string m_shaderName;
   Engine::Ref<Engine::MeshFilter> m_meshFilter;
   Engine::Ref<Engine::MeshRenderer> m_meshRenderer;
+  Engine::Ref<PaintingLayerPreview> m_preview;
   std::unique_ptr<Engine::Material> m_material;  // the quad's material, owned
 };
 

@@ -18,7 +18,6 @@ void PaintingLogic::Awake() {
   // The stamp mesh pool must exist before the first render pass draws stamps.
   FernHall::Utils::PaintingMeshPool::Instance();
   m_commandBuffer = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-" + GetGameObject()->Name());
-  if (auto* camera = m_screenCamera.Get()) m_screenCommandBuffer = camera->commandBuffer();
 }
 
 void PaintingLogic::OnEnable() {
@@ -38,10 +37,7 @@ void PaintingLogic::OnDestroy() {
   m_commandBuffer.reset();
 }
 
-void PaintingLogic::SetScreenCamera(PaintingScreenCameraController* screenCamera) {
-  m_screenCamera = screenCamera;
-  m_screenCommandBuffer = screenCamera ? screenCamera->commandBuffer() : nullptr;
-}
+void PaintingLogic::SetScreenCamera(PaintingScreenCameraController* screenCamera) { m_screenCamera = screenCamera; }
 
 void PaintingLogic::AddCanvas(PaintingCanvasController* canvas) {
   if (!canvas) return;

@@ -34,12 +34,12 @@ class PaintingLogic : public Engine::Component {
 
   Tools::PaintingLineConfig& lineConfig() { return m_lineConfig; }
   Engine::CommandBuffer* commandBuffer() const { return m_commandBuffer.get(); }
-  // The screen camera's buffer; none while no screen camera is assigned.
-  Engine::CommandBuffer* screenCommandBuffer() const { return m_screenCommandBuffer.Get(); }
   const std::vector<Engine::Ref<PaintingCanvasController>>& canvases() const { return m_canvases; }
   const std::vector<Engine::Ref<PaintingInputReciever>>& inputRecievers() const { return m_inputRecievers; }
 
-  // Assigns the screen camera and takes its buffer at the same time.
+  // The camera the painting is shown through. While one is assigned the
+  // canvases preview their unfinished stamps; a logic without one (a
+  // replay's) shows finished stamps only.
   void SetScreenCamera(PaintingScreenCameraController* screenCamera);
   PaintingScreenCameraController* screenCamera() const { return m_screenCamera.Get(); }
   // Adds a canvas of the page to both lists (canvases and receivers), in page order.
@@ -77,7 +77,6 @@ class PaintingLogic : public Engine::Component {
   Tools::PaintingLineConfig m_lineConfig;
   Engine::Ref<PaintingScreenCameraController> m_screenCamera;
   std::unique_ptr<Engine::CommandBuffer> m_commandBuffer;
-  Engine::Ref<Engine::CommandBuffer> m_screenCommandBuffer;
   std::vector<Engine::Ref<PaintingCanvasController>> m_canvases;
   std::vector<Engine::Ref<PaintingInputReciever>> m_inputRecievers;
 

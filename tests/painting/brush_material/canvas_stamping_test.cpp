@@ -119,5 +119,58 @@ TEST_F(CanvasStampingTest, MarkerLineStaysInTheRegionItBeganIn) {
   ExpectOnlyLeftHalf({}, false);
 }
 
+// Previews (a fill's growing disc, a crayon line's unsettled end) show
+// where their stamps land: under the line art, never over it.
+TEST_F(CanvasStampingTest, PreviewsStayUnderTheLineArt) {
+  constexpr Engine::Color32 kInk{0, 0, 0, 255}, kGreen{0, 255, 0, 255};
+  Engine::Texture2D* outline = entry.outlineSprite()->GetTexture();
+  for (int y = 0; y < 80; ++y) outline->SetPixel(20, y, {0, 0, 0, 1});  // a line down the left region
+  outline->Apply();
+  // The screen shows the canvas texel for texel.
+  auto screenAt = [](int x, int y) { return Engine::Screen::Image().Row(y)[x]; };
+  auto rowsOffTheLine = [&] {
+    int rows = 0;
+    for (int y = 0; y < 80; ++y) rows += screenAt(20, y) != kInk;
+    return rows;
+  };
+
+  auto bucket = LoadContentBrush("bucket.json");
+  ASSERT_TRUE(bucket);
+  PaintingLineConfig config = logic->lineConfig();
+  config.brush = bucket.get();
+  config.pointColor.SetColor({0, 1, 0, 1});
+  runner->action = [&] {
+    Engine::GameObject::Create("Fill")->AddComponent<Painting::PaintingFillProcessor>()->Begin(
+        7, {-30, 10}, logic->inputRecievers(), config);
+  };
+  for (int frame = 0; frame < 32; ++frame) {
+    Frames(1);
+    ASSERT_EQ(rowsOffTheLine(), 0) << "filling, frame " << frame;
+    if (frame == 10) {  // the disc shows beside the line before anything lands
+      EXPECT_EQ(screenAt(18, 50), kGreen);
+      EXPECT_EQ(canvas->renderTexture()->Row(50)[18].a, 0);
+    }
+  }
+  ASSERT_EQ(canvas->renderTexture()->Row(50)[18], kGreen);  // landed, and shown as it was previewed
+  EXPECT_EQ(screenAt(18, 50), kGreen);
+
+  // The crayon keeps the end of its curve provisional until the next input.
+  auto crayon = LoadContentBrush("crayon.json");
+  ASSERT_TRUE(crayon);
+  logic->lineConfig().brush = crayon.get();
+  logic->lineConfig().pointColor.SetColor({1, 0, 0, 1});
+  logic->lineConfig().scale = 0.5f;
+  canvas->BeginLine(1, {-55, -20});
+  for (int i = 1; i <= 4; ++i) {
+    Frames(1);
+    ASSERT_EQ(rowsOffTheLine(), 0) << "stroking, frame " << i;
+    canvas->ContinueLine(1, {-55 + i * 10.0f, -20}, true);
+  }
+  canvas->EndLine(1, {-15, -20});
+  Frames(2);
+  EXPECT_EQ(rowsOffTheLine(), 0) << "after the stroke";
+  EXPECT_EQ(canvas->renderTexture()->Row(20)[20].r, 255);  // the stroke crossed the line
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing

@@ -14,7 +14,7 @@ SwatchCanvas::SwatchCanvas(int w, int h, bool withScreenBuffer) : width(w), heig
   target = std::make_unique<Engine::RenderTexture>(w, h);
   target->Create();
   buffer = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-Test");
-  if (withScreenBuffer) screen = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-ScreenCamera");
+  if (withScreenBuffer) screen = std::make_unique<Engine::CommandBuffer>("PaintingBuffer-Preview");
   // The canvas controller's stamp camera: on the canvas, looking at it.
   auto* go = Engine::GameObject::Create("StampCamera");
   go->GetTransform()->SetPosition({0, 0, -10});

@@ -48,7 +48,7 @@ class SwatchCanvas : public Tools::IPaintingCanvas {
   std::unique_ptr<Engine::CommandBuffer> buffer;
   std::unique_ptr<Engine::CommandBuffer> screen;  // may be none
   // When set, each Render also runs the screen buffer into it (cleared
-  // first), as the screen camera shows the previews of that frame.
+  // first), as the drawing layer shows the previews of that frame.
   std::unique_ptr<Engine::RenderTexture> screenTarget;
   int previewDraws = 0;  // preview draws recorded by the last Render
   std::vector<Engine::Vector3> previewVertices;  // the mesh of the last Render's last preview draw

@@ -55,6 +55,27 @@ bool PlainStampNode::FilterBody(Tools::PaintingBrushContext& context) {
   return true;
 }
 
+PreviewNode::PreviewNode()
+    : m_material(std::make_unique<Engine::Material>(StampShader())),
+      m_mesh(Painting::Utils::PaintingMeshUtil::CreatePlaneMesh(side, side)) {}
+
+bool PreviewNode::FilterBody(Tools::PaintingBrushContext& context) {
+  Tools::PointNode* newest = context.BasePoints().Last();
+  Engine::CommandBuffer* screen = context.Canvas()->screenCommandBuffer();
+  if (!newest || !screen) return true;
+  newest->Value().Status = Tools::PaintingPointStatus::Temporary;
+  Painting::Utils::PaintingMeshUtil::ChangeMeshColor(m_mesh.get(), context.LineConfig().pointColor.Color());
+  const Engine::Vector2 p = newest->Value().Position;
+  screen->DrawMesh(m_mesh.get(), Engine::Matrix4x4::Translate({p.x, p.y, 0}), m_material.get());
+  ++previews;
+  return true;
+}
+
+PreviewBrush::PreviewBrush() : brush(std::make_shared<Tools::PaintingBrush>()), node(std::make_shared<PreviewNode>()) {
+  brush->Filters.push_back(node);
+  brush->StartFilter = node.get();
+}
+
 PlainBrush::PlainBrush() : brush(std::make_shared<Tools::PaintingBrush>()), node(std::make_shared<PlainStampNode>()) {
   brush->Filters.push_back(node);
   brush->StartFilter = node.get();

@@ -51,6 +51,29 @@ struct PlainBrush {
   std::shared_ptr<PlainStampNode> node;
 };
 
+// Previews every open line's newest input point on the canvas's screen
+// buffer (a Temporary square of the line's colour) and never stamps.
+class PreviewNode : public Tools::Filters::PaintingFilterWithNextNode {
+ public:
+  PreviewNode();
+  float side = 10;  // world units
+  int previews = 0;
+
+ protected:
+  bool FilterBody(Tools::PaintingBrushContext& context) override;
+
+ private:
+  std::unique_ptr<Engine::Material> m_material;
+  std::unique_ptr<Engine::Mesh> m_mesh;
+};
+
+// A brush whose graph is one PreviewNode.
+struct PreviewBrush {
+  PreviewBrush();
+  std::shared_ptr<Tools::PaintingBrush> brush;
+  std::shared_ptr<PreviewNode> node;
+};
+
 // A painting scene: event system, a main camera looking at the origin, a
 // painting logic with the plain brush, and canvases added on demand.
 class CanvasTest : public EngineTest {

@@ -63,6 +63,31 @@ TEST_F(LayersTest, PaintingShowsUnderTheLineArtOrOverItWhenAsked) {
   }
 }
 
+// A preview (a fill's growing disc, a stroke's tail) shows what its stamp
+// will: over the painting, under line art that is in front of it.
+TEST_F(LayersTest, PreviewsShowInThePaintingsPlace) {
+  PreviewBrush preview;
+  m_logic->lineConfig().brush = preview.brush.get();
+  m_logic->SetScreenCamera(m_camera->GetGameObject()->AddComponent<Painting::PaintingScreenCameraController>());
+  struct Case {
+    Engine::Vector3 at;
+    bool drawingInFront;
+    Engine::Color32 onLine;  // the screen where the preview crosses the line art
+  };
+  const Case cases[] = {{{-50, 0, 0}, false, kInk}, {{50, 0, 0}, true, kRed}};
+  for (const Case& c : cases) {
+    auto* canvas = LinedCanvas(c.at, c.drawingInFront);
+    const float lineX = c.at.x + 4.5f, y = c.at.y + 0.5f;
+    canvas->BeginLine(1, {lineX, y});
+    Frames(1);
+    EXPECT_EQ(ScreenAt(lineX - 2, y), kRed) << c.at;
+    EXPECT_EQ(ScreenAt(lineX, y), c.onLine) << c.at;
+    EXPECT_EQ(ScreenAt(lineX, y + 12), c.drawingInFront ? kWhite : kInk) << c.at;
+    canvas->EndLine(1, {lineX, y});
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace Marrowfen::Testing
 

@@ -1,5 +1,5 @@
-// The painting logic's render handler and the screen camera's previews,
-// through real cameras in the frame loop.
+// The painting logic's render handler and the canvases' previews, through
+// real cameras in the frame loop.
 #include <gtest/gtest.h>
 
 #include "tests/painting/canvas/canvas_test_support.h"
@@ -10,31 +10,6 @@ namespace {
 using Painting::PaintingCanvasController;
 using Painting::PaintingScreenCameraController;
 
-// Previews every open line's newest input point on the screen buffer (a
-// Temporary stamp) and never stamps the canvas.
-class PreviewNode : public Tools::Filters::PaintingFilterWithNextNode {
- public:
-  PreviewNode() : m_material(StampShader()), m_mesh(Painting::Utils::PaintingMeshUtil::CreatePlaneMesh(10, 10)) {}
-  int previews = 0;
-
- protected:
-  bool FilterBody(Tools::PaintingBrushContext& context) override {
-    Tools::PointNode* newest = context.BasePoints().Last();
-    Engine::CommandBuffer* screen = context.Canvas()->screenCommandBuffer();
-    if (!newest || !screen) return true;
-    newest->Value().Status = Tools::PaintingPointStatus::Temporary;
-    Painting::Utils::PaintingMeshUtil::ChangeMeshColor(m_mesh.get(), context.LineConfig().pointColor.Color());
-    const Engine::Vector2 p = newest->Value().Position;
-    screen->DrawMesh(m_mesh.get(), Engine::Matrix4x4::Translate({p.x, p.y, 0}), &m_material);
-    ++previews;
-    return true;
-  }
-
- private:
-  Engine::Material m_material;
-  std::unique_ptr<Engine::Mesh> m_mesh;
-};
-
 class PaintingLogicTest : public CanvasTest {
  protected:
   Engine::Color32 ScreenAt(float x, float y) const {  // world point, 1 unit = 1 pixel
@@ -43,38 +18,46 @@ class PaintingLogicTest : public CanvasTest {
 };
 
 TEST_F(PaintingLogicTest, PreviewsShowOnlyThroughAScreenCameraAndOnlyForTheirFrame) {
-  auto preview = std::make_shared<PreviewNode>();
-  Tools::PaintingBrush brush;
-  brush.Filters.push_back(preview);
-  brush.StartFilter = preview.get();
-  m_logic->lineConfig().brush = &brush;
+  PreviewBrush preview;
+  m_logic->lineConfig().brush = preview.brush.get();
   auto* canvas = AddCanvas(Entry(64, 48, false), "preview");
   EXPECT_EQ(m_logic->commandBuffer()->Name(), "PaintingBuffer-Painting");
 
   // No screen camera: nothing is previewed, nothing reaches the canvas.
   canvas->BeginLine(1, {10, 5});
   Frames(1);
-  EXPECT_EQ(preview->previews, 0);
+  EXPECT_EQ(canvas->screenCommandBuffer(), nullptr);
+  EXPECT_EQ(preview.node->previews, 0);
   EXPECT_NE(ScreenAt(10, 5), Engine::Color32(255, 0, 0, 255));
 
-  // A screen camera assigned later takes over from the next pass.
-  auto* screenCamera = m_camera->GetGameObject()->AddComponent<PaintingScreenCameraController>();
-  m_logic->SetScreenCamera(screenCamera);
-  EXPECT_EQ(m_logic->screenCommandBuffer(), screenCamera->commandBuffer());
-  EXPECT_EQ(screenCamera->commandBuffer()->Name(), "PaintingBuffer-ScreenCamera");
+  // A screen camera assigned later takes over from the next pass; the
+  // previews go to the canvas's own buffer, emptied at the end of the frame.
+  m_logic->SetScreenCamera(m_camera->GetGameObject()->AddComponent<PaintingScreenCameraController>());
+  ASSERT_NE(canvas->screenCommandBuffer(), nullptr);
+  EXPECT_EQ(canvas->screenCommandBuffer()->Name(), "PaintingBuffer-Preview");
   canvas->ContinueLine(1, {-20, -10}, true);
   Frames(1);
-  EXPECT_GE(preview->previews, 1);
+  EXPECT_GE(preview.node->previews, 1);
   EXPECT_EQ(ScreenAt(-20, -10), Engine::Color32(255, 0, 0, 255));
   EXPECT_EQ(PixelAt(canvas, 32 - 20, 24 - 10), Engine::Color32(0, 0, 0, 0));
-  EXPECT_EQ(screenCamera->commandBuffer()->Count(), 0);
+  EXPECT_EQ(canvas->screenCommandBuffer()->Count(), 0);
+
+  // Whichever camera draws the canvas shows them with its own view: one
+  // 30 units to the right sees the preview 30 pixels further left.
+  m_camera->GetGameObject()->SetActive(false);
+  auto* other = Engine::GameObject::Create("Other Camera");
+  other->GetTransform()->SetPosition({30, 0, -10});
+  other->AddComponent<Engine::Camera>()->SetOrthographicSize(75);
+  Frames(1);
+  EXPECT_EQ(ScreenAt(-50, -10), Engine::Color32(255, 0, 0, 255));
+  EXPECT_NE(ScreenAt(-20, -10), Engine::Color32(255, 0, 0, 255));
 
   // Once the line is gone, the next frame shows no trace of the preview.
   canvas->EndLine(1, {-20, -10});
   Frames(1);
   m_logic->lineConfig().brush = m_brush.brush.get();
   Frames(1);
-  EXPECT_NE(ScreenAt(-20, -10), Engine::Color32(255, 0, 0, 255));
+  EXPECT_NE(ScreenAt(-50, -10), Engine::Color32(255, 0, 0, 255));
 }
 
 TEST_F(PaintingLogicTest, DisabledLogicNeitherRendersNorSavesUntilEnabledAgain) {
