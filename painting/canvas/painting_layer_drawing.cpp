@@ -68,9 +68,10 @@ void PaintingLayerDrawing::UpdateSize(Engine::Vector2 meshSize, Engine::Vector2I
   ResetPlacement();
 }
 
+// A layer that is not drawn takes no previews (nothing would empty them).
 Engine::CommandBuffer* PaintingLayerDrawing::previewCommandBuffer() const {
   auto* preview = m_preview.Get();
-  return preview ? preview->commandBuffer() : nullptr;
+  return preview && preview->IsActiveAndEnabled() ? preview->commandBuffer() : nullptr;
 }
 
 void PaintingLayerDrawing::SetSortingOrder(int order) {

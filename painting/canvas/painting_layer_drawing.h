@@ -35,7 +35,7 @@ class PaintingLayerDrawing : public Engine::Component {
 
   Engine::RenderTexture* renderTexture() const { return m_renderTexture.get(); }
   // The buffer whose draws show over the painting for the current frame
-  // only; none before Init.
+  // only; none before Init and while the layer is not drawn.
   Engine::CommandBuffer* previewCommandBuffer() const;
   void SetSortingOrder(int order);
   const std::string& shaderName() const { return m_shaderName; }

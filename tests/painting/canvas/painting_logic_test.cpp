@@ -52,6 +52,13 @@ TEST_F(PaintingLogicTest, PreviewsShowOnlyThroughAScreenCameraAndOnlyForTheirFra
   EXPECT_EQ(ScreenAt(-50, -10), Engine::Color32(255, 0, 0, 255));
   EXPECT_NE(ScreenAt(-20, -10), Engine::Color32(255, 0, 0, 255));
 
+  // A canvas out of sight keeps no previews: nothing would draw or drop them.
+  auto* layer = canvas->GetGameObject()->GetComponentInChildren<Painting::PaintingLayerPreview>();
+  canvas->GetGameObject()->SetActive(false);
+  Frames(3);
+  EXPECT_EQ(layer->commandBuffer()->Count(), 0);
+  canvas->GetGameObject()->SetActive(true);
+
   // Once the line is gone, the next frame shows no trace of the preview.
   canvas->EndLine(1, {-20, -10});
   Frames(1);
