@@ -2,9 +2,10 @@
 
 #include <map>
 
-#include "engine/render/material.h"
 #include "engine/render/detail/builtin_shaders.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/detail/span_rows.h"
+#include "engine/render/material.h"
 
 namespace Engine {
 
@@ -23,6 +24,10 @@ void EnsureBuiltins() {
 
 Shader::Shader(std::string name) { SetName(std::move(name)); }
 Shader::~Shader() = default;
+
+void Shader::BlendSourceRow(Color32* target, const Color32* source, int n) const {
+  detail::BlendOverRow(reinterpret_cast<uint32_t*>(target), reinterpret_cast<const uint32_t*>(source), n);
+}
 
 Shader* Shader::Find(const std::string& name) {
   EnsureBuiltins();

@@ -107,12 +107,14 @@ class Shader : public Object {
   // the target held: a retained screen need not draw it again when only what
   // lies under it changed.
   virtual bool CoversWhereTexelsOpaque(const ShaderBindings&) const { return false; }
-  // Whether, with these bindings, Shade blends "over" the target colours that
+  // Whether, with these bindings, Shade blends onto the target colours that
   // depend only on the bindings and the span (never on the target), which
-  // ShadeSource writes into the row as they are: a retained screen may keep
-  // them and blend them again (detail/retained_sources.h).
+  // ShadeSource writes into the row as they are and BlendSourceRow blends as
+  // Shade does ("over" unless the shader says otherwise): a retained screen
+  // may keep them and blend them again (detail/retained_sources.h).
   virtual bool ShadesSource(const ShaderBindings&) const { return false; }
   virtual void ShadeSource(const ShaderBindings&, const ShadeSpan&) const {}
+  virtual void BlendSourceRow(Color32* target, const Color32* source, int n) const;
 
  protected:
   explicit Shader(std::string name);

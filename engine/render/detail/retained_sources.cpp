@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/detail/span_rows.h"
 #include "engine/render/shader.h"
 
 namespace Engine::detail {
@@ -93,7 +92,7 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
     if (!Eligible(item)) continue;
     auto [it, fresh] = m_entries.try_emplace(Key(item));
     Entry& e = it->second;
-    if (fresh) e.firstSeen = m_frame, e.bounds = item.bounds;
+    if (fresh) e.firstSeen = m_frame, e.bounds = item.bounds, e.shader = item.shader;
     e.lastSeen = m_frame;
     if (!Touches(item.bounds, regions)) continue;
     const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
@@ -123,8 +122,7 @@ void BlendSource(const RetainedSources::Entry& entry, Texture& target, const Rec
   const RectInt r = Intersect(entry.bounds, clip);
   const int dx = r.x - entry.bounds.x;
   for (int y = r.y; y < r.yMax(); ++y) {
-    const Color32* from = entry.source->Row(y - entry.bounds.y) + dx;
-    BlendOverRow(reinterpret_cast<uint32_t*>(target.Row(y) + r.x), reinterpret_cast<const uint32_t*>(from), r.width);
+    entry.shader->BlendSourceRow(target.Row(y) + r.x, entry.source->Row(y - entry.bounds.y) + dx, r.width);
   }
 }
 

@@ -19,12 +19,17 @@
 #include "engine/render/detail/retained_frame.h"
 #include "engine/render/render_texture.h"
 
+namespace Engine {
+class Shader;
+}  // namespace Engine
+
 namespace Engine::detail {
 
 class RetainedSources {
  public:
   struct Entry {
     RectInt bounds;
+    const Shader* shader = nullptr;  // its colours are blended as this shader blends them
     std::unique_ptr<RenderTexture>
         source;  // bounds-sized: the colours the draw blends; transparent where it does not draw
     int rowsShaded = 0;  // sources are shaded a band of rows a frame

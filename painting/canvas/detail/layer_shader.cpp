@@ -40,13 +40,32 @@ class LayerShader final : public Engine::Shader {
   }
 
   void Shade(const Engine::ShaderBindings& bindings, const Engine::ShadeSpan& s) const override {
+    Run(bindings, s, false);
+  }
+  // No state of its own, and only the layer texture is sampled.
+  bool ShadesConcurrently() const override { return true; }
+  bool SamplesOnlyMainTexture() const override { return true; }
+  bool DependsOnTargetPosition() const override { return false; }
+  // The layer's (tinted) texels do not depend on the target; they are
+  // blended with this shader's "over".
+  bool ShadesSource(const Engine::ShaderBindings&) const override { return true; }
+  void ShadeSource(const Engine::ShaderBindings& bindings, const Engine::ShadeSpan& s) const override {
+    Run(bindings, s, true);
+  }
+  void BlendSourceRow(Engine::Color32* target, const Engine::Color32* source, int n) const override {
+    BlendRow(source, target, n);
+  }
+
+ private:
+  // Shades the span: blended over the row, or with `store` written as it is.
+  static void Run(const Engine::ShaderBindings& bindings, const Engine::ShadeSpan& s, bool store) {
     const Engine::BoundTexture& t = bindings.textures[0];
     const Engine::Color tint = bindings.colors[0];
     Engine::Vector2 uv{s.uv[0].x * t.scale.x + t.offset.x, s.uv[0].y * t.scale.y + t.offset.y};
     const Engine::Vector2 duv{s.duv[0].x * t.scale.x, s.duv[0].y * t.scale.y};
     const Engine::Color c0 = s.color * tint, dc = s.dcolor * tint;
     const bool plain = c0 == Engine::Color::white() && dc == Engine::Color(0, 0, 0, 0);
-    if (plain && TexelRun(t, uv, duv, s)) return;
+    if (plain && TexelRun(t, uv, duv, s, store)) return;
     // The engine's texel rows fetch the layer (scaled, in range: bilinear
     // runs without a wrap per pixel), a stack buffer at a time.
     const Engine::TexelSpan texels = Engine::MakeTexelSpan(t, uv, duv);
@@ -55,27 +74,30 @@ class LayerShader final : public Engine::Shader {
     for (int i = 0, n = s.x1 - s.x0; i < n; i += kRun) {
       const int m = std::min(kRun, n - i);
       Engine::FetchTexels(texels, i, m, reinterpret_cast<uint32_t*>(buffer));
+      Engine::Color32* row = s.row + s.x0 + i;
       if (plain) {
-        BlendRow(buffer, s.row + s.x0 + i, m);
+        if (store)
+          std::memcpy(row, buffer, size_t(m) * sizeof(Engine::Color32));
+        else
+          BlendRow(buffer, row, m);
         continue;
       }
       for (int k = 0; k < m; ++k) {
         const Engine::Color c = c0 + dc * float(i + k);
         const Engine::Color32 p = buffer[k];
-        Over(s.row[s.x0 + i + k], Div255(p.r * ToByte(c.r)), Div255(p.g * ToByte(c.g)), Div255(p.b * ToByte(c.b)),
-             Div255(p.a * ToByte(c.a)));
+        const Engine::Color32 tinted(uint8_t(Div255(p.r * ToByte(c.r))), uint8_t(Div255(p.g * ToByte(c.g))),
+                                     uint8_t(Div255(p.b * ToByte(c.b))), uint8_t(Div255(p.a * ToByte(c.a))));
+        if (store)
+          row[k] = tinted;
+        else
+          Over(row[k], tinted.r, tinted.g, tinted.b, tinted.a);
       }
     }
   }
-  // No state of its own, and only the layer texture is sampled.
-  bool ShadesConcurrently() const override { return true; }
-  bool SamplesOnlyMainTexture() const override { return true; }
-  bool DependsOnTargetPosition() const override { return false; }
 
- private:
-  // One texel per pixel on texel centres, inside the texture: blend the row as is.
+  // One texel per pixel on texel centres, inside the texture: the row as is.
   static bool TexelRun(const Engine::BoundTexture& t, Engine::Vector2 uv, Engine::Vector2 duv,
-                       const Engine::ShadeSpan& s) {
+                       const Engine::ShadeSpan& s, bool store) {
     const int n = s.x1 - s.x0;
     const float fx = uv.x * float(t.width) - 0.5f, fy = uv.y * float(t.height) - 0.5f;
     const float kx = std::nearbyint(fx), ky = std::nearbyint(fy);
@@ -85,7 +107,11 @@ class LayerShader final : public Engine::Shader {
     if (std::fabs(duv.y * float(t.height)) * float(n) > kSnap) return false;
     const int x0 = int(kx), y = int(ky);
     if (x0 < 0 || y < 0 || y >= t.height || x0 + n > t.width) return false;
-    BlendRow(t.pixels + size_t(y) * size_t(t.width) + size_t(x0), s.row + s.x0, n);
+    const Engine::Color32* texels = t.pixels + size_t(y) * size_t(t.width) + size_t(x0);
+    if (store)
+      std::memcpy(s.row + s.x0, texels, size_t(n) * sizeof(Engine::Color32));
+    else
+      BlendRow(texels, s.row + s.x0, n);
     return true;
   }
 
