@@ -10,7 +10,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
@@ -88,7 +87,6 @@ class Loader {
 
  private:
   void Run() {
-    LowerThisThreadsPriority();
     for (;;) {
       Job job;
       {

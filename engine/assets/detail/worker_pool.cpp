@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/background_thread.h"
-
 namespace Engine::detail {
 
 WorkerPool& WorkerPool::Get() {
@@ -44,7 +42,6 @@ int WorkerPool::Busy() const {
 }
 
 void WorkerPool::Run() {
-  LowerThisThreadsPriority();
   for (;;) {
     std::function<void()> job;
     {
