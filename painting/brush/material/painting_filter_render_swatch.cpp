@@ -28,6 +28,13 @@ Engine::Rect OnCanvas(const Engine::Rect& uv, const IPaintingCanvas& canvas) {
   return Engine::Rect(origin.x + uv.x * size.x, origin.y + uv.y * size.y, uv.width * size.x, uv.height * size.y);
 }
 
+// `uv` (canvas coordinates) cut to the canvas.
+Engine::Rect WithinCanvas(const Engine::Rect& uv) {
+  const float x0 = std::max(uv.x, 0.0f), y0 = std::max(uv.y, 0.0f);
+  const float x1 = std::min(uv.xMax(), 1.0f), y1 = std::min(uv.yMax(), 1.0f);
+  return Engine::Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 // Wider or taller than half the canvas.
 bool IsBig(const PaintingPoint& p, const IPaintingCanvas& canvas) {
   return std::fabs(p.Size.x * p.Scale) * 2 > float(canvas.renderWidth()) ||
@@ -153,9 +160,11 @@ bool PaintingFilterRenderSwatchWithCB::FilterBody(PaintingBrushContext& context)
       // the screen, the screen redraws only there while the fill's disc
       // grows past its region; into the canvas, only that part of the
       // canvas changes (and is shown again). Small stamps are bound enough
-      // by their own size.
+      // by their own size. A preview shows only what its stamp will paint:
+      // nothing past the canvas's edges.
       std::optional<Engine::Rect> bounds;
       if (buffer && IsBig(p, *canvas)) bounds = RegionStampCanvasBounds(*material);
+      if (preview) bounds = WithinCanvas(bounds.value_or(Engine::Rect(0, 0, 1, 1)));
       const float scale = p.Scale;
       if (bounds && preview) p.Scale = SettledScale(context, p, at, OnCanvas(*bounds, *canvas));
       Engine::Mesh* mesh = pool->GetMesh(context, p, firstUv);

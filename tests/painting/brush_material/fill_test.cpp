@@ -204,10 +204,10 @@ Engine::Color32 Island(int x, int y) {
   return x >= 100 && x < 300 && y >= 50 && y < 150 ? Engine::Color32(0, 200, 0, 255) : Engine::Color32(200, 0, 0, 255);
 }
 
-// Once the preview's opaque core covers the island, the preview is drawn the
-// same every frame (so the screen redraws nothing) and still shows the whole
-// island; a region reaching the page edge is never covered, so its preview
-// grows to the end.
+// Once the preview's opaque core covers the part of its region on the
+// canvas, the preview is drawn the same every frame (so the screen redraws
+// nothing) and still shows the whole region: the island soon, the region
+// around it (which reaches the page's edges) once the disc covers the page.
 TEST_F(FillProcessorTest, APreviewThatCoversItsRegionStopsChangingAndStillShowsAllOfIt) {
   canvas = std::make_unique<SwatchCanvas>(400, 200);
   canvas->screenTarget = std::make_unique<Engine::RenderTexture>(400, 200);
@@ -217,10 +217,11 @@ TEST_F(FillProcessorTest, APreviewThatCoversItsRegionStopsChangingAndStillShowsA
   const Engine::Color32 yellow(255, 255, 0, 255);
   struct Case {
     Engine::Vector2 tap;
-    bool settles;
-  } cases[] = {{{0, 0}, true}, {{-150, 80}, false}};
+    bool island;    // the island tapped, else the region around it
+    int settledBy;  // the frame the preview has stopped changing by
+  } cases[] = {{{0, 0}, true, 20}, {{-150, 80}, false, 28}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.settles ? "island" : "surround");
+    SCOPED_TRACE(c.island ? "island" : "surround");
     Frames(2);
     auto [f, fill] = TapNextFrame(1, c.tap, {1, 1, 0, 1});
     int lastChange = -1;
@@ -230,24 +231,21 @@ TEST_F(FillProcessorTest, APreviewThatCoversItsRegionStopsChangingAndStillShowsA
       if (!receiver->lines.count(1) || canvas->previewDraws == 0) break;
       if (canvas->previewVertices != previous) lastChange = frame;
       previous = canvas->previewVertices;
-      if (!c.settles || lastChange != frame - 3) continue;
-      // Three frames unchanged: the island is shown whole, nothing beside it.
+      if (lastChange != frame - 3) continue;
+      // Three frames unchanged: the region is shown whole, nothing beside it.
       for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 400; ++x) {
-          const bool inside = Island(x, y) == Engine::Color32(0, 200, 0, 255);
+          const bool inside = (Island(x, y) == Engine::Color32(0, 200, 0, 255)) == c.island;
           ASSERT_EQ(canvas->screenTarget->PixelData()[y * 400 + x], inside ? yellow : Engine::Color32(0, 0, 0, 0))
               << x << "," << y << " at frame " << frame;
         }
     }
-    if (c.settles)
-      EXPECT_LT(lastChange, 20) << "settled well before the fill's end";
-    else
-      EXPECT_GE(lastChange, 28) << "grows to the end";
+    EXPECT_LT(lastChange, c.settledBy) << "settled before the fill's end";
     Frames(3);
     EXPECT_FALSE(fill);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 400; ++x) {
-        const bool tapped = (Island(x, y) == Engine::Color32(0, 200, 0, 255)) == c.settles;
+        const bool tapped = (Island(x, y) == Engine::Color32(0, 200, 0, 255)) == c.island;
         if (tapped) ASSERT_EQ(canvas->Pixel(x, y), yellow) << x << "," << y;
       }
   }

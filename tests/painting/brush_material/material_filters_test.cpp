@@ -208,6 +208,21 @@ TEST_F(MaterialFilterTest, ALinesLaterPassInAFrameReplacesItsPreviewsAndItsLastP
   EXPECT_EQ(previewsAt(), (std::vector<float>{0}));
 }
 
+TEST_F(MaterialFilterTest, PreviewsAreCutToTheCanvasAndStampsAreNot) {
+  // A stamp half past the canvas's right edge: its preview shows only what
+  // will land in the canvas.
+  PaintingPoint& temp = Push(context.Points(), PaintingPointStatus::Temporary, {48, 0});
+  PaintingPoint& ready = Push(context.Points(), PaintingPointStatus::ReadyToApply, {48, 0});
+  temp.Material = ready.Material = plain.get();
+  PaintingFilterRenderSwatchWithCB().Apply(context);
+  ASSERT_EQ(canvas.screen->Count(), 1);
+  const Engine::RenderCommand& preview = canvas.screen->Commands()[0];
+  EXPECT_TRUE(preview.clipped);
+  EXPECT_EQ(preview.clip, Engine::Rect(-50, -25, 100, 50)) << "the canvas, centred on its position";
+  ASSERT_EQ(canvas.buffer->Count(), 1);
+  EXPECT_FALSE(canvas.buffer->Commands()[0].clipped) << "the canvas itself cuts its stamps";
+}
+
 // A canvas that is a scene component, standing at some depth.
 class ComponentCanvas : public Engine::Component, public SwatchCanvas {
  public:
