@@ -42,9 +42,13 @@ bool Touches(const RectInt& bounds, const std::vector<RectInt>& regions) {
 }  // namespace
 
 uint64_t RetainedSources::Key(const Item& item) {
+  // The bounds too: they are cut to the screen, so a draw at the same place
+  // on a screen of another size covers other pixels.
   Hasher h;
   h.Word(item.hash);
   for (uint64_t v : item.versions) h.Word(v);
+  h.Word(uint64_t(uint32_t(item.bounds.x)) << 32 | uint32_t(item.bounds.y));
+  h.Word(uint64_t(uint32_t(item.bounds.width)) << 32 | uint32_t(item.bounds.height));
   return h.h;
 }
 

@@ -201,8 +201,9 @@ TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays)
 }
 
 TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheSameBytes) {
-  // Two see-through overlays over a panned picture: a scaled panel and a
-  // turned, tinted badge. Each frame is checked against a full redraw.
+  // Two see-through overlays over a panned picture: a scaled panel cut by
+  // the screen's right edge and a turned, tinted badge. Each frame is
+  // checked against a full redraw.
   auto panel = RenderTest::StampQuad(150, 130);
   auto panelMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
   panelMaterial->SetMainTexture(small.get());
@@ -211,7 +212,7 @@ TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheS
   badgeMaterial->SetMainTexture(small.get());
   badgeMaterial->SetColor("_Color", Color(1, 0.5f, 0.25f, 0.75f));
   int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
-    Graphics::DrawMesh(*panel, Matrix4x4::Translate({150.5f, 100.25f, 0}), *panelMaterial, view);
+    Graphics::DrawMesh(*panel, Matrix4x4::Translate({200.5f, 100.25f, 0}), *panelMaterial, view);
     Graphics::DrawMesh(*badge, Matrix4x4::TRS({60, 50, 0}, Quaternion::Euler(0, 0, 33), {1, 1, 1}), *badgeMaterial,
                        view);
   });
@@ -240,6 +241,11 @@ TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheS
   EXPECT_LT(panUntilSourced(), 20);
   detail::SetRenderThreadCount(4);
   for (float dx : {3.0f, -7.0f, 11.0f}) EXPECT_EQ(pan(dx), 2) << "on the tile workers";
+  // On a wider screen the panel is no longer cut where it was: it is shaded
+  // afresh, not blended from the image of its old, cut bounds.
+  Screen::SetResolution(kW + 64, kH);
+  for (float dx : {2.0f, -2.0f, 2.0f}) pan(dx);
+  EXPECT_LT(panUntilSourced(), 20);
   RenderSystem::RemoveScreenOverlay(overlay);
 }
 
