@@ -110,7 +110,7 @@ class Loader {
         ExpandToRgba32(*image, reinterpret_cast<Color32*>(rgba.pixels.data()));
         *image = Shrink(rgba, job.maxSize);
       }
-      detail::ServiceCalls::Post([image, ok, error, done = std::move(job.done)] {
+      detail::ServiceCalls::PostFromWorker([image, ok, error, done = std::move(job.done)] {
         if (!done) return;
         if (!ok) return done(nullptr, error);
         auto texture = std::make_shared<Texture2D>(image->width, image->height, TextureFormat::RGBA32, false);

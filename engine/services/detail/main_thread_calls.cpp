@@ -1,5 +1,6 @@
 #include "engine/services/detail/main_thread_calls.h"
 
+#include <mutex>
 #include <vector>
 
 #include "engine/core/app.h"
@@ -13,25 +14,48 @@ namespace Engine::detail {
 namespace {
 constexpr const char* kHookName = "Engine.Services";
 
-std::vector<std::function<void()>>& Pending() {
-  static std::vector<std::function<void()>> calls;
-  return calls;
+struct PendingCalls {
+  std::mutex mutex;
+  std::vector<std::function<void()>> calls;
+};
+
+// Never destroyed: a loader thread still finishing a job while the process exits posts into it
+// after static destructors have run.
+PendingCalls& Pending() {
+  static PendingCalls* pending = new PendingCalls;
+  return *pending;
+}
+
+void Enqueue(std::function<void()> call) {
+  PendingCalls& pending = Pending();
+  std::lock_guard lock(pending.mutex);
+  pending.calls.push_back(std::move(call));
 }
 }  // namespace
 
 void ServiceCalls::Install() {
   // Calls of one run must not fire into the next (tests reset the engine between runs).
-  App::EnsureHook(FramePhase::AssetCompletion, kHookName, &ServiceCalls::RunPending, [] { Pending().clear(); });
+  App::EnsureHook(FramePhase::AssetCompletion, kHookName, &ServiceCalls::RunPending, [] {
+    PendingCalls& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    pending.calls.clear();
+  });
 }
 
 void ServiceCalls::Post(std::function<void()> call) {
   Install();
-  Pending().push_back(std::move(call));
+  Enqueue(std::move(call));
 }
+
+void ServiceCalls::PostFromWorker(std::function<void()> call) { Enqueue(std::move(call)); }
 
 void ServiceCalls::RunPending() {
   std::vector<std::function<void()>> due;
-  due.swap(Pending());
+  {
+    PendingCalls& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    due.swap(pending.calls);
+  }
   for (auto& call : due) {
     try {
       call();
