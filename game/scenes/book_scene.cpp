@@ -83,10 +83,22 @@ Engine::Sprite* BookPicker::Icon(const std::string& pageName) {
   return m_icons.back().get();
 }
 
+void BookPicker::SetArrows(Engine::GameObject* back, Engine::GameObject* next) {
+  m_back = back;
+  m_next = next;
+  ShowArrows();
+}
+
+void BookPicker::ShowArrows() {
+  if (auto* back = m_back.Get()) back->SetActive(m_leaf > 0);
+  if (auto* next = m_next.Get()) next->SetActive(m_leaf + 1 < LeafCount());
+}
+
 void BookPicker::ShowLeaf(int leaf) {
   Engine::Transform* grid = m_grid.Get();
   if (!grid) return;
   m_leaf = std::clamp(leaf, 0, std::max(0, LeafCount() - 1));
+  ShowArrows();
   std::vector<Engine::GameObject*> old;
   for (int i = 0; i < grid->ChildCount(); ++i) old.push_back(grid->GetChild(i)->GetGameObject());
   for (Engine::GameObject* child : old) Engine::GameObject::DestroyImmediate(child);
@@ -144,6 +156,7 @@ void Build(Engine::Scene&) {
   back->onClick.Subscribe([self] {
     if (auto* p = self.Get()) p->Turn(-1);
   });
+  picker->SetArrows(back->GetGameObject(), next->GetGameObject());
 }
 
 }  // namespace

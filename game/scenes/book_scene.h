@@ -14,6 +14,7 @@
 #include "game/scenes/detail/scene_kit.h"
 
 namespace Engine {
+class GameObject;
 class Sprite;
 class Transform;
 }  // namespace Engine
@@ -35,6 +36,8 @@ class BookPicker : public Engine::Component {
   static std::string IconPath(const std::string& pageName);
 
   void Init(Kit::Ui ui, Engine::Transform* grid, std::vector<Page> pages);
+  // The arrows that turn the leaves; each shows only while there is a leaf its way.
+  void SetArrows(Engine::GameObject* back, Engine::GameObject* next);
   void ShowLeaf(int leaf);  // clamped to the leaves there are
   void Turn(int by) { ShowLeaf(m_leaf + by); }
   int Leaf() const { return m_leaf; }
@@ -43,9 +46,11 @@ class BookPicker : public Engine::Component {
 
  private:
   Engine::Sprite* Icon(const std::string& pageName);
+  void ShowArrows();
 
   Kit::Ui m_ui{nullptr, nullptr};
   Engine::Ref<Engine::Transform> m_grid;
+  Engine::Ref<Engine::GameObject> m_back, m_next;
   std::vector<Page> m_pages;
   int m_leaf = 0;
   std::vector<std::unique_ptr<Engine::Sprite>> m_icons;  // owned: images hold sprites weakly

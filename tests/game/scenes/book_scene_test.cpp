@@ -57,16 +57,23 @@ TEST_F(BookSceneTest, TheTitleScreenOpensTheBookWhoseLeavesTurnWithinTheBook) {
   EXPECT_TRUE(Find("BookPage-" + book[0].name));
   EXPECT_FALSE(Find("BookPage-" + book[BookPicker::kPerLeaf].name));
 
+  // An arrow shows only while there is a leaf its way.
+  auto arrows = [] { return std::pair{Find("BookBack")->ActiveSelf(), Find("BookNext")->ActiveSelf()}; };
+  EXPECT_EQ(arrows(), std::pair(false, true));
+
   Tap("BookNext");
   EXPECT_EQ(picker->Leaf(), 1);
   EXPECT_TRUE(Find("BookPage-" + book[BookPicker::kPerLeaf].name));
   EXPECT_FALSE(Find("BookPage-" + book[0].name));
+  EXPECT_EQ(arrows(), std::pair(true, true));
   Tap("BookBack");
-  Tap("BookBack");  // no leaf before the first
+  EXPECT_EQ(picker->Leaf(), 0);
+  picker->Turn(-1);  // no leaf before the first
   EXPECT_EQ(picker->Leaf(), 0);
   picker->ShowLeaf(99);  // nor after the last, which holds the rest
   EXPECT_EQ(picker->Leaf(), picker->LeafCount() - 1);
   EXPECT_EQ(Cards(), int(book.size()) - BookPicker::kPerLeaf * (picker->LeafCount() - 1));
+  EXPECT_EQ(arrows(), std::pair(true, false));
 }
 
 TEST_F(BookSceneTest, ACardShowsItsPagesPaintingOnceThereIsOneAndOpensThePage) {
