@@ -149,8 +149,14 @@ RegionTest RegionTestOf(const ShaderBindings& b) {
 // region map, read one texel per pixel (to within a quarter texel over the
 // span), equals the origin's colour. A plain
 // select loop that the compiler vectorises (AVX2 where the CPU has it).
-__attribute__((target_clones("avx2", "default"))) void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n,
-                                                                      uint32_t origin, uint32_t colour) {
+// Under the thread sanitizer it has one version: the resolver that picks a
+// clone runs at load time, before the sanitizer's runtime, and crashes.
+#ifdef __SANITIZE_THREAD__
+#define MFN_AVX2_CLONES
+#else
+#define MFN_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+MFN_AVX2_CLONES void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
   for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
 }
 
