@@ -67,7 +67,15 @@ void BookPicker::Init(Kit::Ui ui, Engine::Transform* grid, std::vector<Page> pag
   m_ui = ui.In(grid);
   m_grid = grid;
   m_pages = std::move(pages);
-  ShowLeaf(0);
+  // Back from painting a page, the book opens where that page is, showing its new painting.
+  Manager* manager = Manager::Instance();
+  ShowLeaf(manager ? LeafOf(manager->BookPage()) : 0);
+}
+
+int BookPicker::LeafOf(const std::string& address) const {
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i].address == address) return int(i) / kPerLeaf;
+  return 0;
 }
 
 Engine::Sprite* BookPicker::Icon(const std::string& pageName) {

@@ -39,6 +39,8 @@ class BookPicker : public Engine::Component {
   // The arrows that turn the leaves; each shows only while there is a leaf its way.
   void SetArrows(Engine::GameObject* back, Engine::GameObject* next);
   void ShowLeaf(int leaf);  // clamped to the leaves there are
+  // The leaf that holds the page of that address; the first when none does.
+  int LeafOf(const std::string& address) const;
   void Turn(int by) { ShowLeaf(m_leaf + by); }
   int Leaf() const { return m_leaf; }
   int LeafCount() const { return int((m_pages.size() + kPerLeaf - 1) / kPerLeaf); }

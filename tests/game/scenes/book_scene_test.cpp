@@ -94,6 +94,23 @@ TEST_F(BookSceneTest, ACardShowsItsPagesPaintingOnceThereIsOneAndOpensThePage) {
   MFN::Manager::Instance()->SetBookPage("");
 }
 
+TEST_F(BookSceneTest, BackFromPaintingAPageTheBookOpensAtThatPagesLeaf) {
+  OpenBook();
+  Tap("BookNext");
+  const BookPicker::Page& page = book[BookPicker::kPerLeaf + 5];
+  Tap("BookPage-" + page.name);
+  ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s04_Painting"; }, 600));
+  // The painting scene's back button loads the book again (here a stand-in painting scene).
+  Engine::SceneManager::LoadSceneAsync(MFN::Globals::kBookScene);
+  ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == MFN::Globals::kBookScene; }, 600));
+  picker = Engine::FindObjectOfType<BookPicker>(true);
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->Leaf(), 1);
+  EXPECT_TRUE(Find("BookPage-" + page.name));
+  EXPECT_EQ(picker->LeafOf("Pages/book/NoSuchPage/NoSuchPage"), 0);
+  MFN::Manager::Instance()->SetBookPage("");
+}
+
 TEST_F(BookSceneTest, AnUnreadableBookIsOneLineAndAnEmptyBook) {
   const std::string dir = MakeTempDir("marrowfen-book");
   std::ofstream(dir + "/broken.json") << R"({"pages": [{"name": "Cat"}]})";
