@@ -43,7 +43,7 @@ struct ToolSpec {
 };
 
 PaintingUIToolController* BuildTools(const PaintingSceneParts& p, const Kit::Ui& ui) {
-  Engine::Image* panel = ui.AddPicture({.name = "Tools", .pos = {70, -10}, .size = {124, 580}, .anchor = {0, 0.5f}},
+  Engine::Image* panel = ui.AddPicture({.name = "Tools", .pos = {70, 2}, .size = {124, 580}, .anchor = {0, 0.5f}},
                                        {.tint = kPanel, .touch = true});
   auto* controller = panel->GetGameObject()->AddComponent<PaintingUIToolController>();
   controller->m_paintingLogic = p.logic;
@@ -137,7 +137,7 @@ GeneralUIButton* MakeButton(const Kit::Ui& ui, const Kit::Element& element, cons
 }
 
 void BuildRegionSwitch(const PaintingSceneParts& p, const Kit::Ui& ui) {
-  GameObject* go = ButtonFace(ui, {.name = "Region Switch", .pos = {70, 50}, .size = {84, 84}, .anchor = {0, 0}}, "");
+  GameObject* go = ButtonFace(ui, {.name = "Region Switch", .pos = {70, 46}, .size = {84, 84}, .anchor = {0, 0}}, "");
   const Kit::Ui in = ui.In(go->GetTransform());
   Engine::Image* on = in.AddPicture({.name = "Regions On", .size = {62, 62}}, {.art = UiArt("icon_regions")});
   Engine::Image* off = in.AddPicture({.name = "Regions Off", .size = {62, 62}}, {.art = UiArt("icon_free")});
