@@ -17,4 +17,5 @@
 #include "game/painting/painting_ui_region_toggle_button.h"
 #include "game/painting/painting_ui_sticker_tray.h"
 #include "game/painting/painting_ui_tool.h"
+#include "game/painting/painting_view_fitter.h"
 #include "game/shell/manager.h"

@@ -21,7 +21,11 @@ void PaintingUIPageTitle::LateUpdate() {
   t->SetLocalScale({1, 1, 1});
   const Engine::Rect natural = detail::ElementScreenRect(*rt);
   if (natural.height <= 0 || rt->Size().x <= 0) return;
-  const float gap = float(Engine::Screen::Height()) - page->yMax();
+  // The space above the page reaches the top of the title's layout band (the screen's top on a wide screen).
+  Engine::Transform* parent = GetTransform()->Parent();
+  auto* band = parent ? parent->GetGameObject()->GetComponent<Engine::RectTransform>() : nullptr;
+  const float top = band ? detail::ElementScreenRect(*band).yMax() : float(Engine::Screen::Height());
+  const float gap = top - page->yMax();
   float k = std::clamp((gap - 2 * m_margin) / natural.height, 0.0f, 1.0f);
   if (k < 1.0f / 3) k = 0;
   t->SetLocalScale({k, k, 1});

@@ -112,15 +112,14 @@ void Build(Engine::Scene&) {
 
   BuildBackdrop(*art);
 
-  // The world scales with the screen's height, like the UI.
+  // The world scales with the screen's height, like the UI (with its width on a narrower screen).
   const Kit::ScreenSetup view{.background = kSky,
                              .cameraName = "Camera Default",
                              .orthographicSize = 384,
                              .worldTaps = true,
                              .cameraActive = false,
                              .canvasName = "UI",
-                             .canvasOrder = 10,
-                             .matchWidthOrHeight = 1};
+                             .canvasOrder = 10};
   const Kit::Screen screen = Kit::SetUpScreen(view);
   Kit::ScreenSetup zoomedView = view;
   zoomedView.cameraName = "Camera Zoomed";
@@ -129,6 +128,10 @@ void Build(Engine::Scene&) {
   cameraZoomed->GetTransform()->SetPosition({kPageCentre.x + 100, kPageCentre.y - 40, -10});
   for (Engine::Camera* camera : {screen.camera, cameraZoomed})
     camera->GetGameObject()->AddComponent<FernHall::Games::Painting::PaintingScreenCameraController>();
+  // On a screen narrower than the layout the views grow taller, and the UI keeps to a band of its height.
+  auto* fitter = root->AddComponent<PaintingViewFitter>();
+  fitter->AddCamera(screen.camera, view.orthographicSize);
+  fitter->AddCamera(cameraZoomed, zoomedView.orthographicSize);
   logic->m_cameraDefault = screen.camera->GetGameObject();
   logic->m_cameraZoomed = cameraZoomed->GetGameObject();
 
@@ -154,7 +157,10 @@ void Build(Engine::Scene&) {
   sparkleRenderer->SetSortingOrder(100);  // above every canvas's layers
 
   logic->m_uiController = screen.canvas;
-  BuildPaintingUI({brushes, logic, intro, draw, bucket, capture, sparkles, stickers}, Kit::Ui(art, screen.ui));
+  Engine::RectTransform* band = Kit::Ui(art, screen.ui).Add({.name = "Layout"});
+  PaintingViewFitter::Band(*band, 2 * view.orthographicSize);
+  BuildPaintingUI({brushes, logic, intro, draw, bucket, capture, sparkles, stickers},
+                  Kit::Ui(art, band->GetTransform()));
 
   root->SetActive(true);
   screen.camera->GetGameObject()->SetActive(true);

@@ -145,7 +145,8 @@ TEST_F(CaptureTest, TheSavedPictureIsThePageTheCameraShowsAtEveryScreenShape) {
   } cases[] = {{1024, 768, Globals::CHARACTERS::Dusk},
                {2048, 1536, Globals::CHARACTERS::Nib},
                {2340, 1080, Globals::CHARACTERS::Dusk},  // wide: the zoomed camera
-               {2340, 1080, Globals::CHARACTERS::Nib}};
+               {2340, 1080, Globals::CHARACTERS::Nib},
+               {768, 1024, Globals::CHARACTERS::Dusk}};  // tall: the view grows taller
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " " + Globals::Name(k.character));
     Engine::Screen::SetResolution(k.width, k.height);

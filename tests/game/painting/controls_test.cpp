@@ -10,7 +10,9 @@
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/ui/ui.h"
+#include "game/painting/detail/page_on_screen.h"
 #include "game/painting/painting.h"
 #include "painting/brush/fill/painting_fill_processor.h"
 #include "tests/game/painting/painting_scene_fixture.h"
@@ -147,6 +149,36 @@ TEST_F(PaintingControlsTest, PageEditsKeepClearOfTheWidePageTheCameraAndTheColou
     const Box e = box(edit);
     EXPECT_GE(e.lo.y, 0) << edit << " is on the screen";
     for (const std::string& other : others) EXPECT_FALSE(e.Overlaps(box(other))) << edit << " covers " << other;
+  }
+}
+
+// A tall window or a tablet held upright: the page and every control fit the
+// screen, keep off the page and the page's title stays just above it.
+TEST_F(PaintingControlsTest, OnScreensNarrowerThanTheLayoutEverythingFitsBesideThePage) {
+  for (Engine::Vector2Int size : {Engine::Vector2Int{192, 256}, Engine::Vector2Int{150, 300}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Engine::Screen::SetResolution(size.x, size.y);
+    Frames(2);
+    const auto page = MFN::Painting::detail::PageScreenRect(*m_logic);
+    ASSERT_TRUE(page);
+    const float slack = 0.5f;
+    EXPECT_GE(page->xMin(), -slack);
+    EXPECT_LE(page->xMax(), size.x + slack);
+    std::vector<std::string> controls = {"Tools", "Back", "Capture Button", "Undo", "Redo", "Fresh Page", "Region Switch"};
+    for (auto* b : Engine::FindObjectsOfType<PaintingUIPaintButton>(true)) controls.push_back(b->GetGameObject()->Name());
+    for (const std::string& name : controls) {
+      const auto c = Find(name)->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+      EXPECT_GE(c[0].x, -slack) << name;
+      EXPECT_GE(c[0].y, -slack) << name;
+      EXPECT_LE(c[2].x, size.x + slack) << name;
+      EXPECT_LE(c[2].y, size.y + slack) << name;
+      const bool overlaps = c[0].x < page->xMax() - slack && page->xMin() + slack < c[2].x &&
+                            c[0].y < page->yMax() - slack && page->yMin() + slack < c[2].y;
+      EXPECT_FALSE(overlaps) << name << " covers the page";
+    }
+    const auto title = Find("Title")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    EXPECT_GE(title[0].y, page->yMax() - slack);
+    EXPECT_LE(title[0].y - page->yMax(), 0.1f * size.y) << "the title sits just above the page";
   }
 }
 
