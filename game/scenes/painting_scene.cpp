@@ -114,12 +114,12 @@ void Build(Engine::Scene&) {
 
   // The world scales with the screen's height, like the UI (with its width on a narrower screen).
   const Kit::ScreenSetup view{.background = kSky,
-                             .cameraName = "Camera Default",
-                             .orthographicSize = 384,
-                             .worldTaps = true,
-                             .cameraActive = false,
-                             .canvasName = "UI",
-                             .canvasOrder = 10};
+                              .cameraName = "Camera Default",
+                              .orthographicSize = 384,
+                              .worldTaps = true,
+                              .cameraActive = false,
+                              .canvasName = "UI",
+                              .canvasOrder = 10};
   const Kit::Screen screen = Kit::SetUpScreen(view);
   Kit::ScreenSetup zoomedView = view;
   zoomedView.cameraName = "Camera Zoomed";

@@ -3,9 +3,8 @@
 // fills and the brush particles' tint.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <algorithm>
+#include <vector>
 
 #include "engine/assets/asset_loader.h"
 #include "engine/core/log.h"
@@ -164,8 +163,10 @@ TEST_F(PaintingControlsTest, OnScreensNarrowerThanTheLayoutEverythingFitsBesideT
     const float slack = 0.5f;
     EXPECT_GE(page->xMin(), -slack);
     EXPECT_LE(page->xMax(), size.x + slack);
-    std::vector<std::string> controls = {"Tools", "Back", "Capture Button", "Undo", "Redo", "Fresh Page", "Region Switch"};
-    for (auto* b : Engine::FindObjectsOfType<PaintingUIPaintButton>(true)) controls.push_back(b->GetGameObject()->Name());
+    std::vector<std::string> controls = {"Tools", "Back",       "Capture Button", "Undo",
+                                         "Redo",  "Fresh Page", "Region Switch"};
+    for (auto* b : Engine::FindObjectsOfType<PaintingUIPaintButton>(true))
+      controls.push_back(b->GetGameObject()->Name());
     for (const std::string& name : controls) {
       const auto c = Find(name)->GetComponent<Engine::RectTransform>()->GetWorldCorners();
       EXPECT_GE(c[0].x, -slack) << name;
