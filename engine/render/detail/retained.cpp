@@ -60,10 +60,11 @@ State& S() {
 float SnapToGrid(float v) { return std::fabs(v) < 32768.0f ? std::nearbyint(v * 256.0f) / 256.0f : v; }
 
 // Draws one item clipped to `clip` into `target`.
-void DrawItem(const Frame& f, const Item& item, Texture& target, const RectInt& clip, const RetainedSources* sources) {
+void DrawItem(const Frame& f, size_t index, Texture& target, const RectInt& clip, const RetainedSources* sources) {
+  const Item& item = f.items[index];
   RectInt r = Intersect(item.bounds, clip);
   if (Empty(r)) return;
-  if (const RetainedSources::Entry* source = sources ? sources->Find(item) : nullptr) {
+  if (const RetainedSources::Entry* source = sources ? sources->Find(index) : nullptr) {
     BlendSource(*source, target, r);
     return;
   }
@@ -92,7 +93,7 @@ void DrawRegion(const Frame& f, size_t from, size_t to, Texture& target, const R
   if (under)
     for (int y = clip.y; y < clip.yMax(); ++y)
       std::memcpy(target.Row(y) + clip.x, under->Row(y) + clip.x, size_t(clip.width) * sizeof(Color32));
-  for (size_t i = from; i < to; ++i) DrawItem(f, f.items[i], target, clip, sources);
+  for (size_t i = from; i < to; ++i) DrawItem(f, i, target, clip, sources);
 }
 
 // Draws the regions, a band of tile rows at a time, on the render workers

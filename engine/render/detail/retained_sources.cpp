@@ -91,7 +91,9 @@ void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
 
 int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions) {
   int sourced = 0;
+  m_ready.resize(f.items.size());
   for (size_t i = from; i < to; ++i) {
+    m_ready[i] = nullptr;
     const Item& item = f.items[i];
     if (!Eligible(item)) continue;
     auto [it, fresh] = m_entries.try_emplace(Key(item));
@@ -102,7 +104,7 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
     const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
     e.lastDrawn = m_frame;
     if (drawnLastFrame) Shade(f, item, e);
-    sourced += e.Ready() ? 1 : 0;
+    if (e.Ready()) m_ready[i] = &e, ++sourced;
   }
   return sourced;
 }
@@ -114,12 +116,6 @@ void RetainedSources::ShadeAhead(const Frame& f) {
     auto it = m_entries.find(Key(item));
     if (it != m_entries.end() && m_frame - it->second.firstSeen >= kSettleFrames) Shade(f, item, it->second);
   }
-}
-
-const RetainedSources::Entry* RetainedSources::Find(const Item& item) const {
-  if (!Eligible(item)) return nullptr;
-  auto it = m_entries.find(Key(item));
-  return it != m_entries.end() && it->second.Ready() ? &it->second : nullptr;
 }
 
 void BlendSource(const RetainedSources::Entry& entry, Texture& target, const RectInt& clip) {

@@ -48,11 +48,13 @@ class RetainedSources {
   // After the frame is drawn: shades the sources of items that stayed the
   // same, with what is left of the frame's budget.
   void ShadeAhead(const Frame& f);
-  // The source of `item` when it has one this frame, else nullptr. Safe from
-  // several threads once the frame's Prepare calls are done.
-  const Entry* Find(const Item& item) const;
+  // The source of the item at `index` of the range last prepared, when it has
+  // one this frame, else nullptr. Safe from several threads once that
+  // Prepare is done: every region and tile band of the range asks again.
+  const Entry* Find(size_t index) const { return index < m_ready.size() ? m_ready[index] : nullptr; }
   void Clear() {
     m_entries.clear();
+    m_ready.clear();
     m_cachedPixels = 0;
   }
 
@@ -61,6 +63,7 @@ class RetainedSources {
   // Shades the next rows of `e`'s source within the frame's budget.
   void Shade(const Frame& f, const Item& item, Entry& e);
   std::unordered_map<uint64_t, Entry> m_entries;
+  std::vector<const Entry*> m_ready;  // by item index: the whole sources Prepare found
   int64_t m_frame = 0;
   int64_t m_cachedPixels = 0;
   int64_t m_budget = 0;  // pixels this frame may still shade
