@@ -249,6 +249,35 @@ TEST_F(RetainedTest, OverlaysRedrawnOverAMovingViewBlendTheirKeptSourcesWithTheS
   RenderSystem::RemoveScreenOverlay(overlay);
 }
 
+TEST_F(RetainedTest, AKeptSourceIsShadedAgainWhenItsTextureChanges) {
+  // A see-through badge over a panned picture, blended from its kept
+  // source; then its texture's pixels change in place (the same texture,
+  // the same material): the next frames must show the new pixels, as the
+  // full redraw each frame is checked against does.
+  auto badgeTexture = NoiseTexture(24, 24, 5, false);
+  auto badge = RenderTest::StampQuad(80, 60);
+  auto badgeMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  badgeMaterial->SetMainTexture(badgeTexture.get());
+  int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    Graphics::DrawMesh(*badge, Matrix4x4::Translate({100.5f, 90.25f, 0}), *badgeMaterial, view);
+  });
+  auto pan = [&](float dx) {
+    camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(dx, 0, 0));
+    FramePixels();
+    return RetainedRecorder::GetStats().lastFrameSourced;
+  };
+  FramePixels();
+  int pans = 0;
+  for (float dx = 3; pan(dx) < 1 && pans < 40; dx = -dx) ++pans;
+  ASSERT_EQ(pan(-3), 1) << "blended from its source";
+  std::mt19937 rng(9);
+  for (int i = 0; i < 24 * 24; ++i) badgeTexture->PixelData()[i] = Color32(uint8_t(rng()), 40, 200, 180);
+  badgeTexture->Apply();
+  EXPECT_EQ(pan(3), 0) << "shaded afresh, not blended from the old source";
+  for (float dx : {-3.0f, 3.0f, -3.0f}) pan(dx);  // each frame checked
+  RenderSystem::RemoveScreenOverlay(overlay);
+}
+
 TEST_F(RetainedTest, PixelsReachedDuringAFrameAreSeenAndKept) {
   FramePixels();
   // An overlay that writes the screen itself, bypassing Graphics: it sees the

@@ -135,6 +135,60 @@ TEST(BrushShaders, RegionStampPaintsOnlyTheRegionOfTheLineOrigin) {
   EXPECT_GT(painted, 40);
 }
 
+TEST(BrushShaders, RegionToleranceKeepsTexelsWithinItOnTheFastAndTheTexturedPath) {
+  // Each column of the region map differs from the origin's colour by a
+  // step in one channel (alpha too, and either way); a canvas-sized stamp,
+  // as the bucket draws it, paints every column whose channels are all
+  // within the tolerance. The 1x1 white brush takes the bucket's vectorised
+  // fill where the tolerance allows it, the 8x8 brush the textured rows.
+  const Color32 origin(100, 120, 140, 200);
+  const struct {
+    int delta, channel;
+  } columns[] = {{0, 0},  {1, 0},  {-1, 1}, {4, 2},   {5, 3},  {-5, 0}, {6, 1},
+                 {-6, 2}, {12, 3}, {13, 0}, {-13, 1}, {14, 2}, {60, 3}, {-90, 0}};
+  constexpr int kColumns = int(std::size(columns));
+  std::vector<Color32> map(size_t(kW) * kH);
+  for (int x = 0; x < kW; ++x) {
+    Color32 c = origin;
+    uint8_t* channel[] = {&c.r, &c.g, &c.b, &c.a};
+    const auto& column = columns[x % kColumns];
+    *channel[column.channel] = uint8_t(*channel[column.channel] + column.delta);
+    for (int y = 0; y < kH; ++y) map[size_t(y * kW + x)] = c;
+  }
+  Texture2D regions(kW, kH);
+  regions.SetFilterMode(FilterMode::Point);
+  regions.SetPixels32(map);
+  regions.Apply();
+  Texture2D dot(1, 1), brush(8, 8);
+  dot.Fill(Color32(255, 255, 255, 255));
+  dot.Apply();
+  brush.SetWrapMode(TextureWrapMode::Clamp);
+  brush.Fill(Color32(255, 255, 255, 255));
+  brush.Apply();
+  const Color32 paint(255, 200, 0, 255);
+  for (Texture2D* main : {&dot, &brush})
+    for (int tolerance : {0, 5, 13, 255}) {
+      SCOPED_TRACE(std::to_string(main->Width()) + "x" + std::to_string(main->Height()) + " brush, tolerance " +
+                   std::to_string(tolerance));
+      Material m(Brush("Brush/StampRegion"));
+      m.SetMainTexture(main);
+      m.SetTexture("_RegionTex", &regions);
+      m.SetFloat("_OriginX", 0.5f / kW);  // column 0: the origin's own colour
+      m.SetFloat("_OriginY", 0.5f);
+      m.SetFloat("_RegionTolerance", float(tolerance) / 255.0f);
+      auto canvas = NoisyCanvas();
+      std::vector<Color32> before(canvas->PixelData(), canvas->PixelData() + kW * kH);
+      auto quad = Stamp({20, 15}, kW, kH, 0, Color(paint));
+      Draw(*canvas, *quad, m, {20, 15}, 0);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool kept = std::abs(columns[x % kColumns].delta) <= tolerance;
+          ASSERT_EQ(canvas->Row(y)[x], kept ? paint : before[size_t(y * kW + x)])
+              << "column " << x << ", off by " << columns[x % kColumns].delta;
+        }
+    }
+}
+
 TEST(BrushShaders, PatternTilesOverTheCanvasAndClippingMaskFollowsItsOffset) {
   // _TileTex: a 2x1 black/white texture tiled once per 2 canvas pixels.
   Texture2D tile(2, 1);

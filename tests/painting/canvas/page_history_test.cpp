@@ -129,6 +129,35 @@ TEST_F(PageHistoryTest, UndoAllReturnsToTheStartAndRedoAllToThePaintedPage) {
   EXPECT_EQ(m_logic->history().StepCount(), 4);
 }
 
+TEST_F(PageHistoryTest, UndoGoesBackFortyStepsAndNoFurther) {
+  // 42 strokes: the first two fall out of the history, so undo ends on the
+  // page as it was after stroke 2, however often it is pressed.
+  m_logic->lineConfig().brush = m_brush.brush.get();
+  m_canvas = AddCanvas(Entry(80, 60, true, false), "capped");
+  constexpr int kStrokes = 42, kKept = Painting::PaintingPageHistory::c_maxSteps;
+  static_assert(kKept == 40);
+  std::vector<std::vector<Engine::Color32>> states{Drawing()};
+  for (int i = 1; i <= kStrokes; ++i) {
+    m_logic->lineConfig().pointColor.SetColor({float(i % 2), float(i % 3) / 2, float(i) / kStrokes, 1});
+    const float y = -28.0f + 1.3f * float(i);
+    Stroke(i, {-35, y}, {35, y}, 2);
+    states.push_back(Drawing());
+    ASSERT_NE(states[size_t(i)], states[size_t(i - 1)]) << "stroke " << i << " painted";
+  }
+  EXPECT_EQ(m_logic->history().StepCount(), kKept);
+  int undone = 0;
+  for (int i = 0; i < kStrokes + 3; ++i) {
+    undone += m_logic->CanUndo();
+    m_logic->Undo();
+    Frames(1);
+  }
+  EXPECT_EQ(undone, kKept);
+  EXPECT_TRUE(Drawing() == states[kStrokes - kKept]) << "the page after stroke 2";
+  for (int i = 0; i < kKept; ++i) m_logic->Redo();
+  Frames(1);
+  EXPECT_TRUE(Drawing() == states[kStrokes]);
+}
+
 TEST_F(PageHistoryTest, AnUndoIsSavedLikeAStroke) {
   m_logic->lineConfig().brush = m_brush.brush.get();
   m_logic->lineConfig().pointColor.SetColor({1, 0, 0, 1});

@@ -164,6 +164,57 @@ TEST_F(StrokeReplayTest, ReplayOfTwoVisitsEndsOnTheSavedPicture) {
   EXPECT_NE(replayed, std::vector<Engine::Color32>(replayed.size(), Engine::Color32{250, 245, 230, 255}));
 }
 
+TEST_F(StrokeReplayTest, LongPausesAreCutAndAStepBackInTimeCountsAsNothing) {
+  // Strokes as (begin, end) record times; a visit between two strokes marks
+  // a later visit, whose clock may have started again from zero.
+  struct Stroke {
+    float begin, end;
+    bool newVisit = false;
+  };
+  const PaintingStrokeRecord::LineStart marker{"marker", {1, 0, 0, 1}, 1, 1, false, 7};
+  auto record = [&](std::initializer_list<Stroke> strokes) {
+    PaintingStrokeRecord r;
+    r.AddVisit();
+    int id = 0;
+    for (const Stroke& s : strokes) {
+      if (s.newVisit) r.AddVisit();
+      r.AddBegin(++id, marker, s.begin, {-40, float(id) * 10 - 40});
+      r.AddPoint(id, (s.begin + s.end) / 2, {0, float(id) * 10 - 40}, 1);
+      r.AddEnd(id, s.end, {40, float(id) * 10 - 40}, 1);
+      r.Add(PaintingStrokeRecord::EventType::Pass);
+    }
+    return r.Bytes();
+  };
+  constexpr float kCut = PaintingStrokeReplay::c_maxPause;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    float duration;
+  } cases[] = {
+      {"one stroke", record({{0.5f, 0.7f}}), 0.2f},
+      {"a short pause, kept", record({{0.5f, 0.7f}, {0.9f, 1.0f}}), 0.5f},
+      {"a long pause, cut", record({{0.5f, 0.7f}, {40.0f, 40.25f}}), 0.2f + kCut + 0.25f},
+      {"a step back in time", record({{10.0f, 10.2f}, {1.0f, 1.4f, true}}), 0.2f + 0.4f},
+      {"a step back within a stroke", record({{3.0f, 2.0f}, {2.1f, 2.2f}}), 0.1f + 0.1f},
+  };
+  for (const auto& c : cases) {
+    PaintingStrokeReplay replay;
+    ASSERT_TRUE(replay.Load(c.bytes, c.name));
+    EXPECT_NEAR(replay.Duration(), c.duration, 1e-4f) << c.name;
+  }
+
+  // Played in real time, the replay with the long pause ends as soon as its
+  // cut duration has passed.
+  PaintingCanvasController* canvas = Visit();
+  PaintingStrokeReplay replay;
+  ASSERT_TRUE(replay.Load(cases[2].bytes, "paused"));
+  replay.Start(*m_logic, *canvas, [this](const std::string& name) { return m_brushes[name].get(); });
+  replay.Advance(0.7f, 1);
+  EXPECT_FALSE(replay.Done());
+  replay.Advance(0.1f, 1);
+  EXPECT_TRUE(replay.Done());
+}
+
 TEST_F(StrokeReplayTest, DamagedRecordsGiveOneLogLineAndNoReplay) {
   PaintingStrokeRecord record;
   record.AddVisit();
