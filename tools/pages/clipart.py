@@ -7,6 +7,8 @@ areas, areas too small to colour are absorbed by their neighbours (so
 gradients and speckles do not turn into lines), and a line is drawn along
 every border between two areas and around the drawing's silhouette. The
 result is downscaled with a Lanczos filter, so the lines are anti-aliased.
+The view box is grown by a margin before rendering, so a stroke drawn on
+its edge is not cut in half.
 
 Also reads a file's licence and credits from its RDF metadata.
 """
@@ -21,7 +23,7 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from art import read_image  # noqa: E402
-from regions import PageRefused, dilate, grow, label  # noqa: E402
+from regions import PageRefused, dilate, fill_holes, grow, label  # noqa: E402
 
 SCALE = 3
 PUBLIC_DOMAIN = ("web.resource.org/cc/PublicDomain", "creativecommons.org/publicdomain/zero",
@@ -46,14 +48,78 @@ def credit(text):
     return first("title"), first("creator")
 
 
-def render(path, width, height):
+UNITS = {"": 1.0, "px": 1.0, "pt": 4 / 3.0, "pc": 16.0, "mm": 96 / 25.4, "cm": 96 / 2.54, "in": 96.0}
+ROOT_TAG = re.compile(r"<svg\b[^>]*>", re.S)
+
+
+def length(value):
+    """A root width or height in CSS pixels, or None (percentages, garbage)."""
+    m = re.fullmatch(r"\s*([0-9.eE+-]+)\s*([a-z]*)\s*", value or "")
+    if not m or m.group(2) not in UNITS:
+        return None
+    try:
+        return float(m.group(1)) * UNITS[m.group(2)]
+    except ValueError:
+        return None
+
+
+def with_margin(text, margin=0.04):
+    """The SVG text with its root view box grown by `margin` of its size on
+    every side (and its width and height to match), or the text unchanged
+    when the root gives no usable size."""
+    root = ROOT_TAG.search(text)
+    if not root:
+        return text
+    tag = root.group(0)
+
+    def attribute(name):
+        m = re.search(r"\s%s\s*=\s*([\"'])(.*?)\1" % name, tag, re.S)
+        return m.group(2) if m else None
+    width, height = length(attribute("width")), length(attribute("height"))
+    try:
+        box = [float(v) for v in re.split(r"[\s,]+", (attribute("viewBox") or "").strip())]
+    except ValueError:
+        box = []
+    if len(box) != 4 or box[2] <= 0 or box[3] <= 0:
+        if not width or not height:
+            return text
+        box = [0.0, 0.0, width, height]
+    width, height = width or box[2], height or box[3]
+    mx, my = box[2] * margin, box[3] * margin
+    new_box = "%g %g %g %g" % (box[0] - mx, box[1] - my, box[2] + 2 * mx, box[3] + 2 * my)
+    stripped = re.sub(r"\s(width|height|viewBox|preserveAspectRatio)\s*=\s*([\"']).*?\2", "", tag, flags=re.S)
+    grown = stripped[:-1].rstrip("/") + ' width="%g" height="%g" viewBox="%s"%s>' % (
+        width * (1 + 2 * margin), height * (1 + 2 * margin), new_box, "/" if tag.endswith("/>") else "")
+    return text[:root.start()] + grown + text[root.end():]
+
+
+def render(path, width, height, margin=0.04):
     with tempfile.TemporaryDirectory() as tmp:
+        source = os.path.join(tmp, "clip.svg")
+        try:
+            with open(path, "rb") as f:
+                text = f.read().decode("utf-8", errors="replace")
+        except OSError as e:
+            raise PageRefused("unreadable SVG file: %s" % e)
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(with_margin(text, margin) if margin else text)
         out = os.path.join(tmp, "clip.png")
-        done = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-a", "-f", "png", "-o", out, path],
-                              capture_output=True, text=True)
-        if done.returncode != 0:
+        try:
+            done = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-a", "-f", "png", "-o", out,
+                                   source], capture_output=True, text=True, timeout=120)
+        except OSError as e:
+            raise PageRefused("cannot run rsvg-convert (Debian's librsvg2-bin): %s" % e)
+        except subprocess.TimeoutExpired:
+            raise PageRefused("too much detail: rendering the SVG took longer than 120 s")
+        if done.returncode != 0 or not os.path.exists(out):
             raise PageRefused("unreadable SVG file: %s" % (done.stderr.strip().splitlines() or ["?"])[-1])
         return read_image(out)
+
+
+def elements(text):
+    """How many text and embedded-picture elements an SVG has."""
+    body = re.sub(r"<metadata.*?</metadata>", "", text, flags=re.S | re.I)
+    return len(re.findall(r"<(?:\w+:)?text\b", body)), len(re.findall(r"<(?:\w+:)?image\b", body))
 
 
 def render_drawing(path, width, height):
@@ -80,6 +146,12 @@ def render_drawing(path, width, height):
 
 def line_art(path, width, height, line=3.0, min_area=0.0012, levels=4):
     """Line art (ink 0..1, h x w at most width x height, keeping the drawing's shape) of an SVG clip art."""
+    return line_art_and_shape(path, width, height, line, min_area, levels)[0]
+
+
+def line_art_and_shape(path, width, height, line=3.0, min_area=0.0012, levels=4):
+    """(line art, the drawing's silhouette: what it covers, holes filled), both
+    at most width x height."""
     from PIL import Image
     big = render_drawing(path, width * SCALE, height * SCALE).astype(np.float64)
     alpha = big[:, :, 3] / 255.0
@@ -117,6 +189,8 @@ def line_art(path, width, height, line=3.0, min_area=0.0012, levels=4):
     # between them makes the two one line.
     reach = line * SCALE / 2.0
     ink = ~dilate(~dilate(ink, reach), reach)
-    small = Image.fromarray((ink * 255).astype(np.uint8), mode="L").resize(
-        (ink.shape[1] // SCALE, ink.shape[0] // SCALE), Image.LANCZOS)
-    return np.clip(np.asarray(small, dtype=np.float64) / 255.0, 0.0, 1.0)
+    size = (ink.shape[1] // SCALE, ink.shape[0] // SCALE)
+    small = Image.fromarray((ink * 255).astype(np.uint8), mode="L").resize(size, Image.LANCZOS)
+    shape = Image.fromarray((fill_holes(solid) * 255).astype(np.uint8), mode="L").resize(size, Image.BOX)
+    return (np.clip(np.asarray(small, dtype=np.float64) / 255.0, 0.0, 1.0),
+            np.asarray(shape) >= 128)

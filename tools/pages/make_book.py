@@ -5,9 +5,9 @@ painting outside the rescue story.
 Each page's source is a drawing from Debian's openclipart-svg package,
 copied into tools/pages/art/book/<Name>.svg by --import (which checks that
 the file's metadata dedicates it to the public domain and records it in
-content/CREDITS). Making a page: tools/pages/clipart.py turns the drawing
-into line art, the page maker (tools/pages/make_page.py) frames it and finds
-its regions, and the page lands in content/pages/book/<Name>/ with its
+content/CREDITS). Making a page: the page maker (tools/pages/make_page.py)
+turns the drawing into line art (tools/pages/clipart.py), frames it and
+finds its regions, and the page lands in content/pages/book/<Name>/ with its
 configuration (page name "Book-<Name>"), manifest and a thumbnail of its
 lines for the page picker (<Name>-Thumb.png). content/pages/book/book.json
 lists the pages in order for the picker; content/pages/book/book.manifest
@@ -25,7 +25,6 @@ import os
 import re
 import shutil
 import sys
-import tempfile
 
 import numpy as np
 
@@ -79,16 +78,9 @@ def import_sources():
     print("[make_book] %d sources imported" % len(PAGES))
 
 
-def make(name, tmp):
-    ink = clipart.line_art(os.path.join(ART, name + ".svg"), SIZE[0] - 40, SIZE[1] - 40)
-    scan = os.path.join(tmp, name + ".png")
-    rgba = np.zeros(ink.shape + (4,), dtype=np.uint8)
-    rgba[:, :, :3] = np.round(255 * (1 - ink))[:, :, None].astype(np.uint8)
-    rgba[:, :, 3] = 255
-    write_file(scan, compact_png_bytes(rgba))
-    # The line art is drawn at the canvas scale already: no levels stretch needed
-    # beyond the page maker's, and fitted inside the frame.
-    return make_page.make_page(scan, name, make_page.Options(size=SIZE))
+def make(name):
+    """The page maker on the drawing itself: it converts the clip art to line art."""
+    return make_page.make_page(os.path.join(ART, name + ".svg"), name, make_page.Options(size=SIZE))
 
 
 def write_thumb(name, outline):
@@ -109,11 +101,10 @@ def write_thumb_manifest():
 
 def make_or_refuse(name):
     """(pictures, report) of one page, or (None, reason): pages are made in parallel."""
-    with tempfile.TemporaryDirectory() as tmp:
-        try:
-            return make(name, tmp)
-        except make_page.PageRefused as e:
-            return None, str(e)
+    try:
+        return make(name)
+    except make_page.PageRefused as e:
+        return None, str(e)
 
 
 def sheets(tiles, folder):

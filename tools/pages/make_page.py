@@ -2,6 +2,11 @@
 """The page maker: turns line art into a complete colouring page.
 
 Input: an SVG drawing, or a scan (PNG, JPEG, ...) of dark lines on white.
+An SVG is clip art: it goes through the clip-art-to-line-art conversion
+(tools/pages/clipart.py: flat colours and shading become outlined areas,
+not grey ink), rendered with a margin round its view box so no stroke is
+cut at its edge. --lines takes an SVG that is line art already, drawn in
+canvas pixels (the characters' pages).
 Output, for a page NAME in folder OUT below content/pages/:
 
   NAME-Outline.png  the line art at the canvas size, anti-aliased, line colour
@@ -16,14 +21,20 @@ The regions are found in the line art itself (tools/pages/regions.py): the
 closed areas between the lines, with gaps of up to twice --gap pixels closed
 so the bucket cannot leak, areas narrower than --min-across pixels (a
 finger's width at 1024 x 768, where a canvas pixel is a screen pixel)
-merged into a neighbour, and slivers narrower than --ink-across inked into
-the line. By default a frame is drawn around the page, so the page's own
-background is a region too and the page is one connected shape (the
-canvas's touch area is the mask's first outline).
+merged into a neighbour in the figure (never into the page's background),
+and slivers narrower than --ink-across inked into the line. By default a
+frame is drawn around the page, so the page's own background is a region
+too and the page is one connected shape (the canvas's touch area is the
+mask's first outline).
 
-It prints what it did and refuses, with the reason and exit status 1, line
-art it cannot make a sound page from: an unreadable file, no lines, no
-closed areas, too many regions, a page in several pieces.
+It prints what it did, with the share of the figure that lies in the
+background region (a leak) and the figure's region count, warns about text
+and doubled outlines, and refuses, with the reason and exit status 1, line
+art it cannot make a sound page from: an unreadable file, no lines, a
+photo or embedded picture, text, a silhouette or bare outline (fewer than
+--min-figure regions), an open outline whose figure leaks into the
+background, too much detail (too many regions, or more than --time-limit
+seconds), a page in several pieces.
 
     tools/pages/make_page.py art.svg --out book/Cat --name Cat
     tools/pages/make_page.py scan.png --out book/Owl --name Owl --size 640x480 --page-name Book-Owl
@@ -37,6 +48,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 import numpy as np
 
@@ -44,8 +56,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
 sys.path.insert(0, HERE)
+import clipart  # noqa: E402
 from art import compact_png_bytes, read_image, write_file  # noqa: E402
-from regions import PageRefused, analyse  # noqa: E402
+from regions import PageRefused, analyse, background_share, figure_silhouette  # noqa: E402
 
 CONTENT = os.path.join(ROOT, "content")
 LINE_COLOUR = (43, 30, 24)
@@ -67,6 +80,14 @@ class Options:
         self.min_across = 40        # narrower regions merge into a neighbour
         self.ink_across = 10        # narrower ones become line
         self.max_regions = 80
+        self.keep_across = 20       # a region beside the background this wide is kept, a narrower one inked
+        self.min_figure = 3         # fewer regions in the figure: nothing to colour
+        self.max_leak = 0.05        # largest share of the figure's paper in the background region
+        self.convert = True         # SVG input is clip art: convert it to line art
+        self.svg_margin = 0.04      # of the view box, added round it before rendering
+        self.max_text = 3           # more text elements than this: refused
+        self.time_limit = 60.0      # seconds for the region analysis
+        self.progress = False       # progress lines on stderr
         for key, value in kw.items():
             if not hasattr(self, key):
                 raise TypeError("unknown option " + key)
@@ -74,17 +95,25 @@ class Options:
 
 
 class Report:
-    def __init__(self, name, analysis):
+    def __init__(self, name, analysis, leak, warnings, seconds):
         self.name = name
         self.regions = analysis.regions
+        self.figure_regions = analysis.figure_regions
         self.gaps_closed = analysis.gaps_closed
         self.merged = analysis.merged
         self.inked = analysis.inked
+        self.kept_small = analysis.kept_small
         self.details = analysis.details
+        self.leak = leak              # share of the figure's paper in the background region
+        self.warnings = warnings
+        self.seconds = seconds
 
     def __str__(self):
-        return ("[make_page] %s: %d regions, %d gaps closed, %d tiny regions merged into a neighbour, "
-                "%d inked into the line" % (self.name, self.regions, self.gaps_closed, self.merged, self.inked))
+        text = ("[make_page] %s: %d regions, %d in the figure, %.1f %% of the figure in the background, "
+                "%d gaps closed, %d tiny regions merged into a neighbour, %d inked into the line, %d small ones kept, "
+                "%.1f s" % (self.name, self.regions, self.figure_regions, 100 * self.leak, self.gaps_closed,
+                            self.merged, self.inked, self.kept_small, self.seconds))
+        return "\n".join([text] + ["[make_page] %s: warning: %s" % (self.name, w) for w in self.warnings])
 
 
 def ink_of(rgba):
@@ -96,6 +125,7 @@ def ink_of(rgba):
 
 
 def render_svg(path, width, height, keep_shape):
+    """Line art drawn in canvas pixels: rendered as it is."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "art.png")
         command = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", out]
@@ -108,7 +138,27 @@ def render_svg(path, width, height, keep_shape):
         if done.returncode != 0 or not os.path.exists(out):
             reason = (done.stderr.strip().splitlines() or ["rsvg-convert failed"])[-1]
             raise PageRefused("unreadable SVG file: %s" % reason)
-        return ink_of(read_image(out))
+        return ink_of(read_image(out)), None
+
+
+def svg_warnings(path, o, warnings):
+    """Refuses an SVG that embeds a picture or is mostly text; warns about some text."""
+    try:
+        with open(path, "rb") as f:
+            text = f.read().decode("utf-8", errors="replace")
+    except OSError as e:
+        raise PageRefused("unreadable SVG file: %s" % e)
+    texts, images = clipart.elements(text)
+    if images:
+        raise PageRefused("it embeds %d picture(s) (a photo?): only drawn lines and shapes make a page" % images)
+    if texts > o.max_text:
+        raise PageRefused("text: %d text elements; letters make regions no child can colour" % texts)
+    if texts:
+        warnings.append("%d text element(s): their letters become lines and tiny regions" % texts)
+
+
+def read_clipart(path, width, height, keep_shape):
+    return clipart.line_art_and_shape(path, width, height)
 
 
 def read_scan(path, width, height, keep_shape):
@@ -117,6 +167,10 @@ def read_scan(path, width, height, keep_shape):
         ink = ink_of(read_image(path))
     except (OSError, ValueError, SyntaxError) as e:
         raise PageRefused("unreadable picture file: %s" % e)
+    # A photo or a shaded picture has most of its marks in mid greys, line art few.
+    marked = ink > 0.15
+    if marked.sum() > 0.05 * ink.size and ((ink > 0.3) & (ink < 0.7)).sum() > 0.5 * marked.sum():
+        raise PageRefused("a photo or a shaded picture: most of it is grey, not dark lines on white")
     # Scans have grey paper and soft lines: stretch the levels before scaling.
     ink = np.clip((ink - 0.12) / 0.76, 0.0, 1.0)
     h, w = ink.shape
@@ -124,7 +178,7 @@ def read_scan(path, width, height, keep_shape):
         scale = min(width / w, height / h)
         width, height = max(1, int(round(w * scale))), max(1, int(round(h * scale)))
     image = Image.fromarray(ink.astype(np.float32), mode="F").resize((width, height), Image.LANCZOS)
-    return np.clip(np.asarray(image, dtype=np.float64), 0.0, 1.0)
+    return np.clip(np.asarray(image, dtype=np.float64), 0.0, 1.0), None
 
 
 def rounded_box_distance(width, height, inset, radius):
@@ -135,25 +189,50 @@ def rounded_box_distance(width, height, inset, radius):
     return np.hypot(np.maximum(qx, 0), np.maximum(qy, 0)) + np.minimum(np.maximum(qx, qy), 0) - radius
 
 
-def load_ink(path, o):
-    """The line art as ink coverage at the canvas size, framed when asked."""
+def load_ink(path, o, warnings=None):
+    """(the line art as ink coverage at the canvas size, framed when asked;
+    the drawing's own silhouette where the input gives one, else None)."""
     width, height = o.size
     if not os.path.isfile(path):
         raise PageRefused("unreadable file: it does not exist")
     room = (width, height) if o.fit == "exact" or not o.frame else \
         (width - 2 * (o.margin + o.pad), height - 2 * (o.margin + o.pad))
     keep = o.fit != "exact"
-    reader = render_svg if path.lower().endswith(SVG_SUFFIXES) else read_scan
-    art = reader(path, room[0], room[1], keep)
+    if path.lower().endswith(SVG_SUFFIXES):
+        svg_warnings(path, o, warnings if warnings is not None else [])
+        reader = read_clipart if o.convert else render_svg
+    else:
+        reader = read_scan
+    art, shape = reader(path, room[0], room[1], keep)
     ink = np.zeros((height, width))
     y0, x0 = (height - art.shape[0]) // 2, (width - art.shape[1]) // 2
     ink[y0:y0 + art.shape[0], x0:x0 + art.shape[1]] = art[:height, :width]
+    silhouette = None
+    if shape is not None:
+        silhouette = np.zeros((height, width), dtype=bool)
+        silhouette[y0:y0 + shape.shape[0], x0:x0 + shape.shape[1]] = shape[:height, :width]
     if o.frame:
         centre = o.margin + o.line / 2.0
         d = rounded_box_distance(width, height, centre, 14.0)
         ink = np.where(d > o.line / 2.0, 0.0, ink)  # nothing shows outside the frame
         ink = np.maximum(ink, np.clip(o.line / 2.0 + 0.5 - np.abs(d), 0.0, 1.0))
-    return ink
+    return ink, silhouette
+
+
+def frame_ring(shape, o):
+    """The frame's pixels (and what lies outside it), which belong to no figure."""
+    height, width = shape
+    if not o.frame:
+        return np.zeros(shape, dtype=bool)
+    return rounded_box_distance(width, height, o.margin + o.line / 2.0, 14.0) > -(o.line / 2.0 + 1.5)
+
+
+def figure_of(ink, o, silhouette):
+    """The figure's silhouette: the drawing's own where known, else what its lines enclose."""
+    if silhouette is not None:
+        return silhouette
+    lines = (ink >= o.threshold) & ~frame_ring(ink.shape, o)
+    return figure_silhouette(lines, o.gap)
 
 
 def region_colour(k):
@@ -185,11 +264,28 @@ def pictures(analysis):
 def make_page(source, name, o=None):
     """Analyses one piece of line art: (pictures, report). Raises PageRefused."""
     o = o or Options()
-    ink = load_ink(source, o)
-    analysis = analyse(ink, o.threshold, o.gap, o.min_across, o.ink_across, o.max_regions)
+    start = time.monotonic()
+    warnings = []
+    ink, silhouette = load_ink(source, o, warnings)
+    figure = figure_of(ink, o, silhouette)
+    analysis = analyse(ink, o.threshold, o.gap, o.min_across, o.ink_across, o.max_regions, framed=o.frame,
+                       keep_across=o.keep_across, time_limit=o.time_limit, progress=o.progress, figure=figure)
     if o.frame and analysis.regions < 2:
         raise PageRefused("no closed areas: the lines enclose nothing but the page's background")
-    return pictures(analysis), Report(name, analysis)
+    if analysis.figure_regions < o.min_figure:
+        raise PageRefused("the figure is only %d region(s): a silhouette or a bare outline leaves nothing "
+                          "to colour" % analysis.figure_regions)
+    paper = analysis.ink < o.threshold
+    leak = background_share(analysis.labels, analysis.background, paper, figure)
+    if leak > o.max_leak:
+        raise PageRefused("the figure leaks: %.0f %% of it fills with the background (its outline is open)"
+                          % (100 * leak))
+    if analysis.slivers:
+        warnings.append("%d long thin sliver(s) merged or inked: doubled outlines" % analysis.slivers)
+    if analysis.kept_small:
+        warnings.append("%d small region(s) beside the background kept: no neighbour in the figure to join"
+                        % analysis.kept_small)
+    return pictures(analysis), Report(name, analysis, leak, warnings, time.monotonic() - start)
 
 
 def write_page(images, folder, name, config_fields=None, config_file=None, config_address=None, labels=("pages",),
@@ -236,6 +332,11 @@ def main(argv=None):
     parser.add_argument("--gap", type=int, default=3)
     parser.add_argument("--min-across", type=int, default=40)
     parser.add_argument("--max-regions", type=int, default=80)
+    parser.add_argument("--min-figure", type=int, default=3, help="fewest regions in the figure")
+    parser.add_argument("--lines", action="store_true",
+                        help="the SVG is line art drawn in canvas pixels: no clip-art conversion")
+    parser.add_argument("--time-limit", type=float, default=60.0, help="seconds for the region analysis")
+    parser.add_argument("--progress", action="store_true", help="progress lines while the regions are found")
     parser.add_argument("--shape", choices=("Square", "Rectangular"), help="page shape (default from the size)")
     parser.add_argument("--page-name", help="the page's own name (its canvases' and saved files' prefix)")
     args = parser.parse_args(argv)
@@ -244,7 +345,8 @@ def main(argv=None):
     except ValueError:
         parser.error("--size must be WxH")
     o = Options(size=(width, height), frame=not args.no_frame, fit="exact" if args.exact else "contain",
-                gap=args.gap, min_across=args.min_across, max_regions=args.max_regions)
+                gap=args.gap, min_across=args.min_across, max_regions=args.max_regions, min_figure=args.min_figure,
+                convert=not args.lines, time_limit=args.time_limit, progress=args.progress)
     try:
         images, report = make_page(args.source, args.name, o)
     except PageRefused as e:

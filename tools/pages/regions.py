@@ -12,15 +12,25 @@ Pixels at or above `threshold` are lines; the rest is paper. The analysis:
    under the line's middle and no halo shows at its anti-aliased edge.
    Growing from a connected seed keeps every region one connected area.
 3. Tiny regions: a region narrower than `min_across` pixels (measured over
-   all its pixels, the target a finger hits) is merged into a neighbour:
-   a piece of its own paper area split off by gap closing first, else the
-   one it shares most border with. One narrower than `ink_across` that lines
-   close all round is inked instead (it becomes part of the line).
+   all its pixels, the target a finger hits) is merged into a neighbour in
+   the figure: a piece of its own paper area split off by gap closing
+   first, else the one it shares most border with. Never into the page's
+   background (the regions along the frame, or the outside without one):
+   a leg merged there would fill with the sky. One narrower than
+   `ink_across` that lines close all round is inked instead (it becomes
+   part of the line); one with no neighbour in the figure is kept when a
+   finger fits (`keep_across`) and inked when not. The merge is a
+   union-find over regions with their borders summed per root, so a
+   drawing of thousands of regions takes seconds, and it stops with a
+   refusal at `time_limit`.
 4. The silhouette: regions whose paper touches the picture's edge are the
    outside; everything else is the page. It must be one connected piece.
 
 Every step is deterministic (fixed scan orders, no randomness).
 """
+import sys
+import time
+
 import numpy as np
 
 
@@ -163,21 +173,192 @@ def edge_labels(labels, paper):
 
 
 class Analysis:
-    """The result: region labels (every pixel), which labels are outside, the
-    ink after tiny areas were inked, and what was done."""
+    """The result: region labels (every pixel), which labels are outside and
+    which are the page's background, the ink after tiny areas were inked,
+    and what was done."""
 
     def __init__(self):
         self.labels = None
         self.outside = set()
+        self.background = set()
         self.ink = None
         self.regions = 0
+        self.figure_regions = 0
         self.gaps_closed = 0
         self.merged = 0
         self.inked = 0
-        self.details = []  # one line per merged or inked region
+        self.kept_small = 0
+        self.slivers = 0     # inked or merged areas long and thin: a doubled outline
+        self.details = []  # one line per merged, inked or kept region
 
 
-def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions=80):
+class Clock:
+    """The analysis' time limit, and a progress line now and then."""
+
+    def __init__(self, limit, progress):
+        self.start, self.limit, self.progress = time.monotonic(), limit, progress
+
+    def check(self, what):
+        spent = time.monotonic() - self.start
+        if self.limit and spent > self.limit:
+            raise PageRefused("too much detail: %s took longer than %g s" % (what, self.limit))
+        if self.progress:
+            print("[regions] %.1f s: %s" % (spent, what), file=sys.stderr)
+
+
+def neighbour_table(labels, count):
+    """Per label, {neighbour label: shared border pixels}."""
+    table = [dict() for _ in range(count)]
+    for (a, b), n in borders(labels, count).items():
+        table[a][b] = n
+    return table
+
+
+def fill_holes(mask):
+    """mask with every area it encloses (not 4-connected to the picture's edge) filled."""
+    rest, _ = label(~mask)
+    edge = set(np.unique(np.concatenate([rest[0], rest[-1], rest[:, 0], rest[:, -1]])).tolist()) - {-1}
+    return mask | ((rest >= 0) & ~np.isin(rest, list(edge)))
+
+
+def figure_silhouette(lines, gap):
+    """The drawing's own shape from its lines: what they enclose, gaps up to
+    twice `gap` closed (dilated, holes filled, eroded back)."""
+    grown = fill_holes(dilate(lines, gap))
+    return ~dilate(~grown, gap)
+
+
+def background_share(labels, background, paper, silhouette):
+    """Share of the figure's paper (inside its silhouette) that belongs to the background regions."""
+    inside = paper & silhouette
+    total = int(inside.sum())
+    if not total or not background:
+        return 0.0
+    return float((inside & np.isin(labels, list(background))).sum()) / total
+
+
+class Merger:
+    """Union-find over regions: borders summed per root, paper areas per root."""
+
+    def __init__(self, count, areas_of):
+        self.parent = list(range(count))
+        self.near = [dict() for _ in range(count)]
+        self.areas = areas_of
+
+    def find(self, k):
+        while self.parent[k] != k:
+            self.parent[k] = self.parent[self.parent[k]]
+            k = self.parent[k]
+        return k
+
+    def neighbours(self, k):
+        """{root: border pixels} of k's root, itself left out."""
+        k = self.find(k)
+        out = {}
+        for b, n in self.near[k].items():
+            r = self.find(b)
+            if r != k:
+                out[r] = out.get(r, 0) + n
+        return out
+
+    def union(self, k, target):
+        k, target = self.find(k), self.find(target)
+        small, big = sorted((k, target), key=lambda r: len(self.near[r]))
+        for b, n in self.near[small].items():
+            self.near[big][b] = self.near[big].get(b, 0) + n
+        self.near[small] = {}
+        self.areas[big] = self.areas[big] | self.areas[small]
+        self.parent[k] = target
+        if big != target:
+            self.near[target], self.near[big] = self.near[big], self.near[target]
+            self.areas[target], self.areas[big] = self.areas[big], self.areas[target]
+
+
+def label_stats(labels, count):
+    """Per label: pixel count and centre (x, y), from one pass over the picture."""
+    h, w = labels.shape
+    flat = labels.ravel()
+    ys, xs = np.divmod(np.arange(flat.size), w)
+    pixels = np.bincount(flat, minlength=count)
+    safe = np.maximum(pixels, 1)
+    return pixels, np.bincount(flat, xs, count) / safe, np.bincount(flat, ys, count) / safe
+
+
+def merge_tiny(labels, count, paper, ink, outside, background, o, clock, result):
+    """Step 3: merges, inks or keeps every region narrower than o["min_across"]."""
+    areas, _ = label(paper)
+    pairs = np.unique(areas[paper].astype(np.int64) * count + labels[paper])
+    areas_of = [frozenset() for _ in range(count)]
+    for pair in pairs.tolist():
+        areas_of[pair % count] = areas_of[pair % count] | {pair // count}
+    merger = Merger(count, areas_of)
+    settled = set()  # kept or inked with no figure neighbour: not looked at again
+    for round_ in range(64):
+        clock.check("merging tiny regions, round %d" % (round_ + 1))
+        size = across(labels, np.ones_like(paper), count, max(o["min_across"], o["ink_across"]))
+        pixels, cx, cy = label_stats(labels, count)
+        tiny = [k for k in range(count) if pixels[k] and size[k] < o["min_across"] and k not in outside
+                and k not in background and k not in settled]
+        if not tiny:
+            break
+        for k, near in enumerate(neighbour_table(labels, count)):
+            merger.near[k] = near
+        ink_now = []
+        changed = False
+        for k in sorted(tiny, key=lambda k: (size[k], k)):
+            near = merger.neighbours(k)
+            figure = [(n, b) for b, n in near.items() if b not in outside and b not in background]
+            same = [b for _, b in figure if merger.areas[b] & merger.areas[k]]
+            whole = not any(merger.areas[b] & merger.areas[merger.find(k)] for b in near)
+            sliver = pixels[k] > 8 * max(size[k], 1) ** 2
+            where = "at (%d, %d), %d px across" % (cx[k], cy[k], size[k])
+            if not figure:
+                settled.add(k)
+                if size[k] >= o["keep_across"]:
+                    result.kept_small += 1
+                    result.details.append("kept region " + where + " beside the background")
+                    continue
+                # Inked, it is line: joining the background under it shows nothing.
+                ink_now.append(k)
+                result.inked += 1
+                result.slivers += sliver
+                result.details.append("inked region " + where + " beside the background")
+                if near:
+                    merger.union(k, max(near.items(), key=lambda bn: (bn[1], -bn[0]))[0])
+                changed = True
+                continue
+            # Prefer a piece of the same paper area, then a neighbour that is
+            # not tiny itself, then the longest border.
+            target = max(figure, key=lambda nb: (nb[1] in same, size[nb[1]] >= o["min_across"], nb[0], -nb[1]))[1]
+            # Only an area closed by real lines is inked; a sliver cut off by
+            # gap closing goes back to the rest of its paper.
+            inked = size[k] < o["ink_across"] and whole
+            if inked:
+                ink_now.append(k)
+                result.inked += 1
+            else:
+                result.merged += 1
+            result.slivers += sliver
+            result.details.append("%s region %s" % ("inked" if inked else "merged", where))
+            merger.union(k, target)
+            changed = True
+        if ink_now:
+            ink[np.isin(labels, ink_now) & paper] = 1.0
+            paper = ink < o["threshold"]
+        roots = np.array([merger.find(k) for k in range(count)], dtype=np.int32)
+        labels = roots[labels]
+        if not changed:
+            break
+    return labels
+
+
+def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions=80, framed=False,
+            keep_across=20, time_limit=60.0, progress=False, figure=None):
+    """Step 1 to 4 on ink coverage. With `framed` the picture has a frame
+    round it: the regions along its inside are the page's background, those
+    of them that lie mostly inside `figure` (the drawing's silhouette, a
+    mask) excepted."""
+    clock = Clock(time_limit, progress)
     lines = ink >= threshold
     if not lines.any():
         raise PageRefused("no lines: the picture is blank")
@@ -186,68 +367,30 @@ def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions
         raise PageRefused("no paper: the picture is all ink")
 
     cores, _ = label(paper & ~dilate(lines, gap))
+    clock.check("closing gaps")
     labels = grow(cores, paper)
     stray, _ = label(paper & (labels < 0))
     labels = np.where(stray >= 0, stray + labels.max() + 1, labels)
     labels = grow(labels, np.ones_like(paper))
     labels, count = compact(labels)
+    clock.check("%d areas found" % count)
 
     result = Analysis()
     ink = ink.copy()
     outside = edge_labels(labels, paper)
-    # Which regions share a paper area: pieces split off by gap closing go back
-    # to their own area first when they are too small to keep.
-    areas, _ = label(paper)
-    same_area = set()
-    pairs = np.unique(areas[paper].astype(np.int64) * count + labels[paper])
-    by_area = {}
-    for pair in pairs.tolist():
-        by_area.setdefault(pair // count, []).append(pair % count)
-    for members in by_area.values():
-        same_area.update((a, b) for a in members for b in members if a != b)
-    merged_into = list(range(count))
-    for _round in range(64):
-        # A finger hits a region anywhere in its label: its paper, its half of
-        # the lines around it and any ink inside it (a pupil fills its eye).
-        size = across(labels, np.ones_like(paper), count, max(min_across, ink_across))
-        live = np.bincount(labels.ravel(), minlength=count) > 0
-        tiny = [k for k in range(count) if live[k] and size[k] < min_across and k not in outside]
-        border = borders(labels, count) if tiny else {}
-        changed = False
-        for k in sorted(tiny, key=lambda k: (size[k], k)):
-            # Only into the page: a region alone on the page stays as it is.
-            near = [(n, b) for (a, b), n in border.items() if a == k and merged_into[b] == b and b not in outside]
-            if not near:
-                continue
-            # Prefer a piece of the same paper area, then a neighbour that is not
-            # tiny itself, then the longest border.
-            target = max(near, key=lambda nb: ((k, nb[1]) in same_area, size[nb[1]] >= min_across, nb[0], -nb[1]))[1]
-            # Only an area closed by real lines is inked; a sliver cut off by
-            # gap closing goes back to the rest of its paper.
-            whole = not any((k, b) in same_area for _, b in near)
-            if size[k] < ink_across and whole:
-                ink[(labels == k) & paper] = 1.0
-                result.inked += 1
-            else:
-                result.merged += 1
-            ys, xs = np.nonzero(labels == k)
-            result.details.append("%s region at (%d, %d), %d px across" % (
-                "inked" if size[k] < ink_across and whole else "merged", xs.mean(), ys.mean(), size[k]))
-            merged_into[k] = target
-            labels[labels == k] = target
-            same_area.update((target, b) for a, b in list(same_area) if a == k)
-            changed = True
-        if not changed:
-            break
+    background = page_background(labels, count, outside, framed, paper, figure)
+    o = dict(threshold=threshold, min_across=min_across, ink_across=ink_across, keep_across=keep_across)
+    labels = merge_tiny(labels, count, paper, ink, outside, background, o, clock, result)
     labels, count = compact(labels)
     paper = ink < threshold
     outside = edge_labels(labels, paper)
+    background = page_background(labels, count, outside, framed, paper, figure)
 
     inside = [k for k in range(count) if k not in outside]
     if not inside:
         raise PageRefused("no closed areas: every area runs off the edge of the picture")
     if len(inside) > max_regions:
-        raise PageRefused("too many regions: %d, at most %d" % (len(inside), max_regions))
+        raise PageRefused("too much detail: %d regions, at most %d" % (len(inside), max_regions))
     _, pieces = label(~np.isin(labels, list(outside)))
     if pieces != 1:
         raise PageRefused("the page falls into %d separate pieces; it must be one shape" % pieces)
@@ -257,6 +400,22 @@ def analyse(ink, threshold=0.5, gap=3, min_across=40, ink_across=10, max_regions
     page_paper = paper & ~np.isin(labels, list(outside))
     pairs = np.unique(areas[page_paper].astype(np.int64) * count + labels[page_paper])
     gaps = len(pairs) - len(np.unique(areas[page_paper]))
-    result.labels, result.outside, result.ink = labels, outside, ink
+    result.labels, result.outside, result.background, result.ink = labels, outside, background, ink
     result.regions, result.gaps_closed = len(inside), gaps
+    result.figure_regions = len([k for k in inside if k not in background])
     return result
+
+
+def page_background(labels, count, outside, framed, paper, figure):
+    """The page's background: with a frame the regions along its inside
+    (they border the outside) that lie mostly outside the figure's
+    silhouette (a tree trunk drawn against the frame is the figure's), else
+    the outside itself."""
+    if not framed:
+        return set(outside)
+    near = set(b for (a, b) in borders(labels, count) if a in outside and b not in outside)
+    if figure is None:
+        return near
+    total = np.bincount(labels[paper], minlength=count)
+    inside = np.bincount(labels[paper & figure], minlength=count)
+    return set(k for k in near if inside[k] * 2 < total[k] or not total[k])

@@ -48,7 +48,7 @@ def main():
     for name, shape in CHARACTERS:
         if args.only and name != args.only:
             continue
-        options = make_page.Options(size=SIZES[shape], fit="exact")
+        options = make_page.Options(size=SIZES[shape], fit="exact", convert=False)
         try:
             images, report = make_page.make_page(os.path.join(ART, name + ".svg"), name, options)
         except make_page.PageRefused as e:

@@ -36,6 +36,30 @@ CIRCLE_WITH_TINY = svg('<circle cx="160" cy="120" r="90"/><circle cx="130" cy="1
                        '<circle cx="200" cy="120" r="5" stroke-width="2"/>')
 
 
+BLACK_BLOB = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
+              '<circle cx="50" cy="50" r="40" fill="#111"/></svg>')
+SIGN_OF_WORDS = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect x="5" y="5" width="190" '
+                 'height="90" fill="none" stroke="black" stroke-width="3"/>'
+                 + "".join('<text x="20" y="%d" font-size="18">WORD %d</text>' % (25 + 20 * i, i) for i in range(4))
+                 + '</svg>')
+EMBEDDED_PICTURE = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="50" '
+                    'height="50"><image width="50" height="50" xlink:href="data:image/png;base64,AAAA"/></svg>')
+# A house of filled shapes and no strokes: wall, roof, door and window are
+# areas of flat colour, with a soft shading gradient on the wall.
+FILLED_HOUSE = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">'
+                '<defs><linearGradient id="shade" x1="0" x2="1"><stop offset="0" stop-color="#e8c070"/>'
+                '<stop offset="1" stop-color="#d8b060"/></linearGradient></defs>'
+                '<rect x="30" y="90" width="140" height="100" fill="url(#shade)"/>'
+                '<path d="M20 95 L100 20 L180 95 Z" fill="#c03020"/>'
+                '<rect x="50" y="120" width="40" height="70" fill="#603010"/>'
+                '<rect x="110" y="115" width="40" height="35" fill="#60a0e0"/></svg>')
+# A ball split in three whose left side lies on and just past the view box's
+# edge: rendered without a margin its outline is cut open there.
+BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
+                    '<g fill="none" stroke="black" stroke-width="3"><circle cx="50" cy="50" r="54"/>'
+                    '<path d="M50 -1 V101 M50 50 H101"/></g></svg>')
+
+
 class PageMakerTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -57,9 +81,21 @@ class PageMakerTest(unittest.TestCase):
         image.save(out, "PNG")
         return self.file(name, out.getvalue())
 
+    def photo(self):
+        """A grey-level noise picture, smoothed: shades everywhere, no lines."""
+        rng = np.random.default_rng(3)
+        noise = Image.fromarray(rng.integers(60, 200, (60, 80)).astype(np.uint8)).resize((320, 240), Image.BICUBIC)
+        out = io.BytesIO()
+        noise.save(out, "PNG")
+        return out.getvalue()
+
     def make(self, path, **options):
+        """The page maker with the fixtures' defaults: line-art SVGs drawn at the
+        canvas size, any number of regions in the figure."""
         options.setdefault("size", SIZE)
         options.setdefault("fit", "exact")
+        options.setdefault("convert", False)
+        options.setdefault("min_figure", 1)
         return make_page.make_page(path, "Fixture", make_page.Options(**options))
 
     def assertSoundPage(self, images):
@@ -102,6 +138,50 @@ class PageMakerTest(unittest.TestCase):
         _, report = self.make(self.file("tiny.svg", CIRCLE_WITH_TINY), min_across=16)
         self.assertEqual((report.regions, report.merged, report.inked), (3, 0, 1), str(report))
 
+    def test_a_narrow_part_joins_the_figure_never_the_background(self):
+        # A body with a leg 24 px wide (under the 40 px merge width) that
+        # borders the background along three sides and the body along one.
+        def draw(d):
+            d.rectangle([(160, 120), (480, 280)], outline=0, width=6)
+            d.rectangle([(200, 280), (248, 420)], outline=0, width=6)
+            d.line([(320, 120), (320, 280)], fill=0, width=6)
+        images, report = self.make(self.scan("leg.png", draw), fit="contain")
+        regions = images["Regions"]
+        leg, body, background = tuple(regions[175, 112]), tuple(regions[100, 120]), tuple(regions[30, 20])
+        self.assertEqual(leg, body, "the leg fills with the body")
+        self.assertNotEqual(leg, background)
+        self.assertEqual((report.figure_regions, report.merged), (2, 1), str(report))
+        self.assertLess(report.leak, 0.02, str(report))
+        self.assertSoundPage(images)
+
+    def test_clip_art_becomes_outlined_areas(self):
+        cases = [
+            # Filled shapes, no strokes: every shape an area, no grey ink over the wall.
+            ("house.svg", FILLED_HOUSE, 4),
+            # A stroke past the view box's edge is rendered whole: the ball stays closed.
+            ("ball.svg", BALL_AT_THE_EDGE, 3),
+        ]
+        for name, data, regions in cases:
+            with self.subTest(name=name):
+                images, report = self.make(self.file(name, data), convert=True, fit="contain", min_figure=3)
+                self.assertEqual(report.figure_regions, regions, str(report))
+                self.assertLess(report.leak, 0.02, str(report))
+                self.assertSoundPage(images)
+                ink = images["Outline"][:, :, 3]
+                # Ink is lines: hardly any of it is a translucent wash.
+                self.assertLess(((ink > 40) & (ink < 200)).sum(), 0.5 * (ink >= 200).sum())
+
+    def test_thousands_of_regions_are_merged_within_the_time_limit(self):
+        # 2,000 cells of 22 x 22 px: every one narrower than a finger, wider than a sliver.
+        lines = "".join('<path d="M%d 0 V960"/>' % (24 * i) for i in range(51))
+        lines += "".join('<path d="M0 %d H1200"/>' % (24 * i) for i in range(41))
+        grid = ('<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="960"><g stroke="black" '
+                'stroke-width="2">%s</g></svg>' % lines)
+        images, report = self.make(self.file("cells.svg", grid), size=(1280, 1040), fit="contain", time_limit=30,
+                                   max_regions=2000)
+        self.assertGreater(report.merged, 1500, str(report))
+        self.assertEqual(report.inked, 0, str(report))
+
     def test_unsound_line_art_is_refused_with_its_reason(self):
         grid = "".join('<rect x="%d" y="%d" width="44" height="44"/>' % (20 + 50 * i, 20 + 50 * j)
                        for i in range(6) for j in range(4))
@@ -111,9 +191,15 @@ class PageMakerTest(unittest.TestCase):
             ("broken.svg", "<svg xmlns='http://www.w3.org/2000/svg'><g>", {}, "unreadable SVG file"),
             ("blank.svg", svg(""), {"frame": False}, "no lines"),
             ("scribble.svg", svg('<path d="M40 40 L200 90 L100 200"/>'), {}, "no closed areas"),
-            ("grid.svg", svg(grid), {"max_regions": 20, "min_across": 10}, "too many regions: 25"),
+            ("grid.svg", svg(grid), {"max_regions": 20, "min_across": 10}, "too much detail: 25 regions"),
             ("apart.svg", svg('<circle cx="80" cy="120" r="50"/><circle cx="240" cy="120" r="50"/>'),
              {"frame": False}, "2 separate pieces"),
+            # Clip art through the conversion, as the page maker takes it by default.
+            ("blob.svg", BLACK_BLOB, {"convert": True, "min_figure": 3}, "silhouette"),
+            ("sign.svg", SIGN_OF_WORDS, {"convert": True}, "text: 4 text elements"),
+            ("photo.svg", EMBEDDED_PICTURE, {"convert": True}, "embeds 1 picture"),
+            ("photo.png", self.photo(), {}, "a photo"),
+            ("grid.svg", svg(grid), {"time_limit": 1e-6}, "too much detail: .* longer than"),
         ]
         for name, data, options, reason in cases:
             with self.subTest(name=name):
