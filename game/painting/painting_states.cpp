@@ -48,6 +48,10 @@ void PaintingStateBucket::Awake() {
   if (auto* paints = m_paintController.Get()) paints->SetDefault();
 }
 
+void PaintingStateBucket::OnDisable() {
+  if (auto* logic = GetGameObject()->GetComponentInParent<PaintingLogic>(true)) logic->FinishFills();
+}
+
 void PaintingStateBucket::Begin(Engine::Vector2 position) {
   if (!lineConfig()) return;
   // A fill still growing ends now and its step is taken before this one

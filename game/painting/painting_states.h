@@ -47,8 +47,8 @@ class PaintingStateDraw : public FernHall::Games::Painting::PaintingInputControl
 class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputController {
  public:
   // Fills count their line ids up from here, far from the ids of brush
-  // strokes and stickers, so a stroke drawn while a fill is paused never
-  // meets the fill's open line (which would end it and draw nothing).
+  // strokes and stickers, so no stroke ever meets a fill's open line
+  // (which would end it and draw nothing).
   static constexpr int kFirstFillLineId = 1000000;
   PaintingStateBucket() { m_lineID = kFirstFillLineId; }
   Engine::Ref<PaintingUIPaintController> m_paintController;
@@ -57,6 +57,11 @@ class PaintingStateBucket : public FernHall::Games::Painting::PaintingInputContr
   // The bucket may be the first tool chosen (during the instructions, before
   // any stroke): a colour is chosen before its first fill, as for a brush.
   void Awake() override;
+  // A fill still growing when another tool is picked (or a capture starts,
+  // or the page is left) lands whole now instead of pausing with its line
+  // open: an open line would hold back the saving and the undo step of
+  // every stroke that follows it.
+  void OnDisable() override;
   // A tap starts a fill of its own; the finger does nothing more to it.
   void Begin(Engine::Vector2 position) override;
   void Continue(Engine::Vector2) override {}

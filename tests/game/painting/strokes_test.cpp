@@ -8,7 +8,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "game/painting/painting.h"
-#include "painting/brush/fill/painting_fill_processor.h"
 #include "painting/canvas/painting_canvas_controller.h"
 #include "tests/game/painting/painting_scene_fixture.h"
 
@@ -43,33 +42,6 @@ class PaintingStrokesTest : public PaintingSceneTest {
   PaintingCanvasController* m_canvas = nullptr;
   Engine::Vector2 m_page;
 };
-
-TEST_F(PaintingStrokesTest, AStrokeWhileAFillIsPausedDrawsItselfAndTheFillFinishesAsAFill) {
-  Wait(3);  // past the instructions
-  Tap("Tool-Bucket");
-  PickColour(0);
-  const Engine::Color fillColour = m_logic->lineConfig().pointColor.Color();
-  TapAt(m_page);
-  Frames(3);
-  auto fills = Find("Bucket")->GetComponentsInChildren<FernHall::Games::Painting::PaintingFillProcessor>();
-  ASSERT_EQ(fills.size(), 1u);
-  const int fillLine = fills[0]->LineID();
-
-  Tap("Tool-Marker");  // the fill pauses with its line open
-  PickColour(3);
-  const Engine::Color strokeColour = m_logic->lineConfig().pointColor.Color();
-  const Engine::Vector2 a = m_page + Engine::Vector2{-20, 30}, b = m_page + Engine::Vector2{20, 30};
-  Stroke(a, b);
-  EXPECT_TRUE(Near(DrawingAt(a), strokeColour)) << DrawingAt(a);
-  EXPECT_TRUE(Near(DrawingAt(Engine::Vector2::Lerp(a, b, 0.5f)), strokeColour));
-  EXPECT_NE(m_canvas->LineContext(fillLine), nullptr) << "the stroke must not end the paused fill";
-  EXPECT_FALSE(Near(DrawingAt(m_page), fillColour));
-
-  Tap("Tool-Bucket");
-  Wait(1);
-  EXPECT_EQ(m_canvas->LineContext(fillLine), nullptr);
-  EXPECT_TRUE(Near(DrawingAt(m_page), fillColour)) << DrawingAt(m_page);
-}
 
 TEST_F(PaintingStrokesTest, AStrokeDuringTheInstructionsEndsTheIntroAndIsPainted) {
   ASSERT_EQ(CurrentState(), "Intro");
