@@ -18,6 +18,9 @@ install(TARGETS marrowfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/marrowfen
         PATTERN "*.manifest" EXCLUDE)
 
+# The system-wide settings, all commented out: <prefix>/etc/marrowfen.conf,
+# where the program looks; the package moves it to /etc as a conffile.
+install(FILES ${desktop_src}/marrowfen.conf DESTINATION ${CMAKE_INSTALL_SYSCONFDIR})
 install(FILES ${desktop_src}/${MARROWFEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS MARROWFEN_ICON_SIZES)
   install(FILES ${PROJECT_SOURCE_DIR}/content/icons/marrowfen-${size}.png
@@ -70,6 +73,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
+# A parent's edits of /etc/marrowfen.conf survive upgrades.
+file(WRITE ${PROJECT_BINARY_DIR}/debian/conffiles "/etc/marrowfen.conf\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/conffiles)
 if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_games_layout.cmake)
 endif()

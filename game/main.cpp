@@ -7,6 +7,7 @@
 #include "engine/app/program.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/shell_scenes.h"
+#include "game/scenes/user_settings_apply.h"
 
 int main(int argc, char** argv) {
   MFN::Scenes::GameScenes::Register();
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   Engine::ProgramSettings settings;
   settings.title = "Marrowfen";
   settings.defaultScene = MFN::Scenes::ShellScenes::kBootScene;
+  settings.applySettings = MFN::Scenes::ApplyUserSettings;
   return Engine::Program::Run(argc, argv, settings);
 }

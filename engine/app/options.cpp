@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/application.h"
+
 #ifndef MARROWFEN_VERSION
 #define MARROWFEN_VERSION "unknown"
 #endif
@@ -66,14 +68,26 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     } else if (name == "--size") {
       size_t at = i;
       if (!takeValue()) return fail(at, "needs a value");
-      auto x = value.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(value.substr(0, x), w) || !ParseInt(value.substr(x + 1), h) ||
-          w <= 0 || h <= 0 || w > 16384 || h > 16384)
-        return fail(at, "'" + value + "' is not a size like 1024x768");
-      o.width = w;
-      o.height = h;
+      if (!ParseSize(value, o.width, o.height)) return fail(at, "'" + value + "' is not a size like 1024x768");
       o.sizeGiven = true;
+    } else if (name == "--windowed" && !inlineValue) {
+      o.settings.fullscreen = false;
+    } else if (name == "--settings") {
+      size_t at = i;
+      if (!takeValue() || value.empty()) return fail(at, "needs a value");
+      o.settingsFile = value;
+    } else if (name.rfind("--", 0) == 0 && name != "--size" && IsSettingKey(name.substr(2))) {
+      // Every other key of the settings file is an option too; a switch
+      // alone means yes (--kiosk), the others take a value (--music off).
+      const std::string key = name.substr(2);
+      size_t at = i;
+      if (IsSwitchSetting(key) && !inlineValue)
+        value = "yes";
+      else if (!takeValue())
+        return fail(at, "needs a value");
+      std::string problem;
+      if (SetSetting(o.settings, key, value, Application::HomeFolder().value_or(""), problem) != SettingStatus::Set)
+        return fail(at, problem);
     } else {
       return fail(i, "unknown option");
     }
@@ -86,12 +100,19 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
 }
 
 std::string OptionsHelp(const std::string& program) {
-  return "Usage: " + program + " [options]\n"
+  return "Usage: " + program +
+         " [options]\n"
          "Opens the game in a window, or runs it without one with --headless.\n"
          "  --headless          run without a window, on a virtual clock\n"
          "  --script FILE       (headless) play the JSON script FILE\n"
          "  --frames N          stop after N frames (headless default without a script: 60)\n"
-         "  --size WxH          screen size in pixels (default 1024x768)\n"
+         "  --size WxH          window size, or headless screen size, in pixels (default 1024x768)\n"
+         "  --fullscreen        start fullscreen (--windowed: in a window)\n"
+         "  --pictures DIR      keep the pictures in DIR/Marrowfen\n"
+         "  --music on|off      music on or off (also --voice, --effects)\n"
+         "  --language CODE     the language of the game's words, e.g. de or pt_BR\n"
+         "  --kiosk             closing the window asks for the parent gate first\n"
+         "  --settings FILE     read the settings file FILE after the user's (also headless)\n"
          "  --data-dir DIR      persistent data folder\n"
          "  --screenshot FILE   write a PNG of the last frame to FILE\n"
          "  --log FILE          also write the log to FILE (started afresh)\n"
@@ -101,9 +122,15 @@ std::string OptionsHelp(const std::string& program) {
          "  --seed N            seed of the random numbers (headless default: fixed; windowed: the clock)\n"
          "  --version           show the version\n"
          "  --help              show this text\n"
+         "Settings files (key = value lines; the user's overrides the system's, options override both;\n"
+         "headless runs read only --settings):\n"
+         "  /etc/marrowfen.conf (<prefix>/etc/marrowfen.conf outside /usr)\n"
+         "  $XDG_CONFIG_HOME/marrowfen/marrowfen.conf (default ~/.config/marrowfen/marrowfen.conf)\n"
+         "  keys: fullscreen=yes|no size=WxH pictures=DIR music=on|off voice=on|off effects=on|off\n"
+         "        language=CODE kiosk=yes|no; each is also an option (--kiosk=no, --fullscreen=no)\n"
          "Keys:\n"
          "  Esc                 the screen's own back or close button (nothing on the title screen)\n"
-         "  F11                 fullscreen on or off\n"
+         "  F11                 fullscreen on or off (remembered for the next start)\n"
          "  F12                 screenshot into the Marrowfen folder of your Pictures folder\n";
 }
 

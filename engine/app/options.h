@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/user_settings.h"
+
 namespace Engine {
 
 struct AppOptions {
@@ -24,6 +26,10 @@ struct AppOptions {
   // Seed of the engine's random generator (none: headless runs use a fixed
   // seed, windowed runs one taken from the clock).
   std::optional<uint32_t> seed;
+  // The settings given as options (--fullscreen, --music off, ...); they
+  // override the settings files.
+  UserSettings settings;
+  std::string settingsFile;  // --settings: read after the user's file, in any run
 };
 
 // Parses argv[1..]; on failure returns none and sets `error` to a line that

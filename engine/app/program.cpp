@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/app/detail/program_keys.h"
@@ -14,6 +15,7 @@
 #include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/services/gallery_service.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"Program"};
@@ -44,6 +46,23 @@ bool ChooseContent(const AppOptions& options, std::string& error) {
   return false;
 }
 }  // namespace
+
+UserSettings Program::ChooseSettings(const AppOptions& options) {
+  // A headless run is the same on every machine: it reads no settings file unless one is named.
+  UserSettings chosen = options.headless ? UserSettings{} : LoadSettingsFiles(DefaultSettingsFiles());
+  if (!options.settingsFile.empty()) chosen.Override(LoadSettingsFiles({options.settingsFile}));
+  chosen.Override(options.settings);
+  return chosen;
+}
+
+void Program::ApplySettings(const UserSettings& chosen, const ProgramSettings& settings) {
+  UserSettings::SetActive(chosen);
+  if (chosen.pictures) {
+    GalleryService::SetPicturesPath(*chosen.pictures);
+    kLog.Info("Pictures kept in " + *chosen.pictures);
+  }
+  if (settings.applySettings) settings.applySettings(chosen);
+}
 
 std::string Program::ChooseScene(const AppOptions& options, const ProgramSettings& settings) {
   if (!options.scene.empty()) return options.scene;
@@ -112,7 +131,16 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
       return 2;
     }
     Application::SetPersistentDataPath(options->dataDir);
+  } else if (!Application::DefaultPersistentDataPath()) {
+    // Anywhere else would be a folder relative to wherever the game was started.
+    std::cerr << "marrowfen: no home folder for the data: $HOME is "
+              << (std::getenv("HOME") ? std::string("'") + std::getenv("HOME") + "', not an absolute path"
+                                      : std::string("not set"))
+              << ", and the password database has none for this user; name a folder with --data-dir DIR\n";
+    Log::SetFile("");
+    return 2;
   }
+  ApplySettings(ChooseSettings(*options), settings);
   // Files an interrupted write left behind; the folder and the two levels below
   // it (Store, Icons, Pictures/<album> of a headless run) are the program's own.
   for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 2))

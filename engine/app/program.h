@@ -3,6 +3,7 @@
 // engine (folders, log file, clock, screen) and runs the chosen scene in a
 // window or headless. The game's main registers its scenes, then calls Run.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/app/options.h"
@@ -13,6 +14,9 @@ struct ProgramSettings {
   std::string title = "Marrowfen";
   // Scene booted when --scene is not given; empty: the first registered scene.
   std::string defaultScene;
+  // Applies the settings the game itself owns (sound switches, language,
+  // the kiosk lock) once the data folder is known, before the first scene.
+  std::function<void(const UserSettings&)> applySettings;
 };
 
 class Program {
@@ -20,6 +24,12 @@ class Program {
   // Returns the process exit code: 0 done, 1 a script expectation failed or
   // the run could not start, 2 bad command line or script.
   static int Run(int argc, char** argv, const ProgramSettings& settings = {});
+  // The settings a run uses: the settings files (windowed runs), the file
+  // of --settings, then the options, each overriding the ones before.
+  static UserSettings ChooseSettings(const AppOptions& options);
+  // Makes `chosen` the active settings: the pictures folder here, the rest
+  // through the program's applySettings.
+  static void ApplySettings(const UserSettings& chosen, const ProgramSettings& settings);
   // The scene a run boots, for these options and settings.
   static std::string ChooseScene(const AppOptions& options, const ProgramSettings& settings);
   static int RunHeadless(const AppOptions& options, const std::string& scene);

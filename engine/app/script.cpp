@@ -117,8 +117,8 @@ class StepReader {
       // The program's keys that mean something without a window.
       s.kind = K::Key;
       if (!Expect(arg, Type::String, "key")) return false;
-      if (arg.string != "Escape" && arg.string != "F12")
-        return Fail(arg, "unknown key '" + arg.string + "' (Escape or F12)");
+      if (arg.string != "Escape" && arg.string != "F12" && arg.string != "Close")
+        return Fail(arg, "unknown key '" + arg.string + "' (Escape, F12 or Close)");
       s.text = arg.string;
       return true;
     }

@@ -12,7 +12,7 @@
 //               "seconds": 0.2, "samplesPerFrame": 8}},
 //     {"hold": {"at": [40, 40], "seconds": 1}},
 //     {"waitFrames": 3},
-//     {"key": "Escape"},  {"key": "F12"},
+//     {"key": "Escape"},  {"key": "F12"},  {"key": "Close"},
 //     {"screenshot": "after.png"},
 //     {"expect": {"object": "Label"}},  {"expect": {"scene": "Demo"}},
 //     {"expect": {"log": "[Demo] Clicked", "within": 1}},

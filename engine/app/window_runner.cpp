@@ -10,6 +10,7 @@
 #include "engine/app/detail/run_end.h"
 #include "engine/app/detail/sdl_window.h"
 #include "engine/app/program.h"
+#include "engine/app/user_settings.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
@@ -20,19 +21,32 @@
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/storage/preferences_store.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"Window"};
 
 namespace Engine {
 
+namespace {
+// The preference F11 leaves behind: 1 fullscreen, 0 in a window.
+constexpr const char* kKeyFullscreen = "WindowFullscreen";
+}  // namespace
+
 int Program::RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title) {
   Application::SetHeadless(false);
   Time::SetClock(std::make_shared<RealClock>());
   // A new seed per launch, so alert orders and parent-gate codes differ run to run.
   SeedRandom(options.seed.value_or(ClockSeed()));
+  // The window's size and mode: the options, else the settings files, else
+  // (for the mode) how the last run left it.
+  const UserSettings& chosen = UserSettings::Active();
+  const bool sizeSet = !options.sizeGiven && chosen.width && chosen.height;
+  const int width = sizeSet ? *chosen.width : options.width, height = sizeSet ? *chosen.height : options.height;
+  const bool fullscreen = chosen.fullscreen.value_or(PreferencesStore::GetInt(kKeyFullscreen, 0) != 0);
   detail::SdlWindow window;
-  if (!window.Open(title, options.width, options.height)) return 1;
+  if (!window.Open(title, width, height, fullscreen)) return 1;
+  window.onFullscreenKey = [](bool on) { PreferencesStore::SetInt(kKeyFullscreen, on ? 1 : 0); };
   Vector2Int size = window.DrawableSize();
   Screen::SetResolution(size.x, size.y);
   Input::Install();

@@ -20,6 +20,10 @@ std::vector<HookEntry>& Hooks() {
   return h;
 }
 int s_nextHook = 1;
+App::Hook& CloseGuard() {
+  static App::Hook guard;
+  return guard;
+}
 std::vector<std::pair<std::string, App::Hook>>& ResetHooks() {
   static std::vector<std::pair<std::string, App::Hook>> h;
   return h;
@@ -99,6 +103,16 @@ bool App::RunUntil(const std::function<bool()>& done, int maxFrames) {
     Tick();
   }
   return done();
+}
+
+void App::SetCloseGuard(Hook guard) { CloseGuard() = std::move(guard); }
+bool App::HasCloseGuard() { return static_cast<bool>(CloseGuard()); }
+
+void App::RequestClose() {
+  if (CloseGuard())
+    CloseGuard()();
+  else
+    Quit();
 }
 
 void App::Reset() {

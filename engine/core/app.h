@@ -42,6 +42,13 @@ class App {
 
   // Also safe from a signal handler.
   static void Quit() { s_quit.store(true); }
+  // A close asked for from inside the game (the window's close button,
+  // Alt+F4): with a guard set (the kiosk lock's parent gate) the guard runs
+  // and decides, calling Quit once passed; without one the run ends. Signals
+  // from outside still end the run through Quit.
+  static void SetCloseGuard(Hook guard);
+  static bool HasCloseGuard();
+  static void RequestClose();
   static bool QuitRequested() { return s_quit.load(); }
   // Unloads every scene and forgets routines, calls and time (tests, shutdown).
   static void Reset();

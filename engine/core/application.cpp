@@ -1,9 +1,14 @@
 #include "engine/core/application.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/content_folder.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 
 namespace Engine {
 namespace {
@@ -18,16 +23,34 @@ AppPaths& P() {
 }
 }  // namespace
 
+std::optional<std::string> Application::HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home);
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return std::string(found->pw_dir);
+  return std::nullopt;
+}
+
+std::optional<std::string> Application::DefaultPersistentDataPath() {
+  // The base directory rules ignore a relative $XDG_DATA_HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/marrowfen";
+  if (auto home = HomeFolder()) return *home + "/.local/share/marrowfen";
+  return std::nullopt;
+}
+
 std::string Application::PersistentDataPath() {
   auto& p = P();
   if (p.persistent.empty()) {
-    // The base directory rules ignore a relative $XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-      p.persistent = std::string(xdg) + "/marrowfen";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-      p.persistent = std::string(home) + "/.local/share/marrowfen";
-    else
-      p.persistent = "marrowfen-data";
+    if (auto folder = DefaultPersistentDataPath()) {
+      p.persistent = *folder;
+    } else {
+      p.persistent = "/tmp/marrowfen-" + std::to_string(::getuid());
+      Log::Error("[Application] No home folder and no data folder set: the data goes to " + p.persistent);
+    }
     Files::CreateDirectories(p.persistent);
   }
   return p.persistent;

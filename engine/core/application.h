@@ -1,6 +1,7 @@
 #pragma once
 // The app's folders: the persistent data folder (a setting; by default
-// $XDG_DATA_HOME/marrowfen or ~/.local/share/marrowfen) and the built-in
+// $XDG_DATA_HOME/marrowfen or ~/.local/share/marrowfen), the user's home
+// folder it and the other user folders are found from, and the built-in
 // resources folder (in the content folder: set by the program, else the
 // first one FindContentFolder finds).
 #include <optional>
@@ -10,6 +11,17 @@ namespace Engine {
 
 class Application {
  public:
+  // The user's home: $HOME when it is an absolute path, else the home the
+  // password database gives the user (a relative $HOME would put the data
+  // relative to wherever the game was started). None when neither has one.
+  static std::optional<std::string> HomeFolder();
+  // $XDG_DATA_HOME/marrowfen (when absolute), else <home>/.local/share/marrowfen;
+  // none without a home folder. The program refuses to start without one
+  // unless a data folder is named.
+  static std::optional<std::string> DefaultPersistentDataPath();
+  // The data folder in use (made when first asked for): the one set, else
+  // the default. Without either (only a caller that skipped the program's
+  // check), a folder of this user under /tmp, with one error line.
   static std::string PersistentDataPath();
   static void SetPersistentDataPath(std::string path);
   // Root of the authored content (catalog, brushes, pages, sounds...).

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/application.h"
 #include "engine/core/files.h"
 
 namespace Engine::UserDirs {
@@ -85,7 +86,7 @@ std::optional<std::string> Parse(std::string_view text, std::string_view key, co
 }
 
 std::string PicturesDir() {
-  const std::string home = Env("HOME");
+  const std::string home = Application::HomeFolder().value_or("");
   std::string config = Env("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/') config = home.empty() ? "" : home + "/.config";
   if (!config.empty())

@@ -15,7 +15,7 @@ id=org.marrowfen.Marrowfen
 share=$tmp/usr/share
 for f in bin/marrowfen share/marrowfen/catalog.json share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/man/man6/marrowfen.6.gz share/doc/marrowfen/copyright \
-         share/icons/hicolor/scalable/apps/$id.svg; do
+         share/icons/hicolor/scalable/apps/$id.svg etc/marrowfen.conf; do
   [ -f "$tmp/usr/$f" ] || fail "not installed: $f"
 done
 for size in 48 64 128 256 512; do

@@ -27,6 +27,10 @@ PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" $force --log=/dev/null -i "$deb
   { cat "$tmp/dpkg.log"; fail "dpkg -i"; }
 program=$root/usr/games/marrowfen
 [ -x "$program" ] || fail "no $program"
+# The system-wide settings, where a program under /usr reads them, kept across upgrades.
+[ -f "$root/etc/marrowfen.conf" ] || fail "no /etc/marrowfen.conf"
+[ ! -e "$root/usr/etc" ] || fail "/usr/etc is left in the package"
+dpkg-deb -I "$deb" conffiles | grep -qx /etc/marrowfen.conf || fail "/etc/marrowfen.conf is not a conffile"
 
 XDG_DATA_DIRS="$tmp/nowhere" HOME="$tmp/home" XDG_DATA_HOME= XDG_CONFIG_HOME= \
   "$program" --headless --size 320x240 --frames 20 --data-dir "$tmp/data" --screenshot "$tmp/shot.png" \

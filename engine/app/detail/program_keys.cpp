@@ -1,6 +1,7 @@
 #include "engine/app/detail/program_keys.h"
 
 #include "engine/app/detail/engine_script_host.h"
+#include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/core/log_tag.h"
 #include "engine/services/gallery_service.h"
@@ -38,6 +39,10 @@ bool SaveScreenshotToPictures() {
 bool PressProgramKey(const std::string& key) {
   if (key == "Escape") {
     BackControl::RequestBack();
+    return true;
+  }
+  if (key == "Close") {  // the window's close button
+    App::RequestClose();
     return true;
   }
   if (key == "F12") {

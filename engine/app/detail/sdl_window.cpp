@@ -59,7 +59,7 @@ void SetIcon(SDL_Window* window) {
 }
 }  // namespace
 
-bool SdlWindow::Open(const std::string& title, int width, int height) {
+bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen) {
   // Read when the video system starts; a class the user set stays.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
@@ -84,6 +84,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
   kLog.Info(std::string("Presenting ") + (m_vsync ? "on the vertical blank" : "without vsync"));
   WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
+  if (fullscreen) SetFullscreen(true);
   return true;
 }
 
@@ -118,10 +119,14 @@ bool SdlWindow::PumpEvents() {
   Vector2Int d = DrawableSize();
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      // The close button and Alt+F4; the frame loop ends once App::Quit is called.
+      case SDL_QUIT: App::RequestClose(); break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;  // a held key acts once
-        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F11) {
+          ToggleFullscreen();
+          if (onFullscreenKey) onFullscreenKey(m_fullscreen);
+        }
         if (e.key.keysym.sym == SDLK_F12) m_screenshotRequested = true;
         if (e.key.keysym.sym == SDLK_ESCAPE) BackControl::RequestBack();
         break;
@@ -190,9 +195,32 @@ bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedF
   return true;
 }
 
-void SdlWindow::ToggleFullscreen() {
-  m_fullscreen = !m_fullscreen;
-  SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void SdlWindow::SetFullscreen(bool on) {
+  if (!m_window || on == m_fullscreen) return;
+  m_fullscreen = on;
+  if (on && !X11HasWindowManager()) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &bounds) == 0) {
+      SDL_GetWindowPosition(m_window, &m_restoreX, &m_restoreY);
+      SDL_GetWindowSize(m_window, &m_restoreW, &m_restoreH);
+      SDL_SetWindowBordered(m_window, SDL_FALSE);
+      SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+      SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+      SDL_RaiseWindow(m_window);
+      m_byHand = true;
+      kLog.Info("Fullscreen by hand (no window manager): " + std::to_string(bounds.w) + "x" + std::to_string(bounds.h));
+      return;
+    }
+  }
+  if (!on && m_byHand) {
+    m_byHand = false;
+    SDL_SetWindowBordered(m_window, SDL_TRUE);
+    SDL_SetWindowSize(m_window, m_restoreW, m_restoreH);
+    SDL_SetWindowPosition(m_window, m_restoreX, m_restoreY);
+    return;
+  }
+  if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    kLog.Warning(std::string("Fullscreen could not change: ") + SDL_GetError());
 }
 
 bool SdlWindow::TakeScreenshotRequest() {

@@ -4,6 +4,7 @@
 // input, the left button also as the first touch. Owned by the window front
 // end for the length of a windowed run.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Opens a resizable, high-DPI aware window of `width` x `height` points; logs and returns false on failure.
-  bool Open(const std::string& title, int width, int height);
+  // Opens a resizable, high-DPI aware window of `width` x `height` points
+  // (fullscreen at once when asked); logs and returns false on failure.
+  bool Open(const std::string& title, int width, int height, bool fullscreen = false);
   // Handles pending events; returns false once the window was closed.
   bool PumpEvents();
   // Size in pixels of the drawable area (larger than the window on high-DPI screens).
@@ -35,7 +37,16 @@ class SdlWindow {
   bool Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
   // Whether presenting waits for the display's vertical blank.
   bool VSync() const { return m_vsync; }
-  void ToggleFullscreen();
+  // Fills the screen or goes back to the window's earlier place and size.
+  // Without a window manager nobody acts on SDL's fullscreen request (the
+  // window stayed small while SDL took it for the screen's size), so the
+  // window is then moved and sized by hand, and the layout, which follows
+  // the window's size, follows both ways.
+  void SetFullscreen(bool on);
+  void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
+  bool Fullscreen() const { return m_fullscreen; }
+  // Called after F11 changed the fullscreen state, with the new one.
+  std::function<void(bool)> onFullscreenKey;
   // Set when F12 was pressed since the last call (the in-program screenshot key).
   bool TakeScreenshotRequest();
 
@@ -48,6 +59,8 @@ class SdlWindow {
   SDL_Texture* m_texture = nullptr;
   int m_textureW = 0, m_textureH = 0;
   bool m_fullscreen = false;
+  bool m_byHand = false;  // fullscreen made by moving and sizing the window (no window manager)
+  int m_restoreX = 0, m_restoreY = 0, m_restoreW = 0, m_restoreH = 0;
   bool m_screenshotRequested = false;
   bool m_sdlStarted = false;
   bool m_vsync = false;

@@ -13,5 +13,13 @@ namespace Engine::detail {
 void WatchX11(SDL_Window* window);
 // True once the X window was destroyed from outside or the X connection broke.
 bool X11WindowLost();
+// Whether a window manager runs on the window's screen (the EWMH check
+// window on the root). Without one nobody acts on a fullscreen request, so
+// the window must be moved and sized by hand. True when not on X11.
+bool X11HasWindowManager();
+// The window's size as the X server has it, which is the truth when SDL's
+// own record went wrong (a fullscreen request nobody acted on); false when
+// not on X11 or the window is lost.
+bool X11WindowSize(int& width, int& height);
 
 }  // namespace Engine::detail

@@ -57,7 +57,7 @@ TEST(ScriptParse, ReportsLineAndColumnOfTheProblem) {
        "t.json:1:56: color 'mauve-ish' is not a colour like #RRGGBB"},
       {"{\"steps\": [], \"extra\": 1}", "t.json:1:24: unknown field 'extra'"},
       {"[{\"waitFrames\": 1.5}]", "t.json:1:17: waitFrames must be a whole number"},
-      {"[{\"key\": \"F11\"}]", "t.json:1:10: unknown key 'F11' (Escape or F12)"},
+      {"[{\"key\": \"F11\"}]", "t.json:1:10: unknown key 'F11' (Escape, F12 or Close)"},
       {"[\"unterminated]", "t.json:1:16: unterminated string"},
       {"", "t.json:1:1: unexpected end of the document"},
       {"[] []", "t.json:1:4: unexpected text after the end of the document"},
