@@ -9,6 +9,19 @@ function(marrowfen_library_options name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
 endfunction()
 
+# Options every test program and test library is compiled with: warnings
+# are errors there too, less two of GCC 12's that misfire on the standard
+# library's inlined string and vector code at -O2 (false positives in code
+# the tests only call).
+function(marrowfen_test_options name)
+  if(NOT MARROWFEN_FUZZ)
+    target_compile_options(${name} PRIVATE -Werror)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-restrict -Wno-stringop-overflow)
+  endif()
+endfunction()
+
 # marrowfen_library(<target> DEPS <libs...> [PRIVATE_DEPS <libs...>] [FOLDERS <subfolders...>])
 # Builds every .cpp in the calling folder (and its detail/ subfolder) into one
 # library named marrowfen_<target>, exposes the checkout root as its include
@@ -42,6 +55,7 @@ function(marrowfen_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} marrowfen_testsupport GTest::gtest_main GTest::gmock)
+  marrowfen_test_options(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "MARROWFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

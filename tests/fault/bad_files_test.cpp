@@ -36,7 +36,9 @@ void Replace(const std::string& path, Bad bad) {
   fs::create_directories(fs::path(path).parent_path());
   fs::remove(path);
   if (bad == Bad::Folder) fs::create_directory(path);
-  if (bad == Bad::Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  if (bad == Bad::Fifo) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+  }
   if (bad == Bad::Damaged) WriteFile(path, damaged);
 }
 

@@ -76,7 +76,8 @@ TEST_F(BookEndToEnd, APagePaintedFromThePickerShowsOnItsCardAndRescuesNobody) {
 
   Engine::Application::SetPersistentDataPath(m_dir + "/data");
   auto profiles = Engine::SaveDataStore::LoadJson("Profiles");
-  if (profiles) EXPECT_EQ(profiles->find("\"Character\""), std::string::npos) << "a book page is no rescue: " << *profiles;
+  ASSERT_TRUE(profiles) << "the profiles cannot be read from " << m_dir << "/data";
+  EXPECT_EQ(profiles->find("\"Character\""), std::string::npos) << "a book page is no rescue: " << *profiles;
 }
 
 }  // namespace

@@ -89,8 +89,9 @@ TEST(SpanRows, FetchesMatchThePerPixelWrappingSampler) {
         FetchTexels(span, from, n, fast.data());
         FetchTexelsGeneral(span, from, n, general.data());
         EXPECT_EQ(fast, general) << "from " << from;
-        if (const uint32_t* inPlace = TexelsInPlace(span, from, n))
+        if (const uint32_t* inPlace = TexelsInPlace(span, from, n)) {
           EXPECT_EQ(std::vector<uint32_t>(inPlace, inPlace + n), general) << "in place, from " << from;
+        }
       }
     });
   }

@@ -206,7 +206,9 @@ TEST(PaintingStickerSetTest, ABadListIsNamedInOneLogLine) {
   };
   for (const Case& c : cases) {
     const std::string file = dir + "/" + c.what + ".json";
-    if (c.text) ASSERT_TRUE(Engine::Files::WriteAtomic(file, std::string_view(c.text)));
+    if (c.text) {
+      ASSERT_TRUE(Engine::Files::WriteAtomic(file, std::string_view(c.text)));
+    }
     Engine::LogCapture log;
     const auto categories = PaintingStickerSet::Load(file);
     size_t stickers = 0;

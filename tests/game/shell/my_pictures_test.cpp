@@ -80,7 +80,9 @@ class MyPicturesTest : public MenuFixture {
     link["canvases"] = {{{"index", 0}, {"id", "TestPage-0"}, {"position", {0, 0}}, {"strokes", stem + "-0.strokes"}}};
     const std::string text = json.empty() ? link.dump() : json;
     ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + ".json", text));
-    if (!record.empty()) ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + "-0.strokes", record));
+    if (!record.empty()) {
+      ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/" + stem + "-0.strokes", record));
+    }
   }
   // A finger sideways across the viewer, right to left.
   void SwipeLeft() {
@@ -177,8 +179,11 @@ TEST_F(MyPicturesTest, DamagedOrMissingReplaysGiveOneLogLineEachAndThePicturesSh
       EXPECT_EQ(Find("ReplayPicture")->ActiveSelf(), cases[i].replay) << cases[i].name;
       Tap("CloseViewer");
     }
-  for (const Case& c : cases)
-    if (c.line) EXPECT_EQ(log.CountContaining(c.line), 1) << c.name;
+  for (const Case& c : cases) {
+    if (c.line) {
+      EXPECT_EQ(log.CountContaining(c.line), 1) << c.name;
+    }
+  }
   EXPECT_EQ(log.CountLevel(Engine::LogLevel::Warning) + log.CountLevel(Engine::LogLevel::Error), 3);
 }
 

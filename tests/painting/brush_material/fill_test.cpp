@@ -246,7 +246,9 @@ TEST_F(FillProcessorTest, APreviewThatCoversItsRegionStopsChangingAndStillShowsA
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 400; ++x) {
         const bool tapped = (Island(x, y) == Engine::Color32(0, 200, 0, 255)) == c.island;
-        if (tapped) ASSERT_EQ(canvas->Pixel(x, y), yellow) << x << "," << y;
+        if (tapped) {
+          ASSERT_EQ(canvas->Pixel(x, y), yellow) << x << "," << y;
+        }
       }
   }
 }

@@ -324,7 +324,9 @@ TEST_F(CanvasControllerTest, AFolderOrFifoAtTheSavedPathIsReportedAndTheCanvasPa
     EXPECT_EQ(saves, saved ? 1 : 0) << id;
     EXPECT_EQ(log.CountContaining("Saving the drawing failed: " + png), saved ? 0 : 1) << id;
     EXPECT_EQ(Engine::Files::Exists(DataDir() + "/Icons/" + std::string(id) + ".jpg"), saved) << id;
-    if (saved) EXPECT_EQ(PixelOf(DecodeFile(png), 8, 4), kRed);
+    if (saved) {
+      EXPECT_EQ(PixelOf(DecodeFile(png), 8, 4), kRed);
+    }
     EXPECT_FALSE(canvas->IsSaving());
     Engine::DestroyImmediate(canvas->GetGameObject());
   }

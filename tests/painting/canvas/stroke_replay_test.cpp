@@ -178,7 +178,8 @@ TEST_F(StrokeReplayTest, LongPausesAreCutAndAStepBackInTimeCountsAsNothing) {
     int id = 0;
     for (const Stroke& s : strokes) {
       if (s.newVisit) r.AddVisit();
-      r.AddBegin(++id, marker, s.begin, {-40, float(id) * 10 - 40});
+      ++id;
+      r.AddBegin(id, marker, s.begin, {-40, float(id) * 10 - 40});
       r.AddPoint(id, (s.begin + s.end) / 2, {0, float(id) * 10 - 40}, 1);
       r.AddEnd(id, s.end, {40, float(id) * 10 - 40}, 1);
       r.Add(PaintingStrokeRecord::EventType::Pass);
