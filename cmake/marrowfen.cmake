@@ -49,22 +49,28 @@ function(marrowfen_library target)
   target_link_libraries(marrowfen_all INTERFACE ${name})
 endfunction()
 
-# marrowfen_test(<name> LIBS <libs...>): one GoogleTest program per test folder.
+# marrowfen_test(<name> LIBS <libs...> [LABELS <labels...>]): one GoogleTest
+# program per test folder. Label "portable" marks the programs scripts/test
+# runs a second time with the vector rows switched off (MARROWFEN_DISABLE_SIMD).
 function(marrowfen_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} marrowfen_testsupport GTest::gtest_main GTest::gmock)
   marrowfen_test_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MARROWFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(properties ENVIRONMENT "MARROWFEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
-# marrowfen_program_test(<name> LIBS <libs...>): a test program that runs the
-# marrowfen program itself (its path in MARROWFEN_PROGRAM), built after it.
+# marrowfen_program_test(<name> LIBS <libs...> [LABELS <labels...>]): a test
+# program that runs the marrowfen program itself (its path in
+# MARROWFEN_PROGRAM), built after it.
 function(marrowfen_program_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  marrowfen_test(${name} LIBS ${ARG_LIBS})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  marrowfen_test(${name} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
   target_compile_definitions(${name} PRIVATE MARROWFEN_PROGRAM="$<TARGET_FILE:marrowfen>")
   add_dependencies(${name} marrowfen)
 endfunction()

@@ -15,6 +15,7 @@
 #include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/simd.h"
 #include "engine/services/gallery_service.h"
 
 // This file's log prefix.
@@ -124,6 +125,7 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     return 2;
   }
   kLog.Info(VersionLine() + ", content from " + Application::ContentPath());
+  if (Simd::Disabled()) kLog.Info("MARROWFEN_DISABLE_SIMD is set: the pixel loops run their portable rows");
   detail::SetScreenshotAlbum(settings.title);
   if (!options->dataDir.empty()) {
     if (!Files::CreateDirectories(options->dataDir)) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/simd.h"
+
 namespace Engine::detail {
 
 namespace {
@@ -12,11 +14,6 @@ namespace {
 // Above this size the image cannot stay in cache anyway: streaming stores
 // write whole lines without first reading them in, half the memory traffic.
 constexpr size_t kStreamBytes = size_t(1) << 20;
-
-bool HasAvx() {
-  static const bool has = __builtin_cpu_supports("avx");
-  return has;
-}
 
 __attribute__((target("avx"))) void FillAvx(uint32_t* p, size_t n, uint32_t v) {
   const __m256i value = _mm256_set1_epi32(int(v));
@@ -39,7 +36,7 @@ void FillPixels(Color32* pixels, size_t count, Color32 colour) {
   uint32_t v;
   std::memcpy(&v, &colour, 4);
   auto* p = reinterpret_cast<uint32_t*>(pixels);
-  if (HasAvx()) {
+  if (Simd::Available().avx) {
     FillAvx(p, count, v);
     return;
   }

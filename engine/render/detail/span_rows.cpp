@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/simd.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/detail/texel_pairs.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kFix = 16;
 constexpr uint32_t kPair = 0x00FF00FFu;
 
-bool s_avx2 = __builtin_cpu_supports("avx2");
+bool s_avx2 = Simd::Available().avx2;
 
 // Bilinear weights and texel indices of one 16.16 coordinate.
 inline int TexelOf(int64_t c) { return int(c >> kFix); }
@@ -172,7 +173,7 @@ constexpr int64_t kMaxLaneStep = int64_t(1) << 27;
 }  // namespace
 
 bool SpanRowsUseAvx2() { return s_avx2; }
-void SetSpanRowsAvx2ForTesting(bool enabled) { s_avx2 = enabled && __builtin_cpu_supports("avx2"); }
+void SetSpanRowsAvx2ForTesting(bool enabled) { s_avx2 = enabled && Simd::Available().avx2; }
 
 TexelSpan MakeTexelSpan(const BoundTexture& t, Vector2 uv, Vector2 duv) {
   TexelSpan s;

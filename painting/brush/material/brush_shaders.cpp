@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/simd.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/material.h"
@@ -147,17 +148,21 @@ RegionTest RegionTestOf(const ShaderBindings& b) {
 
 // The bucket fill's common case: a constant opaque colour kept where the
 // region map, read one texel per pixel (to within a quarter texel over the
-// span), equals the origin's colour. A plain
-// select loop that the compiler vectorises (AVX2 where the CPU has it).
-// Under the thread sanitizer it has one version: the resolver that picks a
-// clone runs at load time, before the sanitizer's runtime, and crashes.
-#ifdef __SANITIZE_THREAD__
-#define MFN_AVX2_CLONES
-#else
-#define MFN_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-MFN_AVX2_CLONES void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
+// span), equals the origin's colour. A plain select loop that the compiler
+// vectorises, built twice: for AVX2 and for any CPU.
+inline __attribute__((always_inline)) void SelectWhereEqual(uint32_t* dst, const uint32_t* region, int n,
+                                                            uint32_t origin, uint32_t colour) {
   for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
+}
+__attribute__((target("avx2"))) void FillWhereEqualAvx2(uint32_t* dst, const uint32_t* region, int n, uint32_t origin,
+                                                        uint32_t colour) {
+  SelectWhereEqual(dst, region, n, origin, colour);
+}
+void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
+  if (Simd::Available().avx2)
+    FillWhereEqualAvx2(dst, region, n, origin, colour);
+  else
+    SelectWhereEqual(dst, region, n, origin, colour);
 }
 
 template <bool kRegionTest, bool kPattern>

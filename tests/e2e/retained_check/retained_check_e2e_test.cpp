@@ -58,6 +58,10 @@ TEST_F(RetainedCheckEndToEnd, EveryFrameOfATourMatchesAFullRedraw) {
   const std::string log = Engine::Files::ReadText(m_dir + "/run.log").value_or("");
   ASSERT_EQ(status, 0) << log;
   EXPECT_NE(log.find("Checking every retained frame against a full redraw"), std::string::npos) << "the check ran";
+  // scripts/test runs this tour a second time on the portable pixel rows.
+  if (std::getenv("MARROWFEN_DISABLE_SIMD")) {
+    EXPECT_NE(log.find("MARROWFEN_DISABLE_SIMD is set"), std::string::npos) << "the program saw the switch";
+  }
   EXPECT_EQ(log.find("differs from a full redraw"), std::string::npos) << log;
 }
 

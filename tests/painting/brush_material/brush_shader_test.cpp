@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/random.h"
+#include "engine/core/simd.h"
+#include "engine/render/texel_span.h"
 #include "painting/brush/material/brush_shaders.h"
 #include "painting/brush/material/detail/stamp_row.h"
 #include "tests/engine/render/render_test_util.h"
@@ -366,6 +369,16 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
             }
           }
         }
+}
+
+// scripts/test runs these tests a second time with the vector rows switched
+// off: the switch must reach every row that dispatches at start-up.
+TEST(BrushShaders, SwitchedOffTheRowsAreAllPortable) {
+  if (!std::getenv("MARROWFEN_DISABLE_SIMD")) GTEST_SKIP() << "runs with MARROWFEN_DISABLE_SIMD=1";
+  EXPECT_TRUE(Engine::Simd::Disabled());
+  EXPECT_FALSE(Engine::Simd::Available().avx);
+  EXPECT_FALSE(Engine::Simd::Available().avx2);
+  EXPECT_FALSE(Engine::SpanRowsUseAvx2()) << "the span rows chose before main";
 }
 
 }  // namespace

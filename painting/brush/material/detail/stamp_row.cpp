@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/simd.h"
 #include "engine/math/color.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/texel_pairs.h"
@@ -207,11 +208,6 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 }  // namespace
 
 void StampRowPortable(const StampRowArgs& args, int from) {
@@ -225,7 +221,7 @@ void StampRow(const StampRowArgs& s) {
   bool fits = std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
               std::abs(s.du) * 8 < kLimit && std::abs(s.dv) * 8 < kLimit;
   // Pairs of neighbouring texels are loaded together: two columns at least.
-  if (fits && s.texWidth >= 2 && HasAvx2()) {
+  if (fits && s.texWidth >= 2 && Engine::Simd::Available().avx2) {
     StampRowAvx2(s);
   } else {
     StampRowPortable(s, 0);

@@ -1,0 +1,26 @@
+#pragma once
+// The vector instruction sets the pixel rows may use. Every place that
+// chooses between a vector row and its portable twin asks here, so one
+// switch takes them all to the portable rows: MARROWFEN_DISABLE_SIMD set
+// (to anything but "" or "0") in the environment, read once, at the first
+// question (the program asks at start). It lets the portable rows be tested
+// on a machine that has the vector units, and rules the vector rows out
+// when a picture looks wrong on one machine only.
+//
+// A new kind of vector row adds its flag to Features, set in Detect() from
+// what the build or the CPU offers.
+namespace Engine::Simd {
+
+struct Features {
+  bool avx = false;   // x86: 256-bit loads and stores
+  bool avx2 = false;  // x86: 256-bit integer arithmetic
+};
+
+// What this CPU offers, or nothing when the switch is set.
+const Features& Available();
+// MARROWFEN_DISABLE_SIMD was set.
+bool Disabled();
+// The switch's reading of a value of the variable (nullptr: unset).
+bool DisablesSimd(const char* value);
+
+}  // namespace Engine::Simd
