@@ -13,8 +13,9 @@ one is reported as a duplicate and dropped):
    in path order (content/brushes/brushes.manifest, ...).
 2. Partial catalogs written by other content generators: every
    content/**/*_catalog.json ({"assets": [entries as below]}).
-3. Defaults: tools/catalog/catalog.manifest, for content whose owner keeps
-   no manifest yet. An address given by 1 or 2 silently overrides it.
+3. Defaults: tools/catalog/catalog.manifest (--defaults), for content whose
+   owner keeps no manifest yet, read for any tree (a copy of content/ too).
+   An address given by 1 or 2 silently overrides it.
 
 Manifest format: one asset (or one rule for many files) per line; blank
 lines and lines starting with '#' are ignored. Fields are separated by '|'
@@ -177,14 +178,22 @@ class Catalog:
         return json.dumps({"version": 1, "assets": assets}, indent=2, sort_keys=True) + "\n"
 
 
-def build(content):
+DEFAULTS = os.path.join(ROOT, "tools", "catalog", "catalog.manifest")
+
+
+def build(content, defaults=DEFAULTS):
+    """The catalog of a content tree; `defaults` is the defaults manifest
+    (its files are paths below `content` like any other's), None for none.
+    A copied tree keeps them: they are read whatever the tree's path."""
     catalog = Catalog(content)
     for m in sorted(glob.glob(os.path.join(catalog.content, "**", "*.manifest"), recursive=True)):
         catalog.read_manifest(m)
     for p in sorted(glob.glob(os.path.join(catalog.content, "**", "*_catalog.json"), recursive=True)):
         catalog.read_partial(p)
-    defaults = os.path.join(ROOT, "tools", "catalog", "catalog.manifest")
-    if os.path.isfile(defaults) and os.path.realpath(content) == os.path.realpath(os.path.join(ROOT, "content")):
+    if defaults:
+        if not os.path.isfile(defaults):
+            catalog.problems.append(f"{defaults}: the defaults manifest does not exist")
+            return catalog
         catalog.defaults = True
         catalog.read_manifest(defaults)
     return catalog
@@ -195,9 +204,10 @@ def main(argv=None):
     parser.add_argument("--content", default=os.path.join(ROOT, "content"))
     parser.add_argument("--out", default=None, help="default: <content>/catalog.json")
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    parser.add_argument("--defaults", default=DEFAULTS, help="the defaults manifest; '' for none")
     args = parser.parse_args(argv)
     out = args.out or os.path.join(args.content, "catalog.json")
-    catalog = build(args.content)
+    catalog = build(args.content, args.defaults or None)
     for p in catalog.problems:
         print(f"[catalog] {p}", file=sys.stderr)
     text = catalog.to_json()

@@ -15,6 +15,7 @@
 import argparse
 import json
 import os
+import re
 import sys
 
 import numpy as np
@@ -25,7 +26,21 @@ sys.path.insert(0, HERE)
 from art import compact_png_bytes, read_image, write_file  # noqa: E402
 from regions import NEIGHBOURS, shift  # noqa: E402
 
-PALETTE = ["#6AD37B", "#8429E7", "#FF3234", "#FEC80A", "#59AEDD", "#C646A3", "#FE9923", "#2D4158"]
+PALETTE_SOURCE = os.path.join(HERE, "..", "..", "game", "scenes", "detail", "painting_scene_ui.cpp")
+
+
+def game_palette(source=PALETTE_SOURCE):
+    """The painting screen's colours, read from the game's own source (the
+    buttons are named Paint-<colour>), so a tap never asks for a colour the
+    palette lacks."""
+    with open(source, encoding="utf-8") as f:
+        found = re.search(r'kPaletteColours\s*=\s*"([^"]+)"', f.read())
+    if not found:
+        raise SystemExit("[fill_check] no kPaletteColours in %s" % source)
+    return found.group(1).split(",")
+
+
+PALETTE = game_palette()
 PAGE_CENTRE = (-24, 28)  # world position of the page in the painting scene, laid out for 768 rows
 
 

@@ -297,8 +297,10 @@ def merge_tiny(labels, count, paper, ink, outside, background, o, clock, result)
         clock.check("merging tiny regions, round %d" % (round_ + 1))
         size = across(labels, np.ones_like(paper), count, max(o["min_across"], o["ink_across"]))
         pixels, cx, cy = label_stats(labels, count)
+        # The page's main background (its largest) stays whatever its width.
+        main = max(background, key=lambda k: (pixels[k], -k)) if background else -1
         tiny = [k for k in range(count) if pixels[k] and size[k] < o["min_across"] and k not in outside
-                and k not in background and k not in settled]
+                and k not in settled and k != main and (k not in background or size[k] < o["keep_across"])]
         if not tiny:
             break
         for k, near in enumerate(neighbour_table(labels, count)):
@@ -307,7 +309,11 @@ def merge_tiny(labels, count, paper, ink, outside, background, o, clock, result)
         changed = False
         for k in sorted(tiny, key=lambda k: (size[k], k)):
             near = merger.neighbours(k)
-            figure = [(n, b) for b, n in near.items() if b not in outside and b not in background]
+            # A background sliver (between the frame and the drawing) joins the
+            # background; a figure region joins the figure.
+            side = background if k in background else None
+            figure = [(n, b) for b, n in near.items() if b not in outside and
+                      (b in background if side is not None else b not in background)]
             same = [b for _, b in figure if merger.areas[b] & merger.areas[k]]
             whole = not any(merger.areas[b] & merger.areas[merger.find(k)] for b in near)
             sliver = pixels[k] > 8 * max(size[k], 1) ** 2

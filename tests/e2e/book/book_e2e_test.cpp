@@ -37,41 +37,41 @@ float ShareNear(const Engine::ImageData& image, int x0, int y0, int w, int h, in
 
 class BookEndToEnd : public ProgramRun {};
 
-// At 512 x 384 everything shows at half size: the cat's page (640 x 480) has
-// its body around screen (245, 190); the picker's first card is centred at
+// At 512 x 384 everything shows at half size: the ladybird's page (640 x 480) has
+// its back around screen (212, 247); the picker's first card is centred at
 // screen (91, 277), 100 x 75 pixels.
 TEST_F(BookEndToEnd, APagePaintedFromThePickerShowsOnItsCardAndRescuesNobody) {
   const std::string script = R"({"steps": [
     {"expect": {"object": "BookButton", "within": 5}},
     {"wait": 2.5},
     {"tap": "BookButton"},
-    {"expect": {"object": "BookPage-Cat", "within": 6}},
+    {"expect": {"object": "BookPage-Ladybird", "within": 6}},
     {"wait": 1},
-    {"tap": "BookPage-Cat"},
+    {"tap": "BookPage-Ladybird"},
     {"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 8}},
     {"wait": 2.5},
     {"tap": "Tool-Bucket"},
     {"tap": "Paint-#FE9923"},
-    {"tap": [245, 190]},
+    {"tap": [212, 247]},
     {"waitFrames": 40},
     {"tap": "Capture Button"},
     {"expect": {"log": "[PaintingStateCapture] Saved image to gallery Successfully!", "within": 6}},
     {"wait": 1},
     {"tap": "Back"},
-    {"expect": {"object": "BookPage-Cat", "within": 8}},
+    {"expect": {"object": "BookPage-Ladybird", "within": 8}},
     {"wait": 1.5},
     {"screenshot": ")" + m_dir + R"(/book.png"},
     {"quit": true}]})";
   ASSERT_EQ(Run(script, "512x384"), 0) << "see " << m_dir << "/run.log";
 
-  const Engine::ImageData icon = Decode(m_dir + "/data/Icons/Book-Cat-0.jpg");
+  const Engine::ImageData icon = Decode(m_dir + "/data/Icons/Book-Ladybird-0.jpg");
   EXPECT_EQ(icon.width, 440);
   EXPECT_EQ(icon.height, 330);
-  EXPECT_TRUE(Engine::Files::Exists(m_dir + "/data/Store/Book-Cat-0.png"));
+  EXPECT_TRUE(Engine::Files::Exists(m_dir + "/data/Store/Book-Ladybird-0.png"));
 
   const Engine::ImageData screen = Decode(m_dir + "/book.png");
   ASSERT_EQ(screen.width, 512);
-  EXPECT_GT(ShareNear(screen, 41, 240, 100, 75, 0xFE, 0x99, 0x23), 0.1f) << "the cat's card shows the orange fill";
+  EXPECT_GT(ShareNear(screen, 41, 240, 100, 75, 0xFE, 0x99, 0x23), 0.1f) << "the ladybird's card shows the orange fill";
   EXPECT_LT(ShareNear(screen, 151, 240, 100, 75, 0xFE, 0x99, 0x23), 0.01f) << "the next card is unpainted";
 
   Engine::Application::SetPersistentDataPath(m_dir + "/data");

@@ -3,6 +3,7 @@
 import importlib.util
 import json
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -36,7 +37,7 @@ class CatalogToolTest(unittest.TestCase):
         write(os.path.join(self.content, "own.manifest"), manifest)
         if partial is not None:
             write(os.path.join(self.content, "audio/audio_catalog.json"), json.dumps(partial))
-        catalog = make_catalog.build(self.content)
+        catalog = make_catalog.build(self.content, defaults=None)
         return catalog, json.loads(catalog.to_json())["assets"]
 
     def test_rules_lines_and_partials_merge_sorted_with_stable_guids(self):
@@ -81,10 +82,24 @@ class CatalogToolTest(unittest.TestCase):
     def test_check_mode_reports_a_stale_catalog(self):
         write(os.path.join(self.content, "own.manifest"), "Title | Text | texts/title.txt\n")
         out = os.path.join(self.tmp.name, "catalog.json")
-        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out]), 0)
-        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out, "--check"]), 0)
+        none = ["--defaults", ""]
+        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out] + none), 0)
+        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out, "--check"] + none), 0)
         write(os.path.join(self.content, "own.manifest"), "Title2 | Text | texts/title.txt\n")
-        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out, "--check"]), 1)
+        self.assertEqual(make_catalog.main(["--content", self.content, "--out", out, "--check"] + none), 1)
+
+    def test_a_copied_tree_keeps_the_defaults_manifest(self):
+        defaults = os.path.join(self.tmp.name, "defaults.manifest")
+        write(defaults, "Brushes/{stem} | Brush | brushes/*.json | brushes\nTitle | Text | texts/title.txt\n")
+        write(os.path.join(self.content, "own.manifest"), "Title | Text | texts/title.txt | ui\n")
+        copy = os.path.join(self.tmp.name, "copy")
+        shutil.copytree(self.content, copy)
+        out = os.path.join(self.tmp.name, "copy.json")
+        self.assertEqual(make_catalog.main(["--content", copy, "--out", out, "--defaults", defaults]), 0)
+        with open(out, encoding="utf-8") as f:
+            assets = {a["address"]: a for a in json.load(f)["assets"]}
+        self.assertEqual(sorted(assets), ["Brushes/crayon", "Brushes/marker", "Title"])
+        self.assertEqual(assets["Title"]["labels"], ["ui"], "the tree's own manifest wins over the defaults")
 
 
 if __name__ == "__main__":

@@ -127,14 +127,14 @@ TEST_F(PaintingPageTest, AWidePageOnAWideScreenGetsTheZoomedCamera) {
 }
 
 TEST_F(PaintingPageTest, ABookPageOpensInsteadOfTheCharactersPageAndKeepsAnIcon) {
-  MFN::Manager::Instance()->SetBookPage("Pages/book/Cat/Cat");
+  MFN::Manager::Instance()->SetBookPage("Pages/book/Pig/Pig");
   OpenScene(Globals::CHARACTERS::Dusk);
   MFN::Manager::Instance()->SetBookPage("");
-  EXPECT_EQ(m_logic->config()->name(), "Book-Cat");
+  EXPECT_EQ(m_logic->config()->name(), "Book-Pig");
   ASSERT_EQ(m_logic->canvases().size(), 1u);
-  EXPECT_EQ(m_logic->canvases()[0]->id(), "Book-Cat-0");
+  EXPECT_EQ(m_logic->canvases()[0]->id(), "Book-Pig-0");
   EXPECT_TRUE(m_logic->canvases()[0]->m_saveThumbnail);
-  EXPECT_EQ(FindComponent<Engine::Text>("Title")->GetText(), "Colour in the cat!");
+  EXPECT_EQ(FindComponent<Engine::Text>("Title")->GetText(), "Colour in the pig!");
 }
 
 TEST_F(PaintingPageTest, EveryCharacterHasAPage) {

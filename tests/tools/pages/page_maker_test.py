@@ -13,6 +13,7 @@ ROOT = os.environ.get("MARROWFEN_SOURCE_DIR") or os.path.abspath(os.path.join(os
 sys.path.insert(0, os.path.join(ROOT, "tools", "pages"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
 import art  # noqa: E402
+import check_pages  # noqa: E402
 import make_page  # noqa: E402
 from regions import PageRefused, label  # noqa: E402
 
@@ -181,6 +182,37 @@ class PageMakerTest(unittest.TestCase):
                                    max_regions=2000)
         self.assertGreater(report.merged, 1500, str(report))
         self.assertEqual(report.inked, 0, str(report))
+
+    def test_the_shipped_page_check_finds_leaks_flat_figures_and_slivers(self):
+        # A body in three parts with a leg: sound as made, then spoiled three ways.
+        def draw(d):
+            d.rectangle([(160, 120), (480, 280)], outline=0, width=6)
+            d.rectangle([(200, 280), (248, 420)], outline=0, width=6)
+            d.line([(267, 120), (267, 280)], fill=0, width=6)
+            d.line([(374, 120), (374, 280)], fill=0, width=6)
+        images, _ = self.make(self.scan("body.png", draw), fit="contain")
+        regions, mask, outline = images["Regions"], images["Mask"], images["Outline"]
+        problems, figures = check_pages.check(check_pages.Page(regions, mask, outline))
+        self.assertEqual((problems, figures["figure"]), ([], 3))
+
+        def spoiled(change):
+            r = regions.copy()
+            change(r)
+            return " ".join(check_pages.check(check_pages.Page(r, mask, outline))[0])
+        background = regions[30, 20].copy()
+        cases = {
+            # The left part and the leg fill with the background: a leak, and two figure regions left.
+            "the figure leaks: .*the figure is only 2 region": lambda r: r.__setitem__(
+                np.all(r == regions[100, 110], axis=2), background),
+            # A strip of the body 8 px wide coloured as a region of its own.
+            "[78] px across: no room for a finger": lambda r: r[:, :, :][95:175, 200:208].__setitem__(
+                Ellipsis, (1, 2, 3, 255)),
+            # A hole in the region map inside the page.
+            "page pixels have no region": lambda r: r[100:110, 180:190].__setitem__(Ellipsis, (0, 0, 0, 255)),
+        }
+        for problem, change in cases.items():
+            with self.subTest(problem=problem):
+                self.assertRegex(spoiled(change), problem)
 
     def test_unsound_line_art_is_refused_with_its_reason(self):
         grid = "".join('<rect x="%d" y="%d" width="44" height="44"/>' % (20 + 50 * i, 20 + 50 * j)
