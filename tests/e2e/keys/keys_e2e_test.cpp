@@ -54,7 +54,7 @@ TEST_F(KeysEndToEnd, EscapeClosesTheGateTheGrownupsAndTheBookButNotTheTitleAndF1
     {"expect": {"scene": "s01_MainMenu", "within": 2}},
     {"wait": 2.5},
     {"tap": "BookButton"},
-    {"expect": {"object": "BookPage-Cat", "within": 6}},
+    {"expect": {"object": "BookPage-Ladybird", "within": 6}},
     {"wait": 1},
     {"key": "Escape"},
     {"expect": {"scene": "s01_MainMenu", "within": 6}},
