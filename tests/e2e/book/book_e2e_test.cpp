@@ -60,7 +60,8 @@ TEST_F(BookEndToEnd, APagePaintedFromThePickerShowsOnItsCardAndRescuesNobody) {
     {"tap": "Back"},
     {"expect": {"object": "BookPage-Ladybird", "within": 8}},
     {"wait": 1.5},
-    {"screenshot": ")" + m_dir + R"(/book.png"},
+    {"screenshot": ")" + m_dir +
+                             R"(/book.png"},
     {"quit": true}]})";
   ASSERT_EQ(Run(script, "512x384"), 0) << "see " << m_dir << "/run.log";
 

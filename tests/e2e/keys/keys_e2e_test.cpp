@@ -59,7 +59,10 @@ TEST_F(KeysEndToEnd, EscapeClosesTheGateTheGrownupsAndTheBookButNotTheTitleAndF1
     {"key": "Escape"},
     {"expect": {"scene": "s01_MainMenu", "within": 6}},
     {"quit": true}
-  ]})", "320x240"), 0) << Log();
+  ]})",
+                "320x240"),
+            0)
+      << Log();
 
   // The page picker reports no screen event of its own.
   EXPECT_EQ(Screens(), (std::vector<std::string>{"s01_MainMenu", "s02_GrownUps", "s01_MainMenu", "s01_MainMenu"}));
