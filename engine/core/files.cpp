@@ -91,7 +91,7 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
   return WriteAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error) {
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error, size_t maxBytes) {
   auto fail = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -106,6 +106,11 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::stri
     ::close(fd);
     return fail(why);
   }
+  const auto tooLarge = [&] {
+    ::close(fd);
+    return fail("it is larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  if (uintmax_t(st.st_size) > maxBytes) return tooLarge();
   std::vector<uint8_t> out;
   out.reserve(size_t(st.st_size));
   uint8_t chunk[65536];
@@ -118,14 +123,15 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::stri
       return fail(why);
     }
     if (n == 0) break;
+    if (size_t(n) > maxBytes - out.size()) return tooLarge();  // it grew while read
     out.insert(out.end(), chunk, chunk + n);
   }
   ::close(fd);
   return out;
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::string* error) {
-  auto bytes = ReadBytes(path, error);
+std::optional<std::string> ReadText(const std::string& path, std::string* error, size_t maxBytes) {
+  auto bytes = ReadBytes(path, error, maxBytes);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }

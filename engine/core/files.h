@@ -1,5 +1,6 @@
 #pragma once
 // File helpers shared by everything that writes the user's data.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,9 +23,14 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
 
 // The whole content of a regular file; none (with the reason in `error`) for
 // a missing or unreadable file, a folder, a FIFO or a device, which are
-// refused without blocking.
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
-std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+// refused without blocking. A file of more than `maxBytes` is refused too,
+// before anything is read, so outside data cannot make a reader allocate
+// more than its format ever needs.
+inline constexpr size_t kNoSizeLimit = SIZE_MAX;
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr,
+                                              size_t maxBytes = kNoSizeLimit);
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
+                                    size_t maxBytes = kNoSizeLimit);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
 

@@ -41,8 +41,7 @@ RenderTexture::~RenderTexture() = default;
 bool RenderTexture::Create() {
   if (HasPixels()) return true;
   if (m_width <= 0 || m_height <= 0) return false;
-  Allocate(m_width, m_height, Color32(0, 0, 0, 0));
-  return true;
+  return Allocate(m_width, m_height, Color32(0, 0, 0, 0));
 }
 
 void RenderTexture::Release() {

@@ -2,24 +2,49 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <string>
 
+#include "engine/core/log_tag.h"
 #include "engine/render/detail/huge_pages.h"
 #include "engine/render/detail/retained.h"
 #include "engine/render/detail/sampling.h"
 
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Texture"};
+
 namespace Engine {
 
-void Texture::Allocate(int width, int height, Color32 fill) {
-  m_width = width > 0 ? width : 0;
-  m_height = height > 0 ? height : 0;
-  const size_t count = size_t(m_width) * size_t(m_height);
-  // Fresh storage, advised before the fill first touches it.
+bool Texture::Allocate(int width, int height, Color32 fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const size_t count = size_t(width) * size_t(height);
   std::vector<Color32> pixels;
-  pixels.reserve(count);
-  detail::AdviseHugePages(pixels.data(), count * sizeof(Color32));
-  pixels.assign(count, fill);
+  const auto refuse = [&](const std::string& why) {
+    kLog.Error("A texture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels " + why +
+               "; it is left empty");
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_width = m_height = 0;
+    MarkChanged();
+    return false;
+  };
+  if (width > c_maxSide || height > c_maxSide || int64_t(count) > c_maxPixels)
+    return refuse("is larger than the limit of " + std::to_string(c_maxSide) + " a side and " +
+                  std::to_string(c_maxPixels) + " in all");
+  try {
+    // Fresh storage, advised before the fill first touches it.
+    pixels.reserve(count);
+    detail::AdviseHugePages(pixels.data(), count * sizeof(Color32));
+    pixels.assign(count, fill);
+  } catch (const std::bad_alloc&) {
+    return refuse("cannot be allocated");
+  }
+  m_width = width;
+  m_height = height;
   m_pixels.swap(pixels);
   MarkChanged();
+  return true;
 }
 
 namespace {

@@ -18,6 +18,12 @@ enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 
 class Texture : public Object {
  public:
+  // The largest texture made: a larger size (from a damaged file, a replay
+  // of pages far apart) or storage that cannot be had makes an empty
+  // texture, with one log line, instead of taking the program down.
+  static constexpr int c_maxSide = 16384;
+  static constexpr int64_t c_maxPixels = int64_t(8192) * 8192;
+
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   Vector2 TexelSize() const { return {m_width ? 1.0f / m_width : 0, m_height ? 1.0f / m_height : 0}; }
@@ -61,7 +67,9 @@ class Texture : public Object {
 
  protected:
   Texture() = default;
-  void Allocate(int width, int height, Color32 fill);
+  // False, leaving an empty (0 x 0) texture, past the limits above or when
+  // the storage cannot be had.
+  bool Allocate(int width, int height, Color32 fill);
 
   std::vector<Color32> m_pixels;
   int m_width = 0;

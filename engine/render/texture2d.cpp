@@ -97,8 +97,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
                       "Reinitialize: invalid size " + std::to_string(width) + "x" + std::to_string(height));
   m_format = format == TextureFormat::ARGB32 ? TextureFormat::RGBA32 : format;
   m_mipChain = mipChain;
-  Allocate(width, height, ClearFor(m_format));
-  return true;
+  return Allocate(width, height, ClearFor(m_format));
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
@@ -142,7 +141,10 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string& error) {
   ImageData image;
   if (!ImageDecoder::Decode(bytes, image, error)) return false;
   m_format = image.channels == 3 ? TextureFormat::RGB24 : TextureFormat::RGBA32;
-  Allocate(image.width, image.height, ClearFor(m_format));
+  if (!Allocate(image.width, image.height, ClearFor(m_format))) {
+    error = "its " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels cannot be held";
+    return false;
+  }
   if (image.channels == 4) {
     std::memcpy(m_pixels.data(), image.pixels.data(), image.pixels.size());
   } else {

@@ -1,6 +1,7 @@
 #include "game/painting/painting_picture_replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/assets/asset_loader.h"
@@ -188,9 +189,19 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
     y0 = std::min(y0, c.y - canvas->canvasHeight() / 2);
     y1 = std::max(y1, c.y + canvas->canvasHeight() / 2);
   }
-  // As many pixels as the viewer shows the page with, up to twice its own: sharp line art on a big screen.
-  const float scale = std::clamp(float(Engine::Screen::Height()) / 768.0f, 1.0f, 2.0f);
-  const int w = std::max(1, int(std::lround((x1 - x0) * scale))), h = std::max(1, int(std::lround((y1 - y0) * scale)));
+  // Canvases far apart (a damaged link) would ask for a frame of gigabytes.
+  const float spanW = x1 - x0, spanH = y1 - y0;
+  if (!(spanW <= c_maxFrameSide && spanH <= c_maxFrameSide && spanW * spanH <= float(c_maxFramePixels))) {
+    kLog.Warning("Replay of picture " + m_path + " spans " + std::to_string(spanW) + " x " + std::to_string(spanH) +
+                 " units, more than a page; it shows without a replay");
+    return false;
+  }
+  // As many pixels as the viewer shows the page with, up to twice its own
+  // (sharp line art on a big screen), within the frame's limit.
+  float scale = std::clamp(float(Engine::Screen::Height()) / 768.0f, 1.0f, 2.0f);
+  scale = std::min(scale, std::sqrt(float(c_maxFramePixels) / std::max(1.0f, spanW * spanH)));
+  scale = std::min(scale, float(c_maxFrameSide) / std::max({1.0f, spanW, spanH}));
+  const int w = std::max(1, int(std::lround(spanW * scale))), h = std::max(1, int(std::lround(spanH * scale)));
   Engine::GameObject* eye = Engine::GameObject::Create("Replay Camera", stage->GetTransform());
   eye->GetTransform()->SetPosition({(x0 + x1) / 2, (y0 + y1) / 2, -10});
   auto* camera = eye->AddComponent<Engine::Camera>();
@@ -201,11 +212,15 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
   camera->SetBackgroundColor(m_paper);
   camera->SetCullingMask(1 << c_layer);
   m_target = std::make_unique<Engine::RenderTexture>(w, h);
+  m_frame = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
+  if (!m_target->Create() || !m_frame->HasPixels()) {  // the texture logged why
+    kLog.Warning("Replay of picture " + m_path + " has no frame to play in; it shows without a replay");
+    return false;
+  }
   camera->SetTargetTexture(m_target.get());
   m_camera = camera;
   SetLayerBelow(stage, c_layer);
 
-  m_frame = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
   m_frameSprite = Engine::Sprite::Create(m_frame, Engine::Rect(0, 0, float(w), float(h)), {0.5f, 0.5f}, 1);
   float duration = 0;
   for (const PaintingStrokeReplay& replay : m_replays) duration = std::max(duration, replay.Duration());

@@ -17,6 +17,12 @@ class PaintingLineConfig {
   PaintingLineConfig(const PaintingLineConfig& other);
   PaintingLineConfig& operator=(const PaintingLineConfig& other);
 
+  // The range a brush works in: painting sets spacing and scale inside it
+  // (a fill grows its scale from 0 to 3), and a stroke record with values
+  // outside it is refused.
+  static constexpr float c_minSpacing = 0.25f, c_maxSpacing = 1024;  // world units
+  static constexpr float c_maxScale = 16;
+
   Engine::Ref<PaintingBrush> brush;                              // brush of every new line
   PaintingPointColor pointColor = PaintingPointColor::White();  // colour given by binders
   float spacing = 1;                                             // world units, Adjustable spacing

@@ -1,5 +1,6 @@
 #include "painting/canvas/painting_replay_link.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log_tag.h"
 #include "painting/canvas/detail/save_worker.h"
+#include "painting/canvas/painting_stroke_record.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"PaintingReplayLink"};
@@ -32,8 +34,52 @@ std::optional<std::string> LinkPath(const std::string& picturePath) {
   return Engine::Files::JoinInside(PaintingReplayLink::Folder(), StemOf(FileNameOf(picturePath)) + ".json");
 }
 
-// Reads one link file; the reason in `error` when it is not a whole link.
-std::optional<PaintingReplayLink> Parse(const std::string& text, std::string& error) {
+// "<stem>-<index>.strokes": the only record name a picture's link uses.
+std::string RecordName(const std::string& stem, int index) { return stem + "-" + std::to_string(index) + ".strokes"; }
+
+// Whether `name` is a record file of the picture `stem` ("<stem>-<digits>.strokes").
+bool IsRecordOf(const std::string& name, const std::string& stem) {
+  static const std::string suffix = ".strokes";
+  if (name.size() <= stem.size() + 1 + suffix.size() || name.compare(0, stem.size(), stem) != 0 ||
+      name[stem.size()] != '-' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const size_t from = stem.size() + 1, to = name.size() - suffix.size();
+  for (size_t i = from; i < to; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+// One canvas entry's own fields; false with the reason in `error`.
+bool ParseCanvas(const nlohmann::json& entry, const std::string& stem, PaintingReplayLink::Canvas& canvas,
+                 std::string& error) {
+  canvas.index = entry.at("index").get<int>();
+  if (canvas.index < 0 || size_t(canvas.index) >= PaintingReplayLink::c_maxCanvases) {
+    error = "its canvas index " + std::to_string(canvas.index) + " is out of bounds";
+    return false;
+  }
+  canvas.id = entry.at("id").get<std::string>();
+  if (canvas.id.size() > 256) {
+    error = "a canvas id is too long";
+    return false;
+  }
+  const auto& position = entry.at("position");
+  canvas.position = {position.at(0).get<float>(), position.at(1).get<float>()};
+  const float reach = PaintingStrokeRecord::c_maxReach;
+  if (!(std::fabs(canvas.position.x) <= reach && std::fabs(canvas.position.y) <= reach)) {
+    error = "canvas " + std::to_string(canvas.index) + " lies out of reach";
+    return false;
+  }
+  const std::string strokes = entry.at("strokes").get<std::string>();
+  if (strokes != RecordName(stem, canvas.index)) {
+    error = "its record name '" + strokes + "' is not the picture's own";
+    return false;
+  }
+  return true;
+}
+
+// Reads one link file, the link of picture `stem`; the reason in `error`
+// when it is not a whole link.
+std::optional<PaintingReplayLink> Parse(const std::string& text, const std::string& stem, std::string& error) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "it is not JSON";
@@ -44,20 +90,28 @@ std::optional<PaintingReplayLink> Parse(const std::string& text, std::string& er
     link.picture = json.at("picture").get<std::string>();
     link.pictureBytes = json.at("pictureBytes").get<int64_t>();
     link.page = json.at("page").get<std::string>();
-    for (const nlohmann::json& entry : json.at("canvases")) {
+    const nlohmann::json& entries = json.at("canvases");
+    if (!entries.is_array() || entries.size() > PaintingReplayLink::c_maxCanvases) {
+      error = "its canvases are not a list of at most " + std::to_string(PaintingReplayLink::c_maxCanvases);
+      return std::nullopt;
+    }
+    size_t recordsBytes = 0;
+    for (const nlohmann::json& entry : entries) {
       PaintingReplayLink::Canvas canvas;
-      canvas.index = entry.at("index").get<int>();
-      canvas.id = entry.at("id").get<std::string>();
-      const auto& position = entry.at("position");
-      canvas.position = {position.at(0).get<float>(), position.at(1).get<float>()};
-      const std::string strokes = entry.at("strokes").get<std::string>();
-      auto path = Engine::Files::JoinInside(PaintingReplayLink::Folder(), strokes);
-      if (!path || strokes.find('/') != std::string::npos) {
-        error = "its record name '" + strokes + "' is not a file of the folder";
+      if (!ParseCanvas(entry, stem, canvas, error)) return std::nullopt;
+      for (const PaintingReplayLink::Canvas& other : link.canvases)
+        if (other.index == canvas.index) {
+          error = "it names canvas " + std::to_string(canvas.index) + " twice";
+          return std::nullopt;
+        }
+      auto path = Engine::Files::JoinInside(PaintingReplayLink::Folder(), RecordName(stem, canvas.index));
+      if (!path) {
+        error = "its picture's name is not a plain file name";
         return std::nullopt;
       }
       std::string reason;
-      auto bytes = Engine::Files::ReadBytes(*path, &reason);
+      auto bytes = Engine::Files::ReadBytes(*path, &reason, PaintingReplayLink::c_maxRecordsBytes - recordsBytes);
+      if (bytes) recordsBytes += bytes->size();
       if (!bytes) {
         error = "its record " + *path + " cannot be read: " + reason;
         return std::nullopt;
@@ -97,7 +151,7 @@ void PaintingReplayLink::Save() const {
   nlohmann::json json = {{"picture", picture}, {"pictureBytes", pictureBytes}, {"page", page}};
   json["canvases"] = nlohmann::json::array();
   for (const Canvas& canvas : canvases) {
-    const std::string strokes = stem + "-" + std::to_string(canvas.index) + ".strokes";
+    const std::string strokes = RecordName(stem, canvas.index);
     job->files.emplace_back(Folder() + "/" + strokes, canvas.strokes);
     json["canvases"].push_back({{"index", canvas.index},
                                 {"id", canvas.id},
@@ -117,7 +171,8 @@ std::optional<PaintingReplayLink> PaintingReplayLink::Load(const std::string& pi
   if (!path || !Engine::Files::Exists(*path)) return std::nullopt;
   std::string error;
   std::optional<PaintingReplayLink> link;
-  if (auto text = Engine::Files::ReadText(*path, &error)) link = Parse(*text, error);
+  if (auto text = Engine::Files::ReadText(*path, &error, c_maxLinkBytes))
+    link = Parse(*text, StemOf(FileNameOf(picturePath)), error);
   MFN_WARN_FAIL_COND_V(!link, std::nullopt, kLog,
                        "Replay link " + *path + " cannot be used (" + error + "); the picture shows without a replay");
   // Another picture under the same name (put there outside the game) has no replay.
@@ -131,21 +186,17 @@ bool PaintingReplayLink::Exists(const std::string& picturePath) {
 }
 
 void PaintingReplayLink::Remove(const std::string& picturePath) {
+  const std::string stem = StemOf(FileNameOf(picturePath));
   auto path = LinkPath(picturePath);
-  if (!path || !Engine::Files::Exists(*path)) return;
-  // The records it names, then the link itself.
-  std::vector<std::string> files;
-  if (auto text = Engine::Files::ReadText(*path)) {
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_object() && json.contains("canvases") && json["canvases"].is_array())
-      for (const nlohmann::json& entry : json["canvases"])
-        if (entry.is_object() && entry.contains("strokes") && entry["strokes"].is_string())
-          if (auto file = Engine::Files::JoinInside(Folder(), entry["strokes"].get<std::string>()))
-            files.push_back(*file);
-  }
-  files.push_back(*path);
+  if (!path) return;
+  // Records first, so that a kill on the way leaves a link whose records
+  // are missing (refused, then swept as an orphan), never the reverse.
   std::error_code error;
-  for (const std::string& file : files) std::filesystem::remove(file, error);
+  std::vector<std::string> records;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder(), error))
+    if (IsRecordOf(entry.path().filename().string(), stem)) records.push_back(entry.path().string());
+  for (const std::string& file : records) std::filesystem::remove(file, error);
+  std::filesystem::remove(*path, error);
 }
 
 }  // namespace FernHall::Games::Painting

@@ -27,6 +27,11 @@ namespace FernHall::Games::Painting {
 class PaintingReplayLink {
  public:
   static inline const char* c_folder = "Replays";
+  // What a link may name, checked as it is read (with the records' own
+  // limits, PaintingStrokeRecord): a link outside them is refused whole.
+  static constexpr size_t c_maxCanvases = 16;                    // canvases of one page
+  static constexpr size_t c_maxLinkBytes = 64 << 10;             // the JSON file
+  static constexpr size_t c_maxRecordsBytes = size_t(16) << 20;  // all its records together
 
   struct Canvas {
     int index = 0;                 // the entry of the page it was built from
@@ -50,7 +55,9 @@ class PaintingReplayLink {
   static std::optional<PaintingReplayLink> Load(const std::string& picturePath);
   // Whether the album picture at `picturePath` has a link file (whole or not).
   static bool Exists(const std::string& picturePath);
-  // Removes the link of an album picture (it was deleted).
+  // Removes the link of an album picture (it was deleted): only the files
+  // named from the picture's own stem, its records first, the link last,
+  // whatever the link's JSON says.
   static void Remove(const std::string& picturePath);
   // "<persistent>/Replays".
   static std::string Folder();

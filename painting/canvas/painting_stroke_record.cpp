@@ -1,7 +1,12 @@
 #include "painting/canvas/painting_stroke_record.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <utility>
+
+#include "painting/brush/painting_line_config.h"
 
 namespace FernHall::Games::Painting {
 
@@ -56,6 +61,77 @@ struct Reader {
   }
   bool Point(PaintingStrokeRecord::Event& e) {
     return Varint(e.lineId) && Float(e.time) && Float(e.position.x) && Float(e.position.y);
+  }
+};
+
+using Limits = PaintingStrokeRecord;
+using Tools::PaintingLineConfig;
+
+// The bounds of one event's values; false with the reason in `r`.
+bool CheckValues(Reader& r, const PaintingStrokeRecord::Event& e, size_t start) {
+  using Type = PaintingStrokeRecord::EventType;
+  const auto within = [&](float v, float lo, float hi, const char* what) {
+    if (v >= lo && v <= hi) return true;
+    r.at = start;
+    return r.Fail(std::string(what) + " " + std::to_string(v) + " is out of bounds");
+  };
+  if (e.type != Type::Begin && e.type != Type::Point && e.type != Type::End && e.type != Type::Sticker) return true;
+  if (!within(e.time, 0, Limits::c_maxTime, "a time") ||
+      !within(e.position.x, -Limits::c_maxReach, Limits::c_maxReach, "a position") ||
+      !within(e.position.y, -Limits::c_maxReach, Limits::c_maxReach, "a position"))
+    return false;
+  switch (e.type) {
+    case Type::Begin: {
+      const Engine::Color& c = e.start.color;
+      constexpr float slack = 1e-3f;  // colours made from HSV may stray a rounding step outside
+      return within(c.r, -slack, 1 + slack, "a colour") && within(c.g, -slack, 1 + slack, "a colour") &&
+             within(c.b, -slack, 1 + slack, "a colour") && within(c.a, -slack, 1 + slack, "a colour") &&
+             within(e.start.spacing, PaintingLineConfig::c_minSpacing, PaintingLineConfig::c_maxSpacing, "a spacing") &&
+             within(e.start.scale, 0, PaintingLineConfig::c_maxScale, "a scale");
+    }
+    case Type::Point:
+    case Type::End: return within(e.scale, 0, PaintingLineConfig::c_maxScale, "a scale");
+    default:  // Sticker
+      return within(e.scale, 1e-6f, Limits::c_maxStickerScale, "a sticker's scale") &&
+             within(e.rotation, -Limits::c_maxRotation, Limits::c_maxRotation, "a sticker's rotation");
+  }
+}
+
+// The lines open at a point of the record, with the time each last reached:
+// a line's times may not go back, and only so many lines are open at once.
+// A game run begins with a visit, which starts the count afresh.
+struct OpenLines {
+  std::vector<std::pair<int, float>> lines;
+
+  bool Take(Reader& r, const PaintingStrokeRecord::Event& e, size_t start) {
+    using Type = PaintingStrokeRecord::EventType;
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == e.lineId; });
+    switch (e.type) {
+      case Type::Visit:
+      case Type::Resume: lines.clear(); return true;
+      case Type::Begin:
+        if (line != lines.end()) {  // begun again while open: the canvas ends it
+          lines.erase(line);
+          return true;
+        }
+        if (lines.size() >= Limits::c_maxOpenLines) {
+          r.at = start;
+          return r.Fail("more than " + std::to_string(Limits::c_maxOpenLines) + " lines are open at once");
+        }
+        lines.emplace_back(e.lineId, e.time);
+        return true;
+      case Type::Point:
+      case Type::End:
+        if (line == lines.end()) return true;  // not open: the replay leaves it out
+        if (e.time < line->second) {
+          r.at = start;
+          return r.Fail("a time goes back within line " + std::to_string(e.lineId));
+        }
+        line->second = e.time;
+        if (e.type == Type::End) lines.erase(line);
+        return true;
+      default: return true;
+    }
   }
 };
 
@@ -145,9 +221,19 @@ std::optional<std::vector<PaintingStrokeRecord::Event>> PaintingStrokeRecord::Pa
     error = "its version " + std::to_string(bytes[4]) + " is unknown";
     return std::nullopt;
   }
+  if (bytes.size() > c_maxBytes) {
+    error = "it is larger than " + std::to_string(c_maxBytes) + " bytes";
+    return std::nullopt;
+  }
   Reader r{bytes, kHeaderSize, {}};
+  OpenLines open;
   std::vector<Event> events;
   while (r.at < bytes.size()) {
+    if (events.size() >= c_maxEvents) {
+      error = "it holds more than " + std::to_string(c_maxEvents) + " events";
+      return std::nullopt;
+    }
+    const size_t start = r.at;
     Event e;
     uint8_t type = 0;
     r.Byte(type);
@@ -183,7 +269,7 @@ std::optional<std::vector<PaintingStrokeRecord::Event>> PaintingStrokeRecord::Pa
         --r.at;
         ok = r.Fail("unknown event " + std::to_string(type));
     }
-    if (!ok) {
+    if (!ok || !CheckValues(r, e, start) || !open.Take(r, e, start)) {
       error = r.error;
       return std::nullopt;
     }

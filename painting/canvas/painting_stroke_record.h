@@ -49,6 +49,16 @@ class PaintingStrokeRecord {
   };
 
   static constexpr size_t c_reserveBytes = size_t(1) << 18;
+  // What a record may hold, checked as it is read: anything outside is a
+  // damaged or hostile file, refused whole. An hour of steady painting
+  // makes about a fifth of these events.
+  static constexpr size_t c_maxBytes = size_t(8) << 20;
+  static constexpr size_t c_maxEvents = size_t(1) << 19;
+  static constexpr size_t c_maxOpenLines = 256;   // lines begun and not yet ended
+  static constexpr float c_maxReach = 65536;      // |x|, |y| of a position: 16 times the largest page
+  static constexpr float c_maxTime = 1e7f;        // seconds since the game started (115 days)
+  static constexpr float c_maxStickerScale = 64;  // world units per sticker pixel
+  static constexpr float c_maxRotation = 1e6f;    // degrees
 
   PaintingStrokeRecord();
 
@@ -71,7 +81,10 @@ class PaintingStrokeRecord {
   // keeping nothing, when it is not a whole record (`error` says why).
   bool Adopt(std::vector<uint8_t> bytes, std::string& error);
 
-  // Every event of a record; none and `error` when it is damaged.
+  // Every event of a record; none and `error` when it is damaged or a value
+  // is out of bounds (above; spacing and scale as PaintingLineConfig's),
+  // a time is not finite or goes back within a line, or too many lines are
+  // open at once.
   static std::optional<std::vector<Event>> Parse(const std::vector<uint8_t>& bytes, std::string& error);
 
  private:

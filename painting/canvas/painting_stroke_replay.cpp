@@ -41,7 +41,9 @@ void PaintingStrokeReplay::Schedule() {
   for (size_t i = 0; i < m_events.size(); ++i) {
     const auto& e = m_events[i];
     if (e.type == Type::Begin || e.type == Type::Point || e.type == Type::End || e.type == Type::Sticker) {
-      if (timed) clock += std::clamp(e.time - last, 0.0f, c_maxPause);
+      // A time that is no number (refused by the record's checks) counts as nothing too.
+      const float step = e.time - last;
+      if (timed && step > 0) clock += std::min(step, c_maxPause);
       last = e.time;
       timed = true;
     }

@@ -2,6 +2,9 @@
 // strokes through graphs loaded from brush JSON with a recording renderer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "tests/painting/brush/brush_test_support.h"
 
 namespace Marrowfen::Testing {
@@ -201,6 +204,42 @@ TEST_F(StrokeTest, LongStrokeStopsGrowingThePoolAfterWarmUp) {
     }
     EXPECT_EQ(PointPool::CreatedCount(), createdAfterWarmUp) << interpolator;
     EXPECT_GT(rec->stamps.size(), 25000u) << interpolator;
+  }
+}
+
+// No input makes one pass unbounded: a segment across a huge distance, at
+// a spacing whose step no longer moves t near the segment's end, or to a
+// point at infinity, is stamped at most the cap's number of times and
+// still reaches the segment's end.
+TEST_F(StrokeTest, OneSegmentMakesAtMostTheCapOfPointsWhateverItsInput) {
+  struct Case {
+    const char* interpolator;
+    float spacing;
+    Engine::Vector2 to;
+    bool reachesTheEnd;
+  } cases[] = {
+      {"PaintingFilterLinearInterpolator", 0.25f, {60000, 60000}, true},
+      {"PaintingFilterLinearInterpolator", 1e-6f, {1e7f, 0}, true},  // t + step == t long before t = 1
+      {"PaintingFilterLinearInterpolator", 1, {std::numeric_limits<float>::infinity(), 0}, false},
+      {"PaintingFilterSplineInterpolator", 0.25f, {60000, 60000}, false},
+      {"PaintingFilterSplineInterpolator", 1e-6f, {1e7f, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.interpolator) + " to " + std::to_string(c.to.x));
+    Line line(LoadBrushText(Graph(c.interpolator, c.spacing, true)));
+    auto* rec = Recorder(*line.keep);
+    line.Add({0, 0});
+    line.Add(c.to);
+    line.Add({0, 0}, true);
+    // Three passes; the spline's two segments and the linear one's two each
+    // stay inside the cap.
+    EXPECT_LE(rec->stamps.size(), 3 * PaintingFilterLinearInterpolator::c_maxPoints);
+    if (c.reachesTheEnd) {
+      const auto far = std::max_element(rec->stamps.begin(), rec->stamps.end(),
+                                        [](const auto& a, const auto& b) { return a.position.x < b.position.x; });
+      ASSERT_NE(far, rec->stamps.end());
+      EXPECT_GT(far->position.x, c.to.x * 0.99f) << "the stamps stop short of the segment's end";
+    }
   }
 }
 

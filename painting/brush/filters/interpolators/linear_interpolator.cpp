@@ -62,8 +62,13 @@ const std::vector<PointNode*>& PaintingFilterLinearInterpolator::GetInterpolated
     const PaintingPoint& pa = a->Value();
     const PaintingPoint& pb = b->Value();
     float t, step;
+    if (result.size() >= c_maxPoints) break;
     if (!GetFirstPointAndStep(spacing, start, pa.Position, pb.Position, t, step)) continue;
-    for (; t <= 1; t += step) {
+    // What is left of the budget covers the rest of the segment; the count
+    // also ends the walk where t + step no longer moves t.
+    const size_t left = c_maxPoints - result.size();
+    if (!((1 - t) / step < float(left))) step = left > 1 ? (1 - t) / float(left - 1) : 2;
+    for (; t <= 1 && result.size() < c_maxPoints; t += step) {
       PointNode* node = PaintingBrushContext::GetNormalCloneFromBasePoint(b);
       PaintingPoint& p = node->Value();
       p.Position = LerpField(pa.Position, pb.Position, t);

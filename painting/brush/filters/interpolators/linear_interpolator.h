@@ -16,6 +16,12 @@ class PaintingFilterLinearInterpolator : public PaintingFilterWithNextNode {
 
   PaintingSpacingProperty Spacing;  // distance between stamps, world units
 
+  // The most points one call makes, whatever its input: a segment that
+  // would take more is stamped at a wider spacing, so no position, however
+  // far, and no spacing, however small, makes a pass unbounded. Live input
+  // (a segment crosses at most the page) stays far below it.
+  static constexpr size_t c_maxPoints = 16384;
+
   // Where along A -> B the first point lies that is `distance` from P, and
   // the step to further points, both as fractions of |AB|. False when the
   // circle of radius `distance` around P misses the segment, or AB is empty.
@@ -23,7 +29,8 @@ class PaintingFilterLinearInterpolator : public PaintingFilterWithNextNode {
                                    Engine::Vector2 vectorEnd, float& relativeFirstPoint, float& relativeStep);
   // Evenly spaced pool nodes (in no list yet) along the chain of nodes from
   // `firstPointFromList` to the end of its list, spaced from `startPoint`.
-  // The returned list is shared scratch: use it before the next call.
+  // The returned list is shared scratch: use it before the next call. At
+  // most c_maxPoints nodes.
   static const std::vector<PointNode*>& GetInterpolatedPoints(float spacing, const PaintingPoint& startPoint,
                                                               const PointNode* firstPointFromList);
 

@@ -72,16 +72,19 @@ void PaintingFilterSplineInterpolator::AddBaseClone(PaintingBrushContext& contex
   context.Points().AddLast(clone);
 }
 
-// About three samples per unit of chord, never at t = 0 or 1 (the base
-// clones stand there); t accumulates by repeated addition.
+// About three samples per unit of chord (at most c_maxSamples), never at
+// t = 0 or 1 (the base clones stand there); t accumulates by repeated
+// addition.
 void PaintingFilterSplineInterpolator::AddSegment(PaintingBrushContext& context, const PointNode* c0,
                                                   const PointNode* c1, const PointNode* c2, const PointNode* c3,
                                                   PaintingPointStatus status) {
   diff = c2->Value().Position - c1->Value().Position;
   maxD = 3 * diff.Magnitude();
   if (!(maxD > 0)) return;
-  step = 1 / maxD;
-  for (float t = step; t < 1; t += step) AddCatmullRomPoint(context, t, c0, c1, c2, c3, status);
+  step = maxD <= float(c_maxSamples) ? 1 / maxD : 1.0f / float(c_maxSamples);
+  int samples = 0;
+  for (float t = step; t < 1 && samples < c_maxSamples; t += step, ++samples)
+    AddCatmullRomPoint(context, t, c0, c1, c2, c3, status);
 }
 
 void PaintingFilterSplineInterpolator::AddCatmullRomPoint(PaintingBrushContext& context, float t,

@@ -18,6 +18,10 @@ class PaintingFilterSplineInterpolator : public PaintingFilterWithNextNode {
 
   PaintingSpacingProperty Spacing;  // distance between stamps, world units
 
+  // The most curve samples of one segment: a longer chord (far beyond any
+  // page) is sampled more sparsely, so no input makes a segment unbounded.
+  static constexpr int c_maxSamples = 16384;
+
   // The Catmull-Rom weights of the four controls at t (tension one half).
   static void Weights(float t, float& w0, float& w1, float& w2, float& w3);
 
