@@ -196,13 +196,16 @@ TEST_F(StrokeReplayTest, LongPausesAreCutAndAStepBackInTimeCountsAsNothing) {
       {"a short pause, kept", record({{0.5f, 0.7f}, {0.9f, 1.0f}}), 0.5f},
       {"a long pause, cut", record({{0.5f, 0.7f}, {40.0f, 40.25f}}), 0.2f + kCut + 0.25f},
       {"a step back in time", record({{10.0f, 10.2f}, {1.0f, 1.4f, true}}), 0.2f + 0.4f},
-      {"a step back within a stroke", record({{3.0f, 2.0f}, {2.1f, 2.2f}}), 0.1f + 0.1f},
   };
   for (const auto& c : cases) {
     PaintingStrokeReplay replay;
     ASSERT_TRUE(replay.Load(c.bytes, c.name));
     EXPECT_NEAR(replay.Duration(), c.duration, 1e-4f) << c.name;
   }
+  // Within one stroke time only goes on: a step back there is a damaged record.
+  Engine::LogCapture log;
+  EXPECT_FALSE(PaintingStrokeReplay().Load(record({{3.0f, 2.0f}, {2.1f, 2.2f}}), "back.strokes"));
+  EXPECT_EQ(log.CountContaining("Stroke record back.strokes cannot be replayed (a time goes back within line 1"), 1);
 
   // Played in real time, the replay with the long pause ends as soon as its
   // cut duration has passed.
