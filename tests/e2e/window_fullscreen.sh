@@ -37,14 +37,16 @@ stop() {
 real_size() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # The width and height of a PNG, from its header.
 png_size() { od -An -t u1 -j 16 -N 8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+shot_count() { ls "$shots" 2> /dev/null | grep -c '^screenshot-.*\.png$' || true; }
 # Waits until the window is $1 and an F12 screenshot, the game's own screen image, is $1 too.
 expect_size() {
-  for i in $(seq 50); do [ "$(real_size)" = "$1" ] && break; sleep 0.1; done
+  for i in $(seq 300); do [ "$(real_size)" = "$1" ] && break; sleep 0.1; done
   [ "$(real_size)" = "$1" ] || fail "the window is $(real_size), not $1"
-  n=$(ls "$shots" 2> /dev/null | wc -l)
+  n=$(shot_count)
   sleep 0.5  # a few frames at the new size
   xdotool key F12
-  for i in $(seq 50); do [ "$(ls "$shots" 2> /dev/null | wc -l)" -gt "$n" ] && break; sleep 0.1; done
+  # A sanitizer build on a busy machine can take seconds to encode the PNG.
+  for i in $(seq 600); do [ "$(shot_count)" -gt "$n" ] && break; sleep 0.1; done
   shot=$shots/screenshot-$((n + 1)).png
   [ -f "$shot" ] || fail "no screenshot $shot"
   [ "$(png_size "$shot")" = "$1" ] || fail "the window is $1 but the game laid out $(png_size "$shot")"
