@@ -13,6 +13,8 @@ ROOT = os.environ.get("MARROWFEN_SOURCE_DIR") or os.path.abspath(os.path.join(os
 sys.path.insert(0, os.path.join(ROOT, "tools", "pages"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
 import art  # noqa: E402
+import bucket_check  # noqa: E402
+import fill_check  # noqa: E402
 import check_pages  # noqa: E402
 import make_page  # noqa: E402
 from regions import PageRefused, label  # noqa: E402
@@ -213,6 +215,27 @@ class PageMakerTest(unittest.TestCase):
         for problem, change in cases.items():
             with self.subTest(problem=problem):
                 self.assertRegex(spoiled(change), problem)
+
+    def test_the_bucket_check_finds_a_region_the_game_filled_wrong(self):
+        # A page at the book's size, its fills simulated and shown where the
+        # game shows the page at the check's screen size.
+        def draw(d):
+            d.rectangle([(160, 120), (480, 280)], outline=0, width=6)
+            d.line([(320, 120), (320, 280)], fill=0, width=6)
+        images, _ = self.make(self.scan("halves.png", draw), size=(640, 480), fit="contain")
+        prefix = os.path.join(self.tmp.name, "Halves")
+        for kind, image in images.items():
+            art.write_file("%s-%s.png" % (prefix, kind), art.compact_png_bytes(image))
+        points, _ = bucket_check.page_taps(prefix, 640, 480)
+        filled = Image.fromarray(fill_check.simulate(images["Regions"], images["Mask"], images["Outline"], points))
+        screen = Image.new("RGBA", bucket_check.SCREEN, (200, 220, 240, 255))
+        screen.paste(filled.resize((320, 240), Image.BOX), (84, 58))
+        shot = np.asarray(screen)
+        self.assertEqual(bucket_check.compare(prefix, points, shot), [])
+        # The game filling the first two regions with each other's colour.
+        swapped = bucket_check.compare(prefix, [points[1], points[0]] + points[2:], shot)
+        self.assertEqual(len(swapped), 2, swapped)
+        self.assertRegex(swapped[0], "region 0 at .*: 0 % shows #6AD37B, mostly #FEC80A")
 
     def test_unsound_line_art_is_refused_with_its_reason(self):
         grid = "".join('<rect x="%d" y="%d" width="44" height="44"/>' % (20 + 50 * i, 20 + 50 * j)
