@@ -1,11 +1,15 @@
 #include "game/scenes/shell_scenes.h"
 
 #include "audio/audio_manager.h"
+#include "engine/core/application.h"
 #include "engine/core/object_templates.h"
 #include "engine/core/scene.h"
+#include "engine/services/gallery_service.h"
+#include "game/painting/painting_state_capture.h"
 #include "game/scenes/detail/scene_kit.h"
 #include "game/shell/shell.h"
 #include "loading/loading.h"
+#include "painting/canvas/painting_replay_link.h"
 
 namespace MFN::Scenes {
 
@@ -48,7 +52,19 @@ GameObject* ProfileManagerTemplate(Transform* parent) {
 // The start-up scene shows only its clear colour until the main menu loads.
 constexpr Engine::Color kBootSky{0.99f, 0.93f, 0.78f, 1};
 
+// Replay files a kill left behind (a record whose link was never written,
+// a link whose picture went in a delete that was cut short). Every album a
+// picture may have been kept in counts, so no picture loses its replay.
+void RemoveOrphanedReplays() {
+  const std::string album = MFN::Painting::PaintingStateCapture::kAlbum;
+  std::vector<std::string> albums{Engine::GalleryService::PicturesPath() + "/" + album,
+                                  Engine::Application::PersistentDataPath() + "/Pictures/" + album};
+  if (auto home = Engine::Application::HomeFolder()) albums.push_back(*home + "/Pictures/" + album);
+  FernHall::Games::Painting::PaintingReplayLink::RemoveOrphans(albums);
+}
+
 void BuildBootScene(Engine::Scene&) {
+  RemoveOrphanedReplays();
   Kit::AddCamera({.background = kBootSky});
   GameObject* go = GameObject::Create("Launcher");
   // The launcher's creation step runs before Boot's first frame, so the

@@ -138,6 +138,7 @@ Engine::Routine PaintingCanvasController::AwaitSaveJob(std::shared_ptr<detail::S
   // A named awaiter: GCC 12 mishandles temporaries holding captures across a suspension.
   Engine::WaitUntil finished{[job] { return job->done.load(std::memory_order_acquire); }};
   if (!job->done.load(std::memory_order_acquire)) co_await finished;
+  if (job->superseded) co_return;  // a newer save of this canvas reports instead
   if (!job->ok) {
     kLog.Error("Saving the drawing failed: " + job->error);
     co_return;

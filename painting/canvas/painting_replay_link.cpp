@@ -1,5 +1,7 @@
 #include "painting/canvas/painting_replay_link.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -47,6 +49,34 @@ bool IsRecordOf(const std::string& name, const std::string& stem) {
   for (size_t i = from; i < to; ++i)
     if (name[i] < '0' || name[i] > '9') return false;
   return true;
+}
+
+// The picture stem of a record file's name ("<stem>-<digits>.strokes"); none for other names.
+std::optional<std::string> RecordStem(const std::string& name) {
+  const size_t dash = name.find_last_of('-');
+  if (dash == std::string::npos || dash == 0) return std::nullopt;
+  std::string stem = name.substr(0, dash);
+  if (!IsRecordOf(name, stem)) return std::nullopt;
+  return stem;
+}
+
+// Whether `path` was last written more than `seconds` ago.
+bool OlderThan(const std::filesystem::path& path, int seconds) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  return !error && std::filesystem::file_time_type::clock::now() - written > std::chrono::seconds(seconds);
+}
+
+// The album picture a link file names: its JSON's, else (a damaged link) the stem's PNG.
+std::string LinkedPicture(const std::string& linkPath, const std::string& stem) {
+  if (auto text = Engine::Files::ReadText(linkPath, nullptr, PaintingReplayLink::c_maxLinkBytes)) {
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_object() && json.contains("picture") && json["picture"].is_string()) {
+      const std::string name = json["picture"].get<std::string>();
+      if (!name.empty() && name.find('/') == std::string::npos) return name;
+    }
+  }
+  return stem + ".png";
 }
 
 // One canvas entry's own fields; false with the reason in `error`.
@@ -197,6 +227,50 @@ void PaintingReplayLink::Remove(const std::string& picturePath) {
     if (IsRecordOf(entry.path().filename().string(), stem)) records.push_back(entry.path().string());
   for (const std::string& file : records) std::filesystem::remove(file, error);
   std::filesystem::remove(*path, error);
+}
+
+std::vector<std::string> PaintingReplayLink::RemoveOrphans(const std::vector<std::string>& albums) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  std::error_code error;
+  if (albums.empty() || !fs::is_directory(albums.front(), error)) return removed;
+  fs::directory_iterator check(albums.front(), error);
+  if (error) return removed;  // an album that cannot be read: no picture can be judged missing
+  const auto remove = [&](const fs::path& path) {
+    std::error_code ignored;
+    if (fs::remove(path, ignored)) removed.push_back(path.string());
+  };
+  std::vector<fs::path> links, records;
+  for (const auto& entry : fs::directory_iterator(Folder(), error)) {
+    if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".json")
+      links.push_back(entry.path());
+    else if (RecordStem(name))
+      records.push_back(entry.path());
+  }
+  for (const fs::path& link : links) {
+    if (!OlderThan(link, c_orphanSeconds)) continue;
+    const std::string stem = link.stem().string();
+    const std::string picture = LinkedPicture(link.string(), stem);
+    const bool shown = std::any_of(albums.begin(), albums.end(), [&](const std::string& album) {
+      std::error_code ignored;
+      return fs::exists(fs::path(album) / picture, ignored);
+    });
+    if (shown) continue;
+    // Its records first, the link last, as a delete does.
+    for (const fs::path& record : records)
+      if (IsRecordOf(record.filename().string(), stem)) remove(record);
+    remove(link);
+  }
+  for (const fs::path& record : records) {
+    std::error_code ignored;
+    if (!fs::exists(record, ignored) || !OlderThan(record, c_orphanSeconds)) continue;
+    if (!fs::exists(record.parent_path() / (*RecordStem(record.filename().string()) + ".json"), ignored))
+      remove(record);
+  }
+  for (const std::string& path : removed) kLog.Info("Removed the orphaned replay file " + path);
+  return removed;
 }
 
 }  // namespace FernHall::Games::Painting

@@ -59,6 +59,13 @@ class PaintingReplayLink {
   // named from the picture's own stem, its records first, the link last,
   // whatever the link's JSON says.
   static void Remove(const std::string& picturePath);
+  // Removes what a kill left in the replays' folder, as start-up removes
+  // stale temporaries: records whose link is missing, and links (with their
+  // records) whose picture is in none of `albums`, each only once it is
+  // older than c_orphanSeconds (a save may be writing it). Nothing is
+  // judged when the first album cannot be read. The paths removed.
+  static constexpr int c_orphanSeconds = 60;
+  static std::vector<std::string> RemoveOrphans(const std::vector<std::string>& albums);
   // "<persistent>/Replays".
   static std::string Folder();
   // The size of a file in bytes; -1 when it cannot be read.

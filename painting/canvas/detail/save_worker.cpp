@@ -1,5 +1,6 @@
 #include "painting/canvas/detail/save_worker.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,14 +35,46 @@ class Worker {
   void Submit(std::shared_ptr<SaveJob> job) {
     {
       std::lock_guard lock(m_mutex);
-      m_queue.push_back(std::move(job));
+      auto same =
+          job->pngPath.empty() ? m_queue.end() : std::find_if(m_queue.begin(), m_queue.end(), [&](const auto& queued) {
+            return queued->pngPath == job->pngPath;
+          });
+      if (same != m_queue.end()) {
+        // The newer state of the canvas is saved where the older waited.
+        (*same)->superseded = true;
+        (*same)->done.store(true, std::memory_order_release);
+        *same = std::move(job);
+      } else {
+        m_queue.push_back(std::move(job));
+      }
       if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
     }
     m_wake.notify_all();
   }
   void WaitIdle() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_idle.wait(lock, [this] { return (m_queue.empty() || m_held) && !m_busy; });
+  }
+  size_t QueuedJobs() {
+    std::lock_guard lock(m_mutex);
+    return m_queue.size();
+  }
+  size_t QueuedBytes() {
+    std::lock_guard lock(m_mutex);
+    size_t bytes = 0;
+    for (const auto& job : m_queue) {
+      bytes += job->png.pixels.size() + job->icon.pixels.size() + job->strokes.size();
+      for (const auto& file : job->files) bytes += file.second.size();
+    }
+    return bytes;
+  }
+  void Hold(bool held) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_held = held;
+    }
+    m_wake.notify_all();
+    m_idle.notify_all();
   }
 
  private:
@@ -49,8 +82,8 @@ class Worker {
     Engine::LowerThisThreadsPriority();
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-      if (m_queue.empty()) return;  // stopping with nothing left
+      m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && !m_held); });
+      if (m_queue.empty() || (m_stop && m_held)) return;  // stopping with nothing left, or held
       auto job = std::move(m_queue.front());
       m_queue.pop_front();
       m_busy = true;
@@ -69,6 +102,7 @@ class Worker {
   std::thread m_thread;
   bool m_busy = false;
   bool m_stop = false;
+  bool m_held = false;
 };
 
 Worker& TheWorker() {
@@ -116,5 +150,8 @@ void SaveWorker::Submit(std::shared_ptr<SaveJob> job) {
 }
 
 void SaveWorker::WaitIdle() { TheWorker().WaitIdle(); }
+size_t SaveWorker::QueuedJobs() { return TheWorker().QueuedJobs(); }
+size_t SaveWorker::QueuedBytes() { return TheWorker().QueuedBytes(); }
+void SaveWorker::Hold(bool held) { TheWorker().Hold(held); }
 
 }  // namespace FernHall::Games::Painting::detail

@@ -4,6 +4,11 @@
 // order the saves were queued, so two saves of one canvas never race.
 // The main thread polls `done`; nothing else is shared. Jobs without a
 // PNG carry only files already encoded (a replay link).
+//
+// At most one save of a canvas waits: a newer one takes the place of the
+// one still queued (which ends at once as `superseded`), so a storm of
+// steps (undo, redo) or slow storage holds two read-backs of a canvas at
+// most, one waiting and one being written, however long it lasts.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -28,6 +33,7 @@ struct SaveJob {
   std::function<void(const SaveJob&)> written;
   std::atomic<bool> done{false};
   // Results, valid once done.
+  bool superseded = false;  // a newer save of the same PNG took its place unwritten
   bool ok = true;
   std::string error;  // "<path>: <reason>" of the first failed write
 };
@@ -37,6 +43,13 @@ class SaveWorker {
   static void Submit(std::shared_ptr<SaveJob> job);
   // Blocks until every submitted job is done.
   static void WaitIdle();
+  // The jobs waiting (not the one being written) and the bytes their
+  // images and files hold.
+  static size_t QueuedJobs();
+  static size_t QueuedBytes();
+  // While held the worker starts no job, as on storage that does not keep
+  // up (tests); queued jobs wait for the release.
+  static void Hold(bool held);
   // Encodes and writes one job on the calling thread.
   static void Run(SaveJob& job);
   // The PNG settings saves use.

@@ -4,10 +4,13 @@
 // game, the viewer's swipe, and a delete that waits for the code gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/core/files.h"
 #include "engine/image/image.h"
 #include "engine/services/services.h"
 #include "game/scenes/pictures_scene.h"
@@ -292,7 +295,12 @@ TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   Picture("a.png", 1, 10);
   Picture("b.png", 2, 20);
   Picture("c.png", 3, 30);
+  Link("c.png", "", GoodRecord());
+  // b's link also names c's record: a delete of b removes only b's own files.
   Link("b.png", "", GoodRecord());
+  nlohmann::json hostile = nlohmann::json::parse(*Engine::Files::ReadText(DataDir() + "/Replays/b.json"));
+  hostile["canvases"].push_back({{"index", 1}, {"id", "x"}, {"position", {0, 0}}, {"strokes", "c-0.strokes"}});
+  ASSERT_TRUE(Engine::Files::WriteAtomic(DataDir() + "/Replays/b.json", hostile.dump()));
   MyPicturesGallery* gallery = Open();
   Tap("Card", "Tile1");
   ASSERT_EQ(gallery->viewing(), 1);
@@ -309,11 +317,50 @@ TEST_F(MyPicturesTest, TheViewerSwipesAndDeletesOnlyBehindTheCodeGate) {
   for (int d : gate->CodeValues()) Tap("CodeKey" + std::to_string(d));
   Seconds(2.5f);  // the gate shows the right code, then reports
   EXPECT_FALSE(fs::exists(m_album + "/b.png"));
-  EXPECT_TRUE(fs::is_empty(DataDir() + "/Replays"));  // its replay went with it
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(DataDir() + "/Replays")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"c-0.strokes", "c.json"}));  // b's replay went with it, c's stays
   EXPECT_EQ(Names(*gallery), (std::vector<std::string>{"a.png", "c.png"}));
   EXPECT_EQ(gallery->viewing(), 1);  // the next picture takes its place
   Tap("CloseViewer");
   EXPECT_EQ(gallery->viewing(), -1);
+}
+
+// What a kill left in the replays' folder goes at start-up, once it is a
+// minute old: a link whose picture is gone (with its records) and a record
+// whose link was never written. Fresh files, and replays of pictures in any
+// album, stay.
+TEST_F(MyPicturesTest, StartUpRemovesOrphanedReplayFilesOlderThanAMinute) {
+  Picture("kept.png", 1);
+  Picture("elsewhere.png", 2);
+  Link("kept.png", "", GoodRecord());
+  Link("elsewhere.png", "", GoodRecord());
+  const std::string other = DataDir() + "/OtherAlbum";
+  fs::create_directories(other);
+  fs::rename(m_album + "/elsewhere.png", other + "/elsewhere.png");  // a fallback album holds it
+  Link("gone.png", "{\"picture\": \"gone.png\"}", GoodRecord(), 0);
+  Link("damaged.png", "{\"picture\": ", GoodRecord(), 0);
+  const std::string folder = DataDir() + "/Replays";
+  ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/unlinked-0.strokes", GoodRecord()));
+  ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/unlinked-1.strokes", GoodRecord()));
+  ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/fresh-0.strokes", GoodRecord()));
+  ASSERT_TRUE(Engine::Files::WriteAtomic(folder + "/fresh-gone.json", std::string_view("{}")));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind("fresh", 0) != 0) fs::last_write_time(e.path(), old);
+
+  using FernHall::Games::Painting::PaintingReplayLink;
+  EXPECT_TRUE(PaintingReplayLink::RemoveOrphans({DataDir() + "/NoSuchAlbum", other}).empty())
+      << "an album that cannot be read judges nothing";
+  Engine::LogCapture log;
+  EXPECT_EQ(PaintingReplayLink::RemoveOrphans({m_album, other}).size(), 6u);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"elsewhere-0.strokes", "elsewhere.json", "fresh-0.strokes",
+                                            "fresh-gone.json", "kept-0.strokes", "kept.json"}));
+  EXPECT_EQ(log.CountContaining("[PaintingReplayLink] Removed the orphaned replay file " + folder + "/gone.json"), 1);
 }
 
 }  // namespace

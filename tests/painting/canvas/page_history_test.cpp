@@ -3,6 +3,7 @@
 // an undo, and the memory thirty ordinary strokes take on a large page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include "painting/brush/fill/painting_fill_processor.h"
 #include "painting/brush/loader/painting_brush_loader.h"
 #include "painting/brush/material/brush_asset_resolver.h"
+#include "painting/canvas/detail/save_worker.h"
 #include "tests/painting/canvas/canvas_test_support.h"
 
 namespace Marrowfen::Testing {
@@ -177,6 +179,44 @@ TEST_F(PageHistoryTest, AnUndoIsSavedLikeAStroke) {
       const uint8_t* p = image.Row(y) + size_t(x) * 4;
       ASSERT_EQ(p[0] + p[1] + p[2] + p[3], 4 * 255) << x << "," << y;  // white paper again
     }
+}
+
+// On storage that does not keep up, a storm of undo and redo steps keeps
+// at most one save of the canvas waiting (the newest state), not one per
+// step; once the storage catches up the PNG is the page as it stands.
+TEST_F(PageHistoryTest, FourHundredUndoRedoPairsOnSlowStorageKeepOneSaveWaiting) {
+  m_logic->lineConfig().brush = m_brush.brush.get();
+  m_logic->lineConfig().pointColor.SetColor({1, 0, 0, 1});
+  m_canvas = AddCanvas(Entry(400, 300, true, false), "storm");
+  const size_t image = size_t(400) * 300 * 4;
+  Painting::detail::SaveWorker::Hold(true);
+  Stroke(1, {-100, 0}, {100, 50});
+  Stroke(2, {-100, 60}, {100, -50});
+  size_t mostJobs = 0, mostBytes = 0;
+  for (int i = 0; i < 400; ++i) {
+    m_logic->Undo();
+    Frames(2);
+    m_logic->Redo();
+    Frames(2);
+    mostJobs = std::max(mostJobs, Painting::detail::SaveWorker::QueuedJobs());
+    mostBytes = std::max(mostBytes, Painting::detail::SaveWorker::QueuedBytes());
+  }
+  m_logic->Undo();  // the page ends with one stroke
+  Frames(2);
+  EXPECT_EQ(mostJobs, 1u);
+  EXPECT_LT(mostBytes, image + (size_t(1) << 20)) << "more than one read-back of the canvas waits";
+  const std::vector<Engine::Color32> drawing = Drawing();
+  int saves = 0;
+  m_canvas->Event_Saved.Subscribe([&](PaintingCanvasController*, const std::string&) { ++saves; });
+  Painting::detail::SaveWorker::Hold(false);
+  ASSERT_TRUE(RunUntil([&] { return saves == 1; }));
+  Frames(3);
+  EXPECT_EQ(saves, 1) << "a superseded save was reported";
+  Engine::ImageData png;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*Engine::Files::ReadBytes(*m_canvas->PngPath()), png, error)) << error;
+  ASSERT_EQ(png.pixels.size(), image);
+  EXPECT_EQ(std::memcmp(png.pixels.data(), drawing.data(), image), 0) << "the PNG is not the page as it stands";
 }
 
 TEST_F(PageHistoryTest, EditsWaitForOpenLinesAndAFinishedFillIsUndoneWhole) {
