@@ -36,14 +36,20 @@ void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
-void Log::Write(LogLevel level, std::string_view message) {
-  LogEntry entry{level, std::string(message)};
+std::string Log::Text(const LogEntry& entry) {
+  if (entry.where.empty()) return entry.message;
+  return entry.message + " (" + entry.where + ")";
+}
+
+void Log::Write(LogLevel level, std::string_view message, std::string_view where) {
+  LogEntry entry{level, std::string(message), std::string(where)};
   std::vector<Sink> sinks;
   {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.toStderr) std::fprintf(stderr, "%s: %s\n", LevelName(level), entry.message.c_str());
-    if (s.file) *s.file << LevelName(level) << ": " << entry.message << '\n' << std::flush;
+    const std::string text = Text(entry);
+    if (s.toStderr) std::fprintf(stderr, "%s: %s\n", LevelName(level), text.c_str());
+    if (s.file) *s.file << LevelName(level) << ": " << text << '\n' << std::flush;
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   }
   for (auto& sink : sinks) sink(entry);

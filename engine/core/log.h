@@ -15,6 +15,9 @@ enum class LogLevel { Info, Warning, Error };
 struct LogEntry {
   LogLevel level;
   std::string message;
+  // Where a fail-soft check of a debug build logged it (see log_tag.h);
+  // printed after the message, kept apart so tests read the message as is.
+  std::string where;
 };
 
 class Log {
@@ -22,7 +25,9 @@ class Log {
   static void Info(std::string_view message);
   static void Warning(std::string_view message);
   static void Error(std::string_view message);
-  static void Write(LogLevel level, std::string_view message);
+  static void Write(LogLevel level, std::string_view message, std::string_view where = {});
+  // The entry as printed: "message", or "message (where)".
+  static std::string Text(const LogEntry& entry);
 
   // Sinks receive every line; returns an id for RemoveSink. Thread-safe.
   using Sink = std::function<void(const LogEntry&)>;

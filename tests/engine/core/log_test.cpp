@@ -57,27 +57,40 @@ int Halve(int value) {
   MFN_ERR_FAIL_COND_V(value < 0, -2, kTag, "negative value");
   return value / 2;
 }
+constexpr int kFirstCheckLine = __LINE__ - 4;
 
 // The fail-soft checks log one line with the tag's prefix and return their
-// value only when the condition holds; the message is built only then.
+// value only when the condition holds; the message is built only then. In
+// debug builds the line goes on to name the check's condition, function,
+// file (from the checkout's root) and line; release builds log the message alone.
 TEST(Log, FailChecksLogWithTheTagAndReturnTheirValue) {
   LogCapture log;
   struct Case {
     int in, out;
     LogLevel level;
-    const char* line;
-  } cases[] = {{8, 4, LogLevel::Info, nullptr},
-               {3, -1, LogLevel::Warning, "[Sample] odd value 3"},
-               {-4, -2, LogLevel::Error, "[Sample] negative value"}};
+    const char* message;
+    const char* condition;
+    int line;
+  } cases[] = {{8, 4, LogLevel::Info, nullptr, nullptr, 0},
+               {3, -1, LogLevel::Warning, "[Sample] odd value 3", "value % 2 != 0", kFirstCheckLine},
+               {-4, -2, LogLevel::Error, "[Sample] negative value", "value < 0", kFirstCheckLine + 1}};
   for (const Case& k : cases) {
     log.Clear();
     EXPECT_EQ(Halve(k.in), k.out) << k.in;
-    if (!k.line) {
+    if (!k.message) {
       EXPECT_TRUE(log.Entries().empty()) << k.in;
       continue;
     }
     ASSERT_EQ(log.Entries().size(), 1u) << k.in;
-    EXPECT_EQ(log.Count(k.level, k.line), 1) << k.in;
+    EXPECT_EQ(log.Count(k.level, k.message), 1) << k.in;
+#ifdef NDEBUG
+    const std::string where;
+#else
+    const std::string where = std::string("check \"") + k.condition +
+                              "\" held in Halve, tests/engine/core/log_test.cpp:" + std::to_string(k.line);
+#endif
+    EXPECT_EQ(log.Entries()[0].where, where);
+    EXPECT_EQ(Log::Text(log.Entries()[0]), where.empty() ? k.message : k.message + (" (" + where + ")"));
   }
   kTag.Info("plain");
   EXPECT_EQ(log.Count(LogLevel::Info, "[Sample] plain"), 1);
