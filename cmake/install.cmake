@@ -8,8 +8,9 @@ if(NOT TARGET marrowfen)
 endif()
 
 set(MARROWFEN_APP_ID org.marrowfen.Marrowfen)
+set(MARROWFEN_HOMEPAGE https://marrowfen.org/)  # the metainfo's and the package's
 set(MARROWFEN_RELEASE_DATE 2026-12-25)  # of PROJECT_VERSION; the changelog names it too
-set(MARROWFEN_ICON_SIZES 48 64 128 256 512)
+set(MARROWFEN_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(desktop_src ${PROJECT_SOURCE_DIR}/desktop)
 set(desktop_out ${PROJECT_BINARY_DIR}/desktop)
 
@@ -67,6 +68,7 @@ behind a parent gate.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MARROWFEN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")

@@ -1,6 +1,7 @@
 #include "engine/services/analytics_service.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,7 @@ struct AnalyticsState {
   bool initialized = false;
   std::vector<std::string> consents;
   std::optional<ConsentCheckErrorReason> failure;
+  size_t rotateBytes = AnalyticsService::kDefaultRotateBytes;
   Event<const AnalyticsEvent&> recorded;
 };
 
@@ -39,8 +41,15 @@ AnalyticsState& State() {
 }
 
 // Appends one line with a single write, so concurrent runs or a crash can
-// at worst leave a torn last line, never interleave two events.
-bool AppendLine(const std::string& path, const std::string& line, std::string& error) {
+// at worst leave a torn last line, never interleave two events. A file the
+// line would take past `rotateBytes` is first renamed to "<path>.1"; two
+// runs rotating at once lose nothing but the older generation.
+bool AppendLine(const std::string& path, const std::string& line, size_t rotateBytes, std::string& error) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<size_t>(info.st_size) + line.size() + 1 > rotateBytes &&
+      ::rename(path.c_str(), (path + ".1").c_str()) == 0)
+    kLog.Info("Rotated " + path + " (" + std::to_string(info.st_size) + " bytes) to " + path + ".1");
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -106,7 +115,7 @@ void AnalyticsService::RecordEvent(const std::string& name, std::optional<Analyt
   AnalyticsEvent event{name, std::move(parameters)};
   const std::string folder = Application::PersistentDataPath();
   std::string error;
-  if (!Files::CreateDirectories(folder) || !AppendLine(EventsFilePath(), ToJsonLine(event), error))
+  if (!Files::CreateDirectories(folder) || !AppendLine(EventsFilePath(), ToJsonLine(event), State().rotateBytes, error))
     kLog.Warning("Could not write event '" + name + "' to " + EventsFilePath() + ": " +
                  (error.empty() ? "folder not available" : error));
   State().recorded.Raise(event);
@@ -115,6 +124,8 @@ void AnalyticsService::RecordEvent(const std::string& name, std::optional<Analyt
 Event<const AnalyticsEvent&>& AnalyticsService::Recorded() { return State().recorded; }
 
 void AnalyticsService::SetRequiredConsents(std::vector<std::string> consents) { State().consents = std::move(consents); }
+
+void AnalyticsService::SetRotateBytes(size_t bytes) { State().rotateBytes = bytes; }
 
 void AnalyticsService::SetConsentCheckFailure(std::optional<ConsentCheckErrorReason> reason) {
   State().failure = reason;
@@ -127,6 +138,7 @@ void AnalyticsService::Reset() {
   s.initialized = false;
   s.consents.clear();
   s.failure.reset();
+  s.rotateBytes = kDefaultRotateBytes;
   s.recorded.Clear();
 }
 

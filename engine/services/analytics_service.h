@@ -3,7 +3,9 @@
 // consent check are asynchronous and complete on the main thread in a later
 // frame; recorded events are appended as JSON lines to "analytics.jsonl" in
 // the persistent data folder and handed to in-process listeners. Nothing
-// leaves the machine. Process-wide state; App::Reset forgets it.
+// leaves the machine. The file is kept to a size: one that is full becomes
+// "analytics.jsonl.1" (replacing the one before) and a new file starts. Process-wide state; App::Reset forgets it.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +42,8 @@ struct ConsentCheckResult {
 class AnalyticsService {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  // The events file's largest size (about ten thousand events).
+  static constexpr size_t kDefaultRotateBytes = 1024 * 1024;
 
   // Initialises the services; `done` runs on the main thread in a later frame.
   static void InitializeAsync(std::function<void()> done);
@@ -58,6 +62,8 @@ class AnalyticsService {
   // reports (none by default) and a failure it reports instead (none by default).
   static void SetRequiredConsents(std::vector<std::string> consents);
   static void SetConsentCheckFailure(std::optional<ConsentCheckErrorReason> reason);
+  // The size at which the events file is rotated (kDefaultRotateBytes by default).
+  static void SetRotateBytes(size_t bytes);
 
   // The events file: the persistent data folder + "/" + kFileName.
   static std::string EventsFilePath();

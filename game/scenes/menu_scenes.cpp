@@ -1,6 +1,8 @@
 #include "game/scenes/menu_scenes.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "audio/audio_manager.h"
 #include "engine/assets/asset_key.h"
@@ -8,6 +10,7 @@
 #include "engine/core/state_machine.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "game/painting/painting_state_capture.h"
 #include "game/scenes/detail/menu_scene_parts.h"
 #include "game/scenes/detail/scene_art.h"
 #include "game/scenes/shell_scenes.h"
@@ -36,6 +39,7 @@ constexpr Color kGreen{0.36f, 0.78f, 0.36f, 1};
 constexpr Color kOffGrey{0.72f, 0.72f, 0.78f, 1};
 constexpr Color kOrange{0.96f, 0.55f, 0.15f, 1};
 constexpr Color kRed{0.90f, 0.33f, 0.38f, 1};
+constexpr Color kBlue{0.30f, 0.58f, 0.92f, 1};
 
 // A state object under the machine, inactive until the machine wakes.
 template <class T>
@@ -200,20 +204,29 @@ void MenuScenes::BuildGrownUps() {
   ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
 
   // The main panel, closed until the intro opens it.
-  Engine::Image* panelImage = ui.AddPicture({.name = "GrownupsPanel", .pos = {0, -10}, .size = {720, 560}},
+  Engine::Image* panelImage = ui.AddPicture({.name = "GrownupsPanel", .pos = {0, -10}, .size = {760, 660}},
                                             {.art = "Menus/panel", .touch = true});
   panelImage->GetGameObject()->AddComponent<Engine::CanvasGroup>();
   auto* panel = panelImage->GetGameObject()->AddComponent<Engine::WindowPanel>();
   panel->TurnOffImmediate();
   const Ui p = ui.In(panelImage->GetTransform());
-  p.AddLabel({.name = "Label", .pos = {0, 210}, .size = {600, 80}}, {"Grown-ups", 60, kInk});
+  p.AddLabel({.name = "Label", .pos = {0, 260}, .size = {600, 80}}, {"Grown-ups", 60, kInk});
 
   AudioManager* audio = AudioManager::Instance();
-  Engine::Toggle* music = Switch(p, "MusicToggle", "Music", 100, !audio || audio->MusicOn());
-  Engine::Toggle* vo = Switch(p, "VoiceToggle", "Voice-over", 10, !audio || audio->VoOn());
-  Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -80, !audio || audio->SfxOn());
-  Engine::Button* reset =
-      MenuParts::PillButton(p, {.name = "ResetButton", .pos = {0, -190}, .size = {340, 84}}, "Reset progress", kOrange);
+  Engine::Toggle* music = Switch(p, "MusicToggle", "Music", 160, !audio || audio->MusicOn());
+  Engine::Toggle* vo = Switch(p, "VoiceToggle", "Voice-over", 75, !audio || audio->VoOn());
+  Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -10, !audio || audio->SfxOn());
+  // Where the finished pictures go, so a grown-up can find them outside the game.
+  const std::string album = Painting::PaintingStateCapture::kAlbum;
+  const std::string pictures = Grownups::StateGrownupsActive::PicturesFolder(album);
+  p.AddLabel({.name = "Label", .pos = {0, -85}, .size = {680, 34}}, {"Pictures are kept in", 26, kInk});
+  Engine::Text* where =
+      p.AddLabel({.name = "PicturesFolder", .pos = {0, -125}, .size = {680, 40}}, {pictures, 24, kInk});
+  where->SetWrap(true);
+  Engine::Button* reset = MenuParts::PillButton(p, {.name = "ResetButton", .pos = {-175, -230}, .size = {320, 84}},
+                                                "Reset progress", kOrange);
+  Engine::Button* open = MenuParts::PillButton(p, {.name = "OpenPicturesButton", .pos = {175, -230}, .size = {320, 84}},
+                                               "Open pictures", kBlue);
   Engine::Button* close =
       p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}, .back = true},
                   {.art = "Menus/close", .touch = true});
@@ -250,6 +263,7 @@ void MenuScenes::BuildGrownUps() {
   active->_stateReset = resetState->GetGameObject();
   active->_stateOutro = outro->GetGameObject();
   active->_panelReset = question;
+  active->_album = album;
   resetState->_stateActive = active->GetGameObject();
   resetState->_panelReset = question;
   outro->_panel = panel;
@@ -268,14 +282,21 @@ void MenuScenes::BuildGrownUps() {
   close->onClick.Subscribe([a] {
     if (auto* s = a.Get()) s->UE_ClickClose();
   });
-  // Reset asks for the code first; the right code opens the question.
+  // Reset and opening the pictures folder (which takes the screen away from
+  // the game) ask for the code first; the right code does what was pressed.
   Ref<ParentGateOld::ParentGate> gate(codeGate);
-  reset->onClick.Subscribe([gate] {
-    if (auto* g = gate.Get()) g->Show();
-  });
-  codeGate->Event_Success.Subscribe([gate, a](bool) {
+  auto pressed = std::make_shared<std::function<void(Grownups::StateGrownupsActive&)>>();
+  auto askFirst = [gate, pressed](void (Grownups::StateGrownupsActive::*action)()) {
+    return [gate, pressed, action] {
+      *pressed = [action](Grownups::StateGrownupsActive& s) { (s.*action)(); };
+      if (auto* g = gate.Get()) g->Show();
+    };
+  };
+  reset->onClick.Subscribe(askFirst(&Grownups::StateGrownupsActive::UE_ClickReset));
+  open->onClick.Subscribe(askFirst(&Grownups::StateGrownupsActive::UE_ClickOpenPictures));
+  codeGate->Event_Success.Subscribe([gate, a, pressed](bool) {
     if (auto* g = gate.Get()) g->Hide(false);
-    if (auto* s = a.Get()) s->UE_ClickReset();
+    if (auto* s = a.Get(); s && *pressed) (*pressed)(*s);
   });
   yes->onClick.Subscribe([r] {
     if (auto* s = r.Get()) s->UE_ClickYes();

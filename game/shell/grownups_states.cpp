@@ -2,6 +2,8 @@
 
 #include "audio/audio_manager.h"
 #include "engine/core/log_tag.h"
+#include "engine/services/folder_opener.h"
+#include "engine/services/gallery_service.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/window_panel.h"
 #include "game/shell/analytics_helper.h"
@@ -49,6 +51,12 @@ void StateGrownupsIntro::OnEnable() {
 
 void StateGrownupsActive::UE_ClickClose() { ChangeTo(this, _stateOutro, "outro"); }
 void StateGrownupsActive::UE_ClickReset() { ChangeTo(this, _stateReset, "reset"); }
+
+std::string StateGrownupsActive::PicturesFolder(const std::string& album) {
+  return Engine::GalleryService::PicturesPath() + "/" + album;
+}
+
+void StateGrownupsActive::UE_ClickOpenPictures() { Engine::FolderOpener::Open(PicturesFolder(_album)); }
 
 void StateGrownupsActive::UE_ToggleMusicOn() {
   if (AudioManager* a = Audio()) Remember(AudioManager::KEY_MUSIC_ON, a->ToggleMusic());

@@ -1,9 +1,11 @@
 #pragma once
 // The grown-ups area's four scene states: intro (opens the panel and moves
 // on), active (the panel's controls: close, reset, the three audio
-// switches), reset (the question whether to clear all progress) and outro
+// switches, opening the pictures folder), reset (the question whether to clear all progress) and outro
 // (closes the panel and returns to the main menu). Each is the SceneState of
 // its own state object under the scene's SceneStateMachine.
+#include <string>
+
 #include "engine/core/object.h"
 #include "engine/core/state_machine.h"
 
@@ -28,6 +30,12 @@ class StateGrownupsActive : public Engine::SceneState {
 
   void UE_ClickClose();
   void UE_ClickReset();
+  // The album the finished pictures are saved in (a folder of the pictures folder).
+  std::string _album = "Marrowfen";
+  // Shows the album's folder in the desktop's file manager (after the code gate).
+  void UE_ClickOpenPictures();
+  // The folder of `album` in the pictures folder now in use.
+  static std::string PicturesFolder(const std::string& album);
   // Each pair flips the same switch: On and Off behave alike.
   void UE_ToggleMusicOn();
   void UE_ToggleMusicOff();

@@ -34,9 +34,17 @@ stop() {
   wait "$pid" || true
   pid=""
 }
+# No window manager gives the window the keyboard: each key is sent to it,
+# after the 200 ms SDL takes to act on a new keyboard focus.
+press() {
+  xdotool windowfocus --sync "$wid"
+  sleep 0.3
+  xdotool key "$1"
+}
 real_size() { xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 # The width and height of a PNG, from its header.
 png_size() { od -An -t u1 -j 16 -N 8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+# Finished screenshots only: a screenshot is written under a temporary name first.
 shot_count() { ls "$shots" 2> /dev/null | grep -c '^screenshot-.*\.png$' || true; }
 # Waits until the window is $1 and an F12 screenshot, the game's own screen image, is $1 too.
 expect_size() {
@@ -44,7 +52,7 @@ expect_size() {
   [ "$(real_size)" = "$1" ] || fail "the window is $(real_size), not $1"
   n=$(shot_count)
   sleep 0.5  # a few frames at the new size
-  xdotool key F12
+  press F12
   # A sanitizer build on a busy machine can take seconds to encode the PNG.
   for i in $(seq 600); do [ "$(shot_count)" -gt "$n" ] && break; sleep 0.1; done
   shot=$shots/screenshot-$((n + 1)).png
@@ -54,12 +62,12 @@ expect_size() {
 
 start
 expect_size 400x300
-xdotool windowfocus "$wid" key F11
+press F11
 expect_size 1280x1024
 grep -q "Fullscreen by hand (no window manager)" "$tmp/run.log" || fail "no fullscreen by hand"
-xdotool key F11
+press F11
 expect_size 400x300
-xdotool key F11
+press F11
 expect_size 1280x1024
 stop
 

@@ -18,7 +18,7 @@ for f in bin/marrowfen share/marrowfen/catalog.json share/applications/$id.deskt
          share/icons/hicolor/scalable/apps/$id.svg etc/marrowfen.conf; do
   [ -f "$tmp/usr/$f" ] || fail "not installed: $f"
 done
-for size in 48 64 128 256 512; do
+for size in 16 24 32 48 64 128 256 512; do
   png=$share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$png" ] || fail "no ${size} px icon"
   # The PNG header's width must be the folder's size.
@@ -58,4 +58,12 @@ run "$tmp/moved" 2> "$tmp/err.txt" || status=$?
 [ "$status" = 2 ] || fail "missing content exits $status, not 2"
 grep -q "cannot find the game content.*looked in $tmp/moved/share/marrowfen, $tmp/nowhere/marrowfen" "$tmp/err.txt" ||
   fail "missing content: $(cat "$tmp/err.txt")"
-echo "installed program ran from $tmp/usr and from a moved prefix"
+
+# The README's uninstall step takes away every file the install put there.
+cmake --install "$build" --prefix "$tmp/again" > /dev/null
+grep -q "^$tmp/again/" "$build/install_manifest.txt" || fail "the manifest is not the last install's"
+xargs -d '\n' rm -f < "$build/install_manifest.txt"
+left=$(find "$tmp/again" ! -type d)
+[ -z "$left" ] || fail "left after uninstalling: $left"
+echo "installed program ran from $tmp/usr and from a moved prefix, and uninstalled"
+

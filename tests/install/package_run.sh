@@ -50,6 +50,7 @@ for needed in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
   echo "$depends" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends does not name"
 done
 echo "$depends" | grep -qx fonts-sil-andika || fail "Depends lacks the font package"
+[ -n "$(dpkg-deb -f "$deb" Homepage)" ] || fail "no Homepage"
 
 if command -v lintian > /dev/null; then
   lintian --fail-on error "$deb" > "$tmp/lintian.txt" 2>&1 || { cat "$tmp/lintian.txt"; fail "lintian"; }

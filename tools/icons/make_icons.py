@@ -2,7 +2,7 @@
 """Draws the game's application icon into content/icons/:
 
   marrowfen.svg          the scalable icon (viewBox 0 0 512 512)
-  marrowfen-<N>.png      N = 48, 64, 128, 256 and 512 pixels square
+  marrowfen-<N>.png      N = 16, 24, 32, 48, 64, 128, 256 and 512 pixels square
 
 A painter's palette with five blobs of paint and a brush dipped in red, on a
 rounded blue tile, with the thick dark outlines of the game's own art so it
@@ -20,11 +20,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(ROOT, "tools", "pages"))
-from make_page import write_png  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
+from art import write_png  # noqa: E402
 
 OUT = os.path.join(ROOT, "content", "icons")
-SIZES = (48, 64, 128, 256, 512)
+SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 UNITS = 512  # the icon is drawn in a 512 x 512 box, y down
 
 INK = (43, 58, 85)

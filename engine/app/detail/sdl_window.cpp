@@ -198,12 +198,13 @@ bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedF
 void SdlWindow::SetFullscreen(bool on) {
   if (!m_window || on == m_fullscreen) return;
   m_fullscreen = on;
+  // Without a window manager there are no borders to take away either; SDL
+  // would unmap the window to change them, and it would lose the keyboard.
   if (on && !X11HasWindowManager()) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_window), 0), &bounds) == 0) {
       SDL_GetWindowPosition(m_window, &m_restoreX, &m_restoreY);
       SDL_GetWindowSize(m_window, &m_restoreW, &m_restoreH);
-      SDL_SetWindowBordered(m_window, SDL_FALSE);
       SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
       SDL_SetWindowSize(m_window, bounds.w, bounds.h);
       SDL_RaiseWindow(m_window);
@@ -214,7 +215,6 @@ void SdlWindow::SetFullscreen(bool on) {
   }
   if (!on && m_byHand) {
     m_byHand = false;
-    SDL_SetWindowBordered(m_window, SDL_TRUE);
     SDL_SetWindowSize(m_window, m_restoreW, m_restoreH);
     SDL_SetWindowPosition(m_window, m_restoreX, m_restoreY);
     return;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "tests/support/test_support.h"
 
@@ -45,6 +46,27 @@ TEST_F(AnalyticsServiceTest, EventsAreAppendedAsJsonLinesAndReachListeners) {
   ASSERT_EQ(heard.size(), 4u);
   EXPECT_FALSE(heard[2].parameters.has_value());
   EXPECT_TRUE(heard[3].parameters.has_value());
+}
+
+TEST_F(AnalyticsServiceTest, AFullEventsFileBecomesTheOldGenerationAndANewOneStarts) {
+  // Lines of one length, three to a full file.
+  const size_t line = AnalyticsService::ToJsonLine({"E1", std::nullopt}).size() + 1;
+  AnalyticsService::SetRotateBytes(3 * line);
+  Engine::LogCapture log;
+  for (int i = 1; i <= 8; ++i) AnalyticsService::RecordEvent("E" + std::to_string(i));
+  const std::string path = AnalyticsService::EventsFilePath();
+  auto names = [](const std::string& file) {
+    std::string out;
+    std::istringstream lines(Engine::Files::ReadText(file).value_or(""));
+    for (std::string l; std::getline(lines, l);) out += nlohmann::json::parse(l)["name"].get<std::string>() + " ";
+    return out;
+  };
+  // Rotated before the fourth and the seventh: the newest in the file, the
+  // three before them in the one old generation kept.
+  EXPECT_EQ(names(path), "E7 E8 ");
+  EXPECT_EQ(names(path + ".1"), "E4 E5 E6 ");
+  EXPECT_FALSE(Engine::Files::Exists(path + ".2"));
+  EXPECT_EQ(log.CountContaining("[AnalyticsService] Rotated " + path), 2);
 }
 
 TEST_F(AnalyticsServiceTest, InitialisationAndConsentCheckAnswerInALaterFrame) {

@@ -1,9 +1,16 @@
 // The grown-ups area through real taps: the machine's order, the three
 // switches (and their stored preferences), the code gate in front of the
-// reset question, the reset itself and the way back to the title screen.
+// reset question and the pictures folder, the reset itself, opening the
+// pictures folder and the way back to the title screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "audio/audio_manager.h"
+#include "engine/services/services.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/storage/save_data_store.h"
 #include "game/shell/shell.h"
@@ -144,6 +151,36 @@ TEST_F(GrownupsTest, ClosingTheCodeGateHidesItWithoutTheQuestion) {
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(CodeGate()->GetGameObject()->ActiveSelf());
   EXPECT_EQ(CurrentState("GrownupsStates"), "Active");
+}
+
+// The area names the folder the pictures go to, and opens it in the file
+// manager (here a stand-in opener that writes down what it was given) only
+// once the code is right.
+TEST_F(GrownupsTest, ShowsWhereThePicturesAreAndOpensThatFolderOnlyAfterTheCode) {
+  const std::string pictures = DataDir() + "/pics";
+  Engine::GalleryService::SetPicturesPath(pictures);
+  Engine::SceneManager::LoadSceneImmediate("s02_GrownUps");
+  Seconds(0.5f);
+  const std::string album = pictures + "/Marrowfen";
+  EXPECT_EQ(Get<Engine::Text>("PicturesFolder")->GetText(), album);
+
+  const std::string opener = DataDir() + "/opener.sh", opened = DataDir() + "/opened.txt";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > " << opened << "\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  Engine::FolderOpener::SetOpener(opener);
+
+  Tap("OpenPicturesButton");
+  ASSERT_TRUE(CodeGate()->GetGameObject()->ActiveSelf());
+  Tap("CodeGateClose");  // closed: nothing opens
+  Tap("OpenPicturesButton");
+  TypeCode(CodeGate()->CodeValues());
+  Seconds(2.6f);
+  EXPECT_EQ(CurrentState("GrownupsStates"), "Active");  // not the reset question
+  // The opener runs on its own; give it a moment of real time.
+  for (int i = 0; i < 100 && !Engine::Files::Exists(opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(Engine::Files::ReadText(opened).value_or("(not opened)"), album + "\n");
+  EXPECT_TRUE(std::filesystem::is_directory(album));  // made for the file manager to show
 }
 
 TEST_F(GrownupsTest, CloseLeavesThroughTheOutroForTheMainMenu) {
