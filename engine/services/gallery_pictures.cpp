@@ -138,16 +138,18 @@ class Loader {
 
 std::vector<GalleryPicture> GalleryPictures::List(const std::string& album) {
   std::vector<GalleryPicture> pictures;
-  auto folder = Files::JoinInside(GalleryService::PicturesPath(), album);
-  if (!folder) return pictures;
-  std::error_code ec;
-  for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!IsPictureName(name) || !it->is_regular_file(ec)) continue;
-    const auto time = fs::last_write_time(it->path(), ec);
-    const int64_t seconds =
-        ec ? 0 : std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
-    pictures.push_back({it->path().string(), name, seconds});
+  // Every folder the album keeps pictures in: one kept elsewhere while the
+  // pictures folder could not be written shows beside the others.
+  for (const std::string& folder : GalleryService::AlbumFolders(album)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!IsPictureName(name) || !it->is_regular_file(ec)) continue;
+      const auto time = fs::last_write_time(it->path(), ec);
+      const int64_t seconds =
+          ec ? 0 : std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+      pictures.push_back({it->path().string(), name, seconds});
+    }
   }
   // Newest first; pictures of the same second by name, which holds their time to the millisecond.
   std::sort(pictures.begin(), pictures.end(), [](const GalleryPicture& a, const GalleryPicture& b) {
@@ -157,15 +159,21 @@ std::vector<GalleryPicture> GalleryPictures::List(const std::string& album) {
 }
 
 bool GalleryPictures::Delete(const std::string& album, const std::string& fileName) {
-  auto folder = Files::JoinInside(GalleryService::PicturesPath(), album);
-  auto path = folder ? Files::JoinInside(*folder, fileName) : std::nullopt;
-  if (!path || fileName.find('/') != std::string::npos) {
+  const std::vector<std::string> folders = GalleryService::AlbumFolders(album);
+  if (folders.empty() || !Files::JoinInside(folders.front(), fileName) || fileName.find('/') != std::string::npos) {
     Log::Error("[GalleryPictures] Picture name '" + fileName + "' leaves the album " + album + "; not deleting");
     return false;
   }
+  // The first folder of the album that holds a picture of that name.
+  std::string path = folders.front() + "/" + fileName;
+  for (const std::string& folder : folders)
+    if (Files::Exists(folder + "/" + fileName)) {
+      path = folder + "/" + fileName;
+      break;
+    }
   std::error_code ec;
-  if (!fs::remove(*path, ec)) {
-    Log::Warning("[GalleryPictures] Picture " + *path + " cannot be deleted (" +
+  if (!fs::remove(path, ec)) {
+    Log::Warning("[GalleryPictures] Picture " + path + " cannot be deleted (" +
                  (ec ? ec.message() : std::string("it is not there")) + ")");
     return false;
   }

@@ -1,8 +1,10 @@
 #pragma once
-// The pictures of a gallery album as the album folder holds them now, and
-// their decoding on a background thread, for a viewer of the album.
-//   List      the album's PNG and JPEG files, newest first, read afresh on
-//             every call, so pictures added or removed outside the game show
+// The pictures of a gallery album as the album's folders hold them now (see
+// GalleryService::AlbumFolders), and their decoding on a background thread,
+// for a viewer of the album.
+//   List      the album's PNG and JPEG files in all its folders, newest
+//             first, read afresh on every call, so pictures added or
+//             removed outside the game show
 //   Delete    removes one picture of the album (a name that would leave the
 //             album's folder is refused with a log line)
 //   Load      decodes one picture on the loader thread, shrunk to fit a

@@ -1,5 +1,9 @@
 #include "engine/services/gallery_service.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -51,6 +55,11 @@ std::string FreeName(const std::string& path) {
   }
 }
 
+// Whether pictures can be written into `folder`, made first when missing.
+bool Writable(const std::string& folder) {
+  return Files::CreateDirectories(folder) && ::access(folder.c_str(), W_OK) == 0;
+}
+
 void Finish(GalleryService::SaveCallback done, bool success, std::string path) {
   detail::ServiceCalls::Post([done = std::move(done), success, path = std::move(path)] {
     if (done) done(success, path);
@@ -68,7 +77,29 @@ const char* GalleryPermissionName(GalleryPermission permission) {
   return "Denied";
 }
 
-GalleryPermission GalleryService::CheckPermission() { return State().permission; }
+GalleryPermission GalleryService::CheckPermission(const std::string& album) {
+  if (State().permission != GalleryPermission::Granted) return State().permission;
+  const std::vector<std::string> folders = AlbumFolders(album);
+  const bool any = std::any_of(folders.begin(), folders.end(), Writable);
+  if (!any) kLog.Warning("No folder of the album '" + album + "' can be written");
+  return any ? GalleryPermission::Granted : GalleryPermission::Denied;
+}
+
+std::vector<std::string> GalleryService::AlbumFolders(const std::string& album) {
+  std::vector<std::string> bases{PicturesPath()};
+  const char* home = std::getenv("HOME");
+  if (State().picturesPath.empty() && !Application::IsHeadless() && home && home[0] == '/')
+    bases.push_back(std::string(home) + "/Pictures");
+  bases.push_back(Application::PersistentDataPath() + "/Pictures");
+  std::vector<std::string> folders;
+  for (const std::string& base : bases) {
+    std::optional<std::string> folder = Files::JoinInside(base, album);
+    if (!folder) return {};
+    const std::string normal = std::filesystem::path(*folder).lexically_normal().string();
+    if (std::find(folders.begin(), folders.end(), normal) == folders.end()) folders.push_back(normal);
+  }
+  return folders;
+}
 
 GalleryPermission GalleryService::RequestPermission() {
   GalleryState& s = State();
@@ -80,22 +111,34 @@ void GalleryService::SaveImage(const Texture2D& texture, const std::string& albu
                                SaveCallback done) {
   MFN_WARN_FAIL_COND_V(State().permission != GalleryPermission::Granted, Finish(std::move(done), false, {}), kLog,
                        "Not saving '" + fileName + "': permission is " + GalleryPermissionName(State().permission));
-  std::optional<std::string> folder = Files::JoinInside(PicturesPath(), album);
-  MFN_ERR_FAIL_COND_V(!folder, Finish(std::move(done), false, {}), kLog,
+  const std::vector<std::string> folders = AlbumFolders(album);
+  MFN_ERR_FAIL_COND_V(folders.empty(), Finish(std::move(done), false, {}), kLog,
                       "Album name '" + album + "' leaves the pictures folder; not saving");
-  std::optional<std::string> target = Files::JoinInside(*folder, fileName);
-  MFN_ERR_FAIL_COND_V(!target || fileName.find('/') != std::string::npos, Finish(std::move(done), false, {}), kLog,
+  MFN_ERR_FAIL_COND_V(!Files::JoinInside(folders.front(), fileName) || fileName.find('/') != std::string::npos,
+                      Finish(std::move(done), false, {}), kLog,
                       "File name '" + fileName + "' is not a plain name in the album; not saving");
-  MFN_ERR_FAIL_COND_V(!Files::CreateDirectories(*folder), Finish(std::move(done), false, {}), kLog,
-                      "Cannot create album folder " + *folder);
-  // The album folder is the game's own: a write a crash cut short leaves a temporary file there.
-  for (const std::string& stale : Files::RemoveStaleTemporaries(*folder, 0))
-    kLog.Info("Removed the unfinished temporary file " + stale);
-  const std::string path = FreeName(*target);
-  std::string error;
-  MFN_ERR_FAIL_COND_V(!Files::WriteAtomic(path, texture.EncodeToPNG(), &error), Finish(std::move(done), false, {}),
-                      kLog, "Cannot write " + path + ": " + error);
-  Finish(std::move(done), true, path);
+  const std::vector<uint8_t> png = texture.EncodeToPNG();
+  for (const std::string& folder : folders) {
+    if (!Files::CreateDirectories(folder)) {
+      kLog.Warning("Cannot create album folder " + folder);
+      continue;
+    }
+    // The album folder is the game's own: a write a crash cut short leaves a temporary file there.
+    for (const std::string& stale : Files::RemoveStaleTemporaries(folder, 0))
+      kLog.Info("Removed the unfinished temporary file " + stale);
+    const std::string path = FreeName(folder + "/" + fileName);
+    std::string error;
+    if (!Files::WriteAtomic(path, png, &error)) {
+      kLog.Warning("Cannot write " + path + ": " + error);
+      continue;
+    }
+    if (folder != folders.front())
+      kLog.Warning("Kept " + fileName + " in " + folder + " instead of " + folders.front());
+    Finish(std::move(done), true, path);
+    return;
+  }
+  kLog.Error("No copy of " + fileName + " could be written into any folder of the album '" + album + "'");
+  Finish(std::move(done), false, {});
 }
 
 std::string GalleryService::PicturesPath() {

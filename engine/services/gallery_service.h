@@ -3,11 +3,16 @@
 // user's pictures folder (a setting: by default the desktop's own, see
 // UserDirs::PicturesDir;
 // headless runs use <persistent data>/Pictures so scripted runs never touch
-// the user's own pictures). The permission answers are settings too, granted
-// by default, so every branch of a caller can be exercised. Saves complete
-// on the main thread in a later frame. Process-wide state; App::Reset forgets it.
+// the user's own pictures). A picture is never lost to a folder that cannot
+// be written (a plain file in its place, a read-only or unplugged disk): it
+// goes to the next of the album's folders that takes it (see AlbumFolders).
+// The permission answers are settings too, granted by default, so every
+// branch of a caller can be exercised; a granted permission still answers
+// Denied when no folder of the album can be written. Saves complete on the
+// main thread in a later frame. Process-wide state; App::Reset forgets it.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -21,18 +26,27 @@ class GalleryService {
   // Called with the outcome and the written file's path (empty on failure).
   using SaveCallback = std::function<void(bool success, const std::string& path)>;
 
-  // The write permission as things stand.
-  static GalleryPermission CheckPermission();
+  // The write permission as things stand: the setting, and Denied when it
+  // is granted but none of the album's folders can be made and written.
+  static GalleryPermission CheckPermission(const std::string& album);
   // Asks the user (the system dialog). Only a ShouldAsk state changes: to the
   // dialog's answer. Returns the permission afterwards.
   static GalleryPermission RequestPermission();
 
   // Encodes `texture` as PNG and writes it atomically as `fileName` into the
-  // album's folder. Refused without the permission granted, or with an album
-  // or file name that would leave its folder. A name already taken gets a
-  // numbered suffix rather than replacing an earlier picture.
+  // first of the album's folders that takes it, logging where it went when
+  // that is not the first. Refused without the permission granted, or with
+  // an album or file name that would leave its folder. A name already taken
+  // gets a numbered suffix rather than replacing an earlier picture.
   static void SaveImage(const Texture2D& texture, const std::string& album, const std::string& fileName,
                         SaveCallback done);
+
+  // Where the album's pictures are kept, most wanted first: the album in the
+  // pictures folder; for the desktop's own pictures folder (not a set one,
+  // not a headless run) then ~/Pictures/<album>; last <persistent
+  // data>/Pictures/<album>. The same folder is listed once. Empty for an
+  // album name that would leave its folder.
+  static std::vector<std::string> AlbumFolders(const std::string& album);
 
   // Settings.
   static std::string PicturesPath();

@@ -66,7 +66,7 @@ void PaintingStateCapture::OnDisable() {
 }
 
 void PaintingStateCapture::CheckDevicePermissions() {
-  const GalleryPermission answer = GalleryService::CheckPermission();
+  const GalleryPermission answer = GalleryService::CheckPermission(kAlbum);
   kLogPaintingActivity.Info(std::string("Permission: ") + Engine::GalleryPermissionName(answer));
   m_canSaveToCameraRoll = answer == GalleryPermission::Granted;
   switch (answer) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 
 #include "engine/core/files.h"
 #include "engine/image/image.h"
@@ -79,9 +83,9 @@ TEST_F(GalleryServiceTest, PermissionStatesAndRequests) {
   for (const Case& c : cases) {
     GalleryService::SetPermission(c.before);
     GalleryService::SetRequestAnswer(c.dialog);
-    EXPECT_EQ(GalleryService::CheckPermission(), c.before);
+    EXPECT_EQ(GalleryService::CheckPermission("Marrowfen"), c.before);
     EXPECT_EQ(GalleryService::RequestPermission(), c.after);
-    EXPECT_EQ(GalleryService::CheckPermission(), c.after);
+    EXPECT_EQ(GalleryService::CheckPermission("Marrowfen"), c.after);
   }
 }
 
@@ -111,6 +115,94 @@ TEST_F(GalleryServiceTest, RefusedSavesReportFailureAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(DataDir() + "/pictures/Marrowfen/a.png"));
   EXPECT_FALSE(std::filesystem::exists(DataDir() + "/a.png"));
   EXPECT_FALSE(std::filesystem::exists(DataDir() + "/escape"));
+}
+
+// An environment variable set for the test's length, restored after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() { m_old ? (void)setenv(m_name, m_old->c_str(), 1) : (void)unsetenv(m_name); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+// The desktop's pictures folder is ~/Bilder (from user-dirs.dirs).
+class GalleryFallbackTest : public GalleryServiceTest {
+ protected:
+  // Set up once the test's data folder exists: HOME must never name a real folder.
+  void SetUp() override {
+    GalleryServiceTest::SetUp();
+    m_home = DataDir() + "/home";
+    m_bilder = m_home + "/Bilder/Marrowfen";
+    m_pictures = m_home + "/Pictures/Marrowfen";
+    m_data = DataDir() + "/Pictures/Marrowfen";
+    m_homeEnv = std::make_unique<ScopedEnv>("HOME", m_home);
+    m_configEnv = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_home + "/.config");
+    std::filesystem::create_directories(m_home + "/.config");
+    std::ofstream(m_home + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    GalleryService::Reset();  // the desktop's own pictures folder, not a set one
+  }
+  std::string m_home, m_bilder, m_pictures, m_data;
+  std::unique_ptr<ScopedEnv> m_homeEnv, m_configEnv;
+};
+
+// Each case blocks folders of the album with a plain file where the folder
+// goes (which no right to write gets past, root's included).
+TEST_F(GalleryFallbackTest, APictureGoesToTheFirstFolderThatTakesItAndTheLogSaysWhere) {
+  ASSERT_EQ(GalleryService::AlbumFolders("Marrowfen"), (std::vector<std::string>{m_bilder, m_pictures, m_data}));
+  struct Case {
+    std::vector<std::string> blocked;
+    std::string keptIn;  // empty: nowhere
+  } cases[] = {{{}, m_bilder},
+               {{m_bilder}, m_pictures},
+               {{m_bilder, m_home + "/Pictures"}, m_data},
+               {{m_home + "/Bilder", m_pictures, DataDir() + "/Pictures"}, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keptIn);
+    for (const std::string& dir : {m_home + "/Bilder", m_home + "/Pictures", DataDir() + "/Pictures"})
+      std::filesystem::remove_all(dir);
+    for (const std::string& block : c.blocked) {
+      std::filesystem::create_directories(std::filesystem::path(block).parent_path());
+      std::ofstream(block) << "not a folder";
+    }
+    EXPECT_EQ(GalleryService::CheckPermission("Marrowfen"),
+              c.keptIn.empty() ? GalleryPermission::Denied : GalleryPermission::Granted);
+    Engine::LogCapture log;
+    Outcome out = Save("Marrowfen", "picture.png");
+    EXPECT_EQ(out.success, !c.keptIn.empty());
+    EXPECT_EQ(out.path, c.keptIn.empty() ? "" : c.keptIn + "/picture.png");
+    EXPECT_EQ(log.Count("[GalleryService] Kept picture.png in " + c.keptIn + " instead of " + m_bilder),
+              c.keptIn.empty() || c.keptIn == m_bilder ? 0 : 1);
+    EXPECT_EQ(log.Count("[GalleryService] No copy of picture.png could be written into any folder of the album "
+                        "'Marrowfen'"),
+              c.keptIn.empty() ? 1 : 0);
+  }
+}
+
+TEST_F(GalleryFallbackTest, TheAlbumListsThePicturesOfAllItsFolders) {
+  for (const std::string& folder : {m_bilder, m_pictures, m_data}) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/mfn_" + std::to_string(folder.size()) + "_.png") << "a picture";
+  }
+  const auto listed = Engine::GalleryPictures::List("Marrowfen");
+  ASSERT_EQ(listed.size(), 3u);
+  ASSERT_TRUE(Engine::GalleryPictures::Delete("Marrowfen", listed[1].fileName));
+  EXPECT_FALSE(std::filesystem::exists(listed[1].path)) << "deleted where it was kept";
+  EXPECT_EQ(Engine::GalleryPictures::List("Marrowfen").size(), 2u);
+}
+
+TEST_F(GalleryServiceTest, ASetPicturesFolderFallsBackOnlyToTheDataFolder) {
+  ScopedEnv homeEnv("HOME", DataDir() + "/home");  // not looked at: the pictures folder is a set one
+  EXPECT_EQ(GalleryService::AlbumFolders("Marrowfen"),
+            (std::vector<std::string>{DataDir() + "/pictures/Marrowfen", DataDir() + "/Pictures/Marrowfen"}));
+  EXPECT_TRUE(GalleryService::AlbumFolders("../escape").empty());
 }
 
 TEST_F(GalleryServiceTest, HeadlessDefaultStaysInTheDataFolder) {
