@@ -131,7 +131,7 @@ std::string OptionsHelp(const std::string& program) {
          "Keys:\n"
          "  Esc                 the screen's own back or close button (nothing on the title screen)\n"
          "  F11                 fullscreen on or off (remembered for the next start)\n"
-         "  F12                 screenshot into the Marrowfen folder of your Pictures folder\n";
+         "  F12                 screenshot into Marrowfen/Screenshots in your Pictures folder\n";
 }
 
 std::string VersionLine() { return std::string("marrowfen ") + MARROWFEN_VERSION; }

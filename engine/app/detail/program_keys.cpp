@@ -24,12 +24,19 @@ void SetScreenshotAlbum(std::string album) {
 }
 
 bool SaveScreenshotToPictures() {
-  auto folder = Files::JoinInside(GalleryService::PicturesPath(), Album());
-  MFN_ERR_FAIL_COND_V(!folder || !Files::CreateDirectories(*folder), false, kLog,
-                      "Cannot make the folder " + GalleryService::PicturesPath() + "/" + Album());
+  // A folder of their own in the album, so the child's pictures never list
+  // them; in the first of the album's folders that can be made.
+  std::string folder;
+  for (const std::string& album : GalleryService::AlbumFolders(Album()))
+    if (Files::CreateDirectories(album + "/Screenshots")) {
+      folder = album + "/Screenshots";
+      break;
+    }
+  MFN_ERR_FAIL_COND_V(folder.empty(), false, kLog,
+                      "Cannot make the folder " + GalleryService::PicturesPath() + "/" + Album() + "/Screenshots");
   // The next free number: earlier screenshots are never replaced.
   std::string path;
-  for (int n = 1; path.empty() || Files::Exists(path); ++n) path = *folder + "/screenshot-" + std::to_string(n) + ".png";
+  for (int n = 1; path.empty() || Files::Exists(path); ++n) path = folder + "/screenshot-" + std::to_string(n) + ".png";
   std::string error;
   MFN_ERR_FAIL_COND_V(!WriteScreenshot(path, error), false, kLog, path + " could not be written: " + error);
   kLog.Info("Saved " + path);

@@ -1,8 +1,8 @@
 // The program's keys end to end: Esc taps the back or close button of the
 // screen in front (the age gate, the grown-ups area, the book's page picker,
 // the map's popup, the painting's back button, the map's home button) and
-// does nothing on the title screen; F12 saves a screenshot into the pictures
-// folder.
+// does nothing on the title screen; F12 saves a screenshot into a folder of
+// its own beside the child's pictures.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -71,9 +71,12 @@ TEST_F(KeysEndToEnd, EscapeClosesTheGateTheGrownupsAndTheBookButNotTheTitleAndF1
       << "the title screen answered Esc";
   for (const char* control : {"CloseButton", "BookHome"})
     EXPECT_NE(log.find(std::string("[BackControl] Back pressed ") + control + "\n"), std::string::npos) << control;
-  // Headless runs keep their pictures in the data folder; a second screenshot never replaces the first.
-  for (const char* shot : {"screenshot-1.png", "screenshot-2.png"})
-    EXPECT_GT(std::filesystem::file_size(m_dir + "/data/Pictures/Marrowfen/" + shot), 1000u) << shot;
+  // Headless runs keep their pictures in the data folder; a second screenshot
+  // never replaces the first, and none is among the child's pictures.
+  for (const char* shot : {"screenshot-1.png", "screenshot-2.png"}) {
+    EXPECT_GT(std::filesystem::file_size(m_dir + "/data/Pictures/Marrowfen/Screenshots/" + shot), 1000u) << shot;
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/data/Pictures/Marrowfen/" + shot)) << shot;
+  }
 }
 
 TEST_F(KeysEndToEnd, EscapeClosesTheRescuePopupLeavesThePaintingAndGoesHomeFromTheMap) {
