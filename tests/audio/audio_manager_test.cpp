@@ -195,8 +195,9 @@ TEST_F(AudioManagerTest, SwitchesSilenceLoadedSoundsAndSoundsLoadedWhileOff) {
   AudioChannel* line = Manager()->PlayVO(Address("vo_count_1"), [&] { done = true; });
   EXPECT_EQ(Volume(line), 0.0f);
   EXPECT_TRUE(line->IsPlaying());
+  const float length = line->GetAudioSource()->Clip()->Length();
   int frames = FramesUntil([&] { return done; });
-  EXPECT_NEAR(frames, 0.78 * 60, 2);
+  EXPECT_NEAR(frames, length * 60, 2);
   EXPECT_EQ(changes, 3);
   EXPECT_EQ(Manager()->GetVolume(AudioGroup::NONE), 1.0f);
   EXPECT_FALSE(Manager()->ToggleSFX());

@@ -6,8 +6,8 @@ short test loops are synthesised here (python3 standard library, written as
 WAV), Ogg Vorbis files are encoded with sox. The game's voice lines come from
 make_voice.py (see voice_lines.py) and its music from make_music.py (see
 scores.py); the short espeak-ng lines and the two 2-second loops made here
-(hello, well done, counting, music_a, music_b) are test sounds for the audio
-tests and the AudioTest scene.
+(hello, well done, music_a, music_b) are test sounds for the audio tests and
+the AudioTest scene; the countdown's tick is made here too.
 
     tools/audio/make_audio.py            # writes content/audio (with audio_catalog.json) and tests/fixtures/audio
     tools/audio/make_audio.py --check    # also prints sox stats of every clip
@@ -88,8 +88,10 @@ def make_content(tmp):
     # Spoken lines.
     speak("Hello! Let's paint together.", os.path.join(CLIPS, "vo_hello.ogg"), tmp)
     speak("Well done!", os.path.join(CLIPS, "vo_well_done.ogg"), tmp)
-    for i, word in enumerate(("One.", "Two.", "Three."), 1):
-        speak(word, os.path.join(CLIPS, f"vo_count_{i}.ogg"), tmp)
+    # The capture countdown's tick: short and soft, rising a step each time,
+    # so the word after it is heard (the count words are voice lines).
+    for name, note in (("tick_c", "C5"), ("tick_e", "E5"), ("tick_g", "G5")):
+        write_wav(os.path.join(CLIPS, name + ".wav"), tone(NOTE[note], 0.09, rate, 0.5, 0.004, 0.05), rate)
 
     write_config("sfx_tap", ["tap.wav"], "SFX")
     write_config("sfx_tones", ["tone_c.wav", "tone_e.wav", "tone_g.wav"], "SFX")
@@ -100,8 +102,7 @@ def make_content(tmp):
     write_config("music_b", ["music_b.ogg"], "MUSIC", volume=0.6, loop=True)
     write_config("vo_hello", ["vo_hello.ogg"], "VO")
     write_config("vo_well_done", ["vo_well_done.ogg"], "VO", cannot_override=True)
-    for i in (1, 2, 3):
-        write_config(f"vo_count_{i}", [f"vo_count_{i}.ogg"], "VO")
+    write_config("sfx_count_tick", ["tick_c.wav", "tick_e.wav", "tick_g.wav"], "SFX", volume=0.5)
 
 
 def make_fixtures(tmp):

@@ -11,7 +11,8 @@ most natural intonation, the full band up to 16 kHz and no clipped samples
      listeners (tempo 0.92, pitch kept), high-passed at 70 Hz, resampled to
      48 kHz and padded with a short silence;
   2. brought to the same loudness, TARGET_LUFS integrated (EBU R128, measured
-     by FFmpeg's ebur128 filter), with no sample above PEAK_CEILING_DB;
+     by FFmpeg's ebur128 filter), with no sample above PEAK_CEILING_DB (a
+     short word whose peaks would pass it by up to PEAK_LIMIT_DB is limited);
   3. encoded as Ogg Vorbis (mono, quality 2).
 
     tools/audio/make_voice.py            # writes the clips, configs and the audio catalog
@@ -31,6 +32,7 @@ from voice_lines import GROUPS, LINES
 VOICE = "voice_cmu_us_slt_arctic_hts"
 TARGET_LUFS = -20.0
 PEAK_CEILING_DB = -1.0
+PEAK_LIMIT_DB = 3.0  # peaks this far above the ceiling are limited; further, the line is refused
 OGG_QUALITY = 2
 
 
@@ -46,10 +48,24 @@ def speak(name, text, tmp):
                    check=True)
     integrated, peak = loudness(shaped)
     gain = TARGET_LUFS - integrated
-    if peak + gain > PEAK_CEILING_DB:
+    over = peak + gain - PEAK_CEILING_DB
+    if over > PEAK_LIMIT_DB:
         raise SystemExit(f"[make_voice] {name}: reaching {TARGET_LUFS} LUFS would put a peak at "
                          f"{peak + gain:.1f} dBFS; lower TARGET_LUFS or reword the line")
-    subprocess.run(["sox", "-D", shaped, "-b", "16", final, "gain", f"{gain:.2f}"], check=True)
+    if over <= 0:
+        subprocess.run(["sox", "-D", shaped, "-b", "16", final, "gain", f"{gain:.2f}"], check=True)
+    else:
+        # A short word is all peak: sox's limiter takes the samples above full
+        # scale down (raised by the ceiling's headroom and lowered again); the
+        # limiting costs loudness, which a second or third pass gives back.
+        headroom = -PEAK_CEILING_DB
+        for _ in range(3):
+            subprocess.run(["sox", "-D", shaped, "-b", "16", final, "gain", "-l", f"{gain + headroom:.2f}", "gain",
+                            f"{-headroom:.2f}"], check=True)
+            integrated, _ = loudness(final)
+            if abs(integrated - TARGET_LUFS) < 0.2:
+                break
+            gain += TARGET_LUFS - integrated
     to_ogg(final, os.path.join(CLIPS, name + ".ogg"), OGG_QUALITY)
     write_config(name, [name + ".ogg"], "VO")
 

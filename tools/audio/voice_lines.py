@@ -31,6 +31,14 @@ LINES = [
     ("vo_praise_1", "Well done! What a beautiful picture!"),
     ("vo_praise_2", "Wow, amazing colours!"),
     ("vo_praise_3", "Fantastic painting!"),
+    # The capture's countdown, one word a step (the beep comes before each),
+    # and what the card says when the picture could not be kept.
+    ("vo_count_3", "Three!"),
+    ("vo_count_2", "Two!"),
+    ("vo_count_1", "One!"),
+    ("vo_not_kept", "Oh dear, we could not keep your picture this time. Your painting is still here!"),
+    # The fresh-page button, tapped instead of held.
+    ("vo_hold_me", "Hold me down to start a fresh page!"),
     # Painting: each tool says its name when it is picked, and the region
     # switch what painting will do after the tap.
     ("vo_tool_marker", "The marker!"),
@@ -67,6 +75,9 @@ LINES = [
     ("vo_sticker_ice_cream", "An ice cream!"),
     ("vo_sticker_cupcake", "A cupcake!"),
     ("vo_sticker_pizza", "A slice of pizza!"),
+    # The colouring book's and My pictures' titles, said as they open.
+    ("vo_title_book", "Pick a picture to colour!"),
+    ("vo_title_pictures", "My pictures!"),
     # My pictures: the replay button, as a replay of the picture begins.
     ("vo_replay", "Let's watch how you painted it!"),
     # Back on the map after a rescue, and when everyone is safe.
