@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
+#include "game/painting/painting_state_capture.h"
 #include "game/shell/analytics_helper.h"
 #include "game/shell/manager.h"
 #include "loading/loading_manager.h"
@@ -221,6 +222,11 @@ void PaintingLogic::UE_FreshPage() {
 }
 
 void PaintingLogic::GoBackToRoom() {
+  // A capture under way is finished first (the picture taken at once and
+  // kept); it leaves the page itself once the picture is saved.
+  if (auto* captureObject = m_captureState.Get(); captureObject && captureObject->ActiveInHierarchy())
+    if (auto* capture = captureObject->GetComponent<PaintingStateCapture>(); capture && capture->FinishThenLeave())
+      return;
   // A book page goes back to the book's page picker, a character's page to the map.
   const std::string scene = Manager::Instance()->BookPage().empty()
                                 ? Globals::Name(Globals::SCENE_NAMES::s03_ComputerMap)

@@ -56,7 +56,8 @@ class PaintingLogic : public FernHall::Games::Painting::PaintingLogic {
   void SelectTool(PaintingToolType toolType);
   void DoSelectTool(PaintingToolType toolType);
   void ChangeColor(const PaintingPointColor& color);
-  // Leaves for the rescue map behind the loading display.
+  // Leaves for the rescue map (or the book) behind the loading display; a
+  // capture under way is finished and saved first.
   void GoBackToRoom();
   // The undo, redo and fresh-page controls. A running fill ends first, so
   // the edit applies to a page with the fill in it. Ignored while capturing.

@@ -43,6 +43,8 @@ void PaintingStateCapture::OnEnable() {
   // A book page is free painting: it rescues nobody.
   if (Manager::Instance()->BookPage().empty()) Manager::Instance()->SaveArtwork(character, page ? page->id() : 0);
 
+  m_kept.reset();
+  m_counting = m_captureRunning = m_leaveWhenDone = false;
   const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
   m_captureFrame = rectangular ? m_captureFrameRectangle : m_captureFrameSquare;
   if (!m_captureFrame) {
@@ -63,6 +65,22 @@ void PaintingStateCapture::OnDisable() {
   CancelInvoke("ChangeStateTwo");
   CancelInvoke("ChangeStateOne");
   CancelInvoke("Capture");
+  m_counting = false;
+}
+
+bool PaintingStateCapture::FinishThenLeave() {
+  if (!IsActiveAndEnabled() || m_kept) return false;
+  if (m_counting) {
+    CancelInvoke("ChangeStateTwo");
+    CancelInvoke("ChangeStateOne");
+    CancelInvoke("Capture");
+    kLogPaintingStateCapture.Info("Leaving during the countdown: the picture is taken now");
+    Capture();
+  }
+  // Nothing under way (the grown-ups' permission panel is asking): the page may go.
+  if (!m_counting && !m_captureRunning) return false;
+  m_leaveWhenDone = true;
+  return true;
 }
 
 void PaintingStateCapture::CheckDevicePermissions() {
@@ -81,8 +99,10 @@ void PaintingStateCapture::CheckDevicePermissions() {
       }
       break;
     case GalleryPermission::Denied:
+      // The picture cannot be kept; the child still sees it, and is told so
+      // on the card, rather than the camera doing nothing.
       AnalyticsHelper::LogPaintingPermissions(false);
-      ReturnToTool();
+      ContinueToCapture();
       break;
   }
 }
@@ -112,26 +132,33 @@ void PaintingStateCapture::ShowCountdown(const char* state) {
   if (auto* machine = m_countdownStates.Get()) machine->ChangeState(std::string(state));
 }
 
-void PaintingStateCapture::ChangeStateThree() {
+void PaintingStateCapture::CountStep(const Engine::AssetKey& word) {
+  // The beep first and the word just after it: played together, the beep
+  // hid the word a child listens for.
   detail::PlaySfx(m_sfxCountdownBeep);
-  detail::PlayVo(m_voCountThree);
+  detail::PlayVo(word, c_wordAfterBeep);
+}
+
+void PaintingStateCapture::ChangeStateThree() {
+  m_counting = true;
+  CountStep(m_voCountThree);
   ShowCountdown("three");
   Invoke("ChangeStateTwo", 0.75f, [this] { ChangeStateTwo(); });
 }
 void PaintingStateCapture::ChangeStateTwo() {
-  detail::PlaySfx(m_sfxCountdownBeep);
-  detail::PlayVo(m_voCountTwo);
+  CountStep(m_voCountTwo);
   ShowCountdown("two");
   Invoke("ChangeStateOne", 0.75f, [this] { ChangeStateOne(); });
 }
 void PaintingStateCapture::ChangeStateOne() {
-  detail::PlaySfx(m_sfxCountdownBeep);
-  detail::PlayVo(m_voCountOne);
+  CountStep(m_voCountOne);
   ShowCountdown("one");
   Invoke("Capture", 0.75f, [this] { Capture(); });
 }
 
 void PaintingStateCapture::Capture() {
+  m_counting = false;
+  m_captureRunning = true;
   detail::PlaySfx(m_sfxCapture);
   ShowCountdown("capture");
   StartCoroutine("CaptureRoutine", CaptureRoutine());
@@ -144,7 +171,10 @@ Engine::Rect PaintingStateCapture::RectTransformToScreenSpace(const Engine::Rect
 Engine::Routine PaintingStateCapture::CaptureRoutine() {
   co_await Engine::WaitForEndOfFrame{};
   Engine::RectTransform* frame = m_captureFrame.Get();
-  if (!frame) co_return;
+  if (!frame) {
+    m_captureRunning = false;
+    co_return;
+  }
   // The frame follows the page as the chosen camera shows it, at any screen shape.
   if (PaintingLogic* logic = m_paintingLogic.Get())
     if (auto page = detail::PageScreenRect(*logic)) detail::CoverScreenRect(*frame, *page);
@@ -152,6 +182,7 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
   const int w = int(area.width), h = int(area.height);
   if (w <= 0 || h <= 0) {
     kLogPaintingStateCapture.Warning("Capture frame covers no pixels on screen");
+    m_captureRunning = false;
     HandleCaptureTransistionComplete();
     co_return;
   }
@@ -170,21 +201,39 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
     resized = Resize(*m_tempTexture, m_resizeSize, rectangular ? m_resizeSizeRectangular : m_resizeSize);
     picture = resized.get();
   }
-  // The gallery encodes the picture before it returns, so the resized copy may go after it.
-  if (m_canSaveToCameraRoll) {
+  // The gallery encodes the picture before it returns, so the resized copy
+  // may go after it. Its answer comes in a later frame: the card waits for
+  // it, so that it praises only a picture that was kept.
+  auto outcome = std::make_shared<std::optional<bool>>();
+  if (m_saveToCameraRoll && m_canSaveToCameraRoll) {
     PaintingLogic* logic = m_paintingLogic.Get();
-    SaveImageToCameraRoll(*picture, logic ? logic->ReplayLink() : std::nullopt);
+    SaveImageToCameraRoll(*picture, logic ? logic->ReplayLink() : std::nullopt,
+                          [outcome](bool kept) { *outcome = kept; });
+  } else {
+    // Keeping switched off asks for no copy; a denied gallery has none.
+    *outcome = !m_saveToCameraRoll;
+    if (m_saveToCameraRoll)
+      kLogPaintingStateCapture.Warning("The picture cannot be kept: no album folder can be written");
   }
-
   // The card shows the picture exactly as it was saved.
   if (resized) m_savedPicture = std::move(resized);
+  auto known = [outcome] { return outcome->has_value(); };
+  Engine::WaitUntil answered{known};
+  if (!known()) co_await answered;
+  m_kept = **outcome;
+  m_captureRunning = false;
+  if (m_leaveWhenDone) {
+    if (PaintingLogic* logic = m_paintingLogic.Get()) logic->GoBackToRoom();
+    co_return;
+  }
+
   Engine::Texture2D* shown = m_savedPicture && m_resize ? m_savedPicture.get() : m_tempTexture.get();
   PaintingPageConfig* page = config();
   if (auto* overlay = m_captureOverlay.Get())
-    overlay->Reveal(shown, page ? page->shape() : PaintingShape::Square);
+    overlay->Reveal(shown, page ? page->shape() : PaintingShape::Square, *m_kept);
   else
     HandleCaptureTransistionComplete();
-  detail::PlayVo(m_voFeedback, 1);
+  detail::PlayVo(*m_kept ? m_voFeedback : m_voNotKept, 1);
 }
 
 std::unique_ptr<Engine::Texture2D> PaintingStateCapture::Resize(const Engine::Texture2D& texture, int width,
@@ -215,13 +264,15 @@ std::string PaintingStateCapture::GalleryFileName() {
 }
 
 void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture,
-                                                 std::optional<FernHall::Games::Painting::PaintingReplayLink> replay) {
+                                                 std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
+                                                 std::function<void(bool kept)> done) {
   kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
-  auto saved = [replay = std::move(replay)](bool success, const std::string& path) mutable {
+  auto saved = [replay = std::move(replay), done = std::move(done)](bool success, const std::string& path) mutable {
     if (success)
       kLogPaintingStateCapture.Info("Saved image to gallery Successfully!");
     else
       kLogPaintingStateCapture.Warning("Image Failed save to gallery!");
+    if (done) done(success);
     if (!success || !replay) return;
     // Under the name the album gave it (a taken name gets a number).
     replay->picture = path.substr(path.find_last_of('/') + 1);

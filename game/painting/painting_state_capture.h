@@ -5,7 +5,14 @@
 // scales the picture to a fixed size, saves it into the gallery album
 // "Marrowfen" and shows it in the overlay; then the activity returns to the
 // current tool's state. The screen texture is kept for later captures.
+//
+// The card praises only a picture that was kept: when no folder of the
+// album can be written (permission Denied) or the save fails, it shows the
+// picture with a gentle "could not keep it" instead, and the page stays as
+// it is. Leaving the page during the countdown takes the picture at once
+// and leaves once it is saved.
 // PaintingStateComplete is an empty state kept for authored scenes.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +51,12 @@ class PaintingStateCapture : public Engine::Component {
   int m_resizeSize = 512;             // width, and height of a square page
   int m_resizeSizeRectangular = 384;  // height of a rectangular page
   Engine::AssetKey m_sfxCountdownBeep, m_sfxCapture, m_voFeedback;
-  // Voices counting "three", "two", "one" with the beeps (each optional).
+  // Said instead of the praise when the picture could not be kept.
+  Engine::AssetKey m_voNotKept;
+  // Voices counting "three", "two", "one" after the beeps (each optional).
   Engine::AssetKey m_voCountThree, m_voCountTwo, m_voCountOne;
+  // Seconds from each beep to its word: the beep (a short tick) is over before the word begins.
+  static constexpr float c_wordAfterBeep = 0.12f;
 
   PaintingPageConfig* config() const;
   std::string saveLocation() const;
@@ -54,6 +65,12 @@ class PaintingStateCapture : public Engine::Component {
 
   // The authorisation panel's confirmation.
   void UE_HandleUserPermissions();
+  // The page is being left: a countdown under way ends in the picture at
+  // once. True while the picture is still to be taken or saved (the
+  // activity is then left when it has been); false when the page may go now.
+  bool FinishThenLeave();
+  // Whether the last capture's picture was saved (none before the outcome is known).
+  std::optional<bool> lastKept() const { return m_kept; }
 
   // "mfn_" + local time as yyyyMMddHHmmssfff + "_.png".
   static std::string GalleryFileName();
@@ -69,6 +86,7 @@ class PaintingStateCapture : public Engine::Component {
  private:
   void CheckDevicePermissions();
   void ContinueToCapture();
+  void CountStep(const Engine::AssetKey& word);
   void ChangeStateThree();
   void ChangeStateTwo();
   void ChangeStateOne();
@@ -76,7 +94,8 @@ class PaintingStateCapture : public Engine::Component {
   Engine::Routine CaptureRoutine();
   // A saved picture keeps `replay` (the page's records as they were) beside it.
   void SaveImageToCameraRoll(const Engine::Texture2D& texture,
-                             std::optional<FernHall::Games::Painting::PaintingReplayLink> replay);
+                             std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
+                             std::function<void(bool kept)> done);
   void HandleCaptureTransistionComplete();
   void ReturnToTool();
   void ShowCountdown(const char* state);
@@ -87,6 +106,10 @@ class PaintingStateCapture : public Engine::Component {
   std::unique_ptr<Engine::Texture2D> m_savedPicture;
   bool m_canSaveToCameraRoll = false;
   uint64_t m_overlaySubscription = 0;
+  bool m_counting = false;        // the countdown has begun and the picture is not yet taken
+  bool m_captureRunning = false;  // the picture is being taken and saved
+  bool m_leaveWhenDone = false;   // the page is left once the picture is saved
+  std::optional<bool> m_kept;     // this capture's outcome, once known
 };
 
 class PaintingStateComplete : public Engine::Component {

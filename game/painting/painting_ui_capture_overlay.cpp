@@ -1,5 +1,8 @@
 #include "game/painting/painting_ui_capture_overlay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "game/painting/detail/painting_audio.h"
@@ -33,7 +36,7 @@ bool PaintingUICaptureOverlay::isShowing() const {
   return o && o->GetGameObject()->ActiveInHierarchy();
 }
 
-void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape shape) {
+void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape shape, bool kept) {
   ForceHide();
   ClearTweens();
   const bool rect = shape == PaintingShape::Rectangular;
@@ -48,32 +51,50 @@ void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape 
     container->SetSprite(m_sprite.get());
   }
   if (mask) {
+    if (m_sheenAlpha < 0) m_sheenAlpha = mask->GetColor().a;
+    Engine::Color c = mask->GetColor();
+    c.a = m_sheenAlpha;
+    mask->SetColor(c);
     mask->SetFillAmount(0);
     mask->GetTransform()->SetLocalScale({1, 1, 1});
+    // No sheen over a picture that was not kept: nothing to celebrate.
+    mask->GetGameObject()->SetActive(kept);
   }
+  if (auto* caption = m_caption.Get()) caption->SetText(kept ? m_keptCaption : m_notKeptCaption);
   if (auto* group = m_canvasGroup.Get()) group->SetAlpha(1);
   Engine::RectTransform* overlay = m_overlay.Get();
   if (!overlay) return;
   overlay->GetGameObject()->SetActive(true);
 
   Tween::Scale(overlay->GetGameObject(), {0, 0, 0}, {1, 1, 1}, m_revealTime).SetEase(Ease::Linear);
+  Invoke("Hide", 3, [this] { Hide(); });
+  if (!kept) return;
   if (mask) {
     Tween::AnchoredY(Engine::EnsureRectTransform(mask->GetGameObject()), 50, 2)
         .SetEase(Ease::InOutSine)
         .SetLoopPingPong();
+    // The sheen sweeps over the picture in 0.5 s and then fades in 0.4 s, so
+    // from 1.4 s on the child sees the picture as it is, not washed out.
     Engine::Ref<Engine::Image> maskRef(mask);
-    Tween::Value(0, 1, 0.5f, [maskRef](float v) {
-      if (auto* m = maskRef.Get()) m->SetFillAmount(v);
-    })
+    const float alpha = m_sheenAlpha;
+    Tween::Value(0, 0.9f, 0.9f,
+                 [maskRef, alpha](float t) {
+                   Engine::Image* m = maskRef.Get();
+                   if (!m) return;
+                   const float sweep = std::min(t / 0.5f, 1.0f);
+                   m->SetFillAmount(0.5f - 0.5f * std::cos(sweep * 3.14159265f));  // eased in and out
+                   Engine::Color c = m->GetColor();
+                   c.a = alpha * (t <= 0.5f ? 1 : std::max(0.0f, 1 - (t - 0.5f) / 0.4f));
+                   m->SetColor(c);
+                 })
         .SetDelay(0.5f)
-        .SetEase(Ease::InOutSine)
+        .SetEase(Ease::Linear)
         .SetTarget(mask);
   }
   Invoke("StartParticles", 0.25f, [this] { StartParticles(); });
   if (auto* spinner = m_particleContainer.Get())
     Tween::RotateZ(spinner->GetGameObject(), 0, -359, 1).SetDelay(0.25f).OnComplete([this] { StopParticles(); });
   detail::PlaySfx(m_sfxReveal);
-  Invoke("Hide", 3, [this] { Hide(); });
 }
 
 void PaintingUICaptureOverlay::Hide() {

@@ -1,9 +1,12 @@
 #pragma once
 // PaintingUICaptureOverlay: shows a captured picture with a short
-// celebration — the frame grows in, a fill sweeps over the picture, sparkles
-// spin — and hides itself after 3 s, raising Event_Complete. Sits on an
-// object that stays active; m_overlay (a child) is what appears and goes.
+// celebration — the frame grows in, a sheen sweeps once over the picture
+// and fades, leaving it clear, sparkles spin — and hides itself after 3 s,
+// raising Event_Complete. A picture that could not be kept shows with a
+// gentle caption of its own and no celebration. Sits on an object that
+// stays active; m_overlay (a child) is what appears and goes.
 #include <memory>
+#include <string>
 
 #include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/painting/painting_types.h"
 
 namespace MFN::Painting {
@@ -29,9 +33,14 @@ class PaintingUICaptureOverlay : public Engine::Component {
   Engine::Ref<Engine::CanvasGroup> m_canvasGroup;
   float m_revealTime = 0.5f;
   Engine::AssetKey m_sfxReveal;
+  // The line under the picture: praise for a kept picture, or what happened to one that was not.
+  Engine::Ref<Engine::Text> m_caption;
+  std::string m_keptCaption = "Well done!";
+  std::string m_notKeptCaption = "We could not keep your picture this time.";
 
-  // Shows `texture` (kept by the caller while shown) in the frame of `shape`.
-  void Reveal(Engine::Texture2D* texture, PaintingShape shape);
+  // Shows `texture` (kept by the caller while shown) in the frame of
+  // `shape`; `kept`: whether the picture was saved.
+  void Reveal(Engine::Texture2D* texture, PaintingShape shape, bool kept = true);
   void ForceHide();
   bool isShowing() const;
 
@@ -46,6 +55,7 @@ class PaintingUICaptureOverlay : public Engine::Component {
   void StopParticles();
 
   Engine::Ref<Engine::Image> m_targetImageContainer, m_targetImageMask;
+  float m_sheenAlpha = -1;                   // the sheen's authored opacity, read on the first reveal
   std::unique_ptr<Engine::Sprite> m_sprite;  // the picture shown
 };
 

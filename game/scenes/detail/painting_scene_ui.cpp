@@ -213,7 +213,8 @@ PaintingUICaptureOverlay* BuildOverlay(const Kit::Ui& ui) {
     sheen->SetFillMethod(Engine::FillMethod::Vertical);
     *target = sheen;
   }
-  in.AddLabel({.name = "Praise", .pos = {0, -228}, .size = {560, 60}}, {"Well done!", 44, kInk});
+  overlay->m_caption =
+      in.AddLabel({.name = "Praise", .pos = {0, -228}, .size = {560, 60}}, {overlay->m_keptCaption, 44, kInk});
   RectTransform* ring = in.Add({.name = "Sparkle Ring"});
   for (int i = 0; i < 8; ++i) {
     const float a = 6.2831853f * float(i) / 8;
@@ -289,12 +290,13 @@ void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
   capture->m_skipCountdown = false;
   capture->m_saveAuthorisePopover = BuildPermissionPanel(p, ui);
   capture->m_captureOverlay = BuildOverlay(ui);
-  capture->m_sfxCountdownBeep = Engine::AssetKey::FromAddress("Audio/sfx_tones");
+  capture->m_sfxCountdownBeep = Engine::AssetKey::FromAddress("Audio/sfx_count_tick");
   capture->m_voCountThree = Engine::AssetKey::FromAddress("Audio/vo_count_3");
   capture->m_voCountTwo = Engine::AssetKey::FromAddress("Audio/vo_count_2");
   capture->m_voCountOne = Engine::AssetKey::FromAddress("Audio/vo_count_1");
   capture->m_sfxCapture = Engine::AssetKey::FromAddress("Audio/sfx_tap");
   capture->m_voFeedback = Engine::AssetKey::FromAddress("Audio/vo_praise");
+  capture->m_voNotKept = Engine::AssetKey::FromAddress("Audio/vo_not_kept");
 }
 
 }  // namespace MFN::Scenes::detail

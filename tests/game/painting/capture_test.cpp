@@ -2,24 +2,35 @@
 // gallery picture, overlay and the way back to the tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "audio/audio.h"
+#include "engine/assets/asset_loader.h"
+#include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
-#include "painting/canvas/painting_canvas_controller.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/gallery_service.h"
+#include "engine/ui/back_control.h"
 #include "game/painting/painting.h"
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
+#include "painting/canvas/painting_canvas_controller.h"
 #include "tests/game/painting/painting_scene_fixture.h"
+#include "tests/support/stand_in_scenes.h"
 
 namespace Marrowfen::Testing {
 namespace {
@@ -112,6 +123,87 @@ TEST_F(CaptureTest, CountdownThenPictureRevealAndBackToTheTool) {
   EXPECT_NEAR(button->GetTransform()->LocalScale().x, 1, 1e-3f);
 }
 
+// Whether a playing channel is sounding now: its clip has sound within 20 ms
+// of its playback position (a line's padding and fade are silent).
+bool Audible(FernHall::Audio::AudioChannel& channel) {
+  Engine::AudioSource* source = channel.GetAudioSource();
+  if (!channel.IsPlaying() || !source || !source->Clip()) return false;
+  const Engine::AudioClip& clip = *source->Clip();
+  const int64_t at = int64_t(channel.Time() * float(clip.Frequency()));
+  const int64_t span = clip.Frequency() / 50;
+  for (int64_t f = std::max<int64_t>(0, at - span); f < std::min(clip.Samples(), at + span); ++f)
+    if (std::fabs(clip.Data()[size_t(f * clip.Channels())]) > 0.03f) return true;
+  return false;
+}
+
+// Each count word sounds on its own, never under a beep, and to its end.
+TEST_F(CaptureTest, TheCountdownWordsAreHeardBetweenTheBeeps) {
+  Open();
+  const std::string beep = m_capture->m_sfxCountdownBeep.RuntimeKey();
+  const std::string words[] = {m_capture->m_voCountThree.RuntimeKey(), m_capture->m_voCountTwo.RuntimeKey(),
+                               m_capture->m_voCountOne.RuntimeKey()};
+  // Loaded beforehand, so each plays at the moment it is asked for.
+  std::vector<Engine::AsyncOperationHandle> held;
+  for (const std::string& key : {beep, words[0], words[1], words[2]}) {
+    held.push_back(Engine::AssetLoader::LoadAssetAsync<FernHall::Audio::AudioConfig>(key));
+    for (int i = 0; i < 5000 && !held.back().IsDone(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frames(1);
+    }
+    ASSERT_EQ(held.back().Status(), Engine::AsyncOperationStatus::Succeeded) << key;
+  }
+  Tap("Capture Button");
+  int beeps = 0, together = 0;
+  int heard[3] = {0, 0, 0};
+  bool beepWas = false;
+  for (int frame = 0; frame < 150; ++frame) {
+    bool beepNow = false, wordNow = false;
+    for (FernHall::Audio::AudioChannel* channel : FernHall::Audio::AudioManager::Instance()->Channels()) {
+      if (!Audible(*channel)) continue;
+      if (channel->Key() == beep) beepNow = true;
+      for (int w = 0; w < 3; ++w)
+        if (channel->Key() == words[w]) ++heard[w], wordNow = true;
+    }
+    beeps += beepNow && !beepWas ? 1 : 0;
+    together += beepNow && wordNow ? 1 : 0;
+    beepWas = beepNow;
+    Frames(1);
+  }
+  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(together, 0) << "frames in which a beep sounded over a word";
+  for (int w = 0; w < 3; ++w) EXPECT_GE(heard[w], 15) << words[w] << ": a quarter of a second of speech at least";
+}
+
+// After the reveal's sheen has swept by, the card shows the picture as it
+// was saved: nothing lies over it that washes it out.
+TEST_F(CaptureTest, TheCardShowsThePictureClearly) {
+  Open();
+  Tap("Tool-Bucket");
+  PickColour(11);  // near black: a white veil over it shows at once
+  TapAt(ScreenCentre("Capture Frame Square") + Engine::Vector2{36, 36});  // the night sky
+  Wait(1);
+  m_capture->m_skipCountdown = true;
+  Tap("Capture Button");
+  Wait(2);
+  auto* square = FindComponent<Engine::Image>("Picture Square");
+  ASSERT_TRUE(square && square->GetSprite());
+  const Engine::Texture2D& picture = *square->GetSprite()->GetTexture();
+  const auto c = square->GetRectTransform()->GetWorldCorners();  // screen pixels on the overlay canvas
+  const Engine::RenderTexture& screen = Engine::Screen::Image();
+  double difference = 0;
+  int count = 0;
+  for (int y = int(c[0].y) + 2; y < int(c[2].y) - 2; ++y)
+    for (int x = int(c[0].x) + 2; x < int(c[2].x) - 2; ++x) {
+      const Engine::Color32 shown = screen.Row(y)[x];
+      const Engine::Color32 saved = picture.GetPixel32(int((x + 0.5f - c[0].x) / (c[2].x - c[0].x) * picture.Width()),
+                                                       int((y + 0.5f - c[0].y) / (c[2].y - c[0].y) * picture.Height()));
+      difference += (std::abs(shown.r - saved.r) + std::abs(shown.g - saved.g) + std::abs(shown.b - saved.b)) / 3.0;
+      ++count;
+    }
+  ASSERT_GT(count, 400);
+  EXPECT_LT(difference / count, 10) << "the card's picture differs from the saved one";
+}
+
 TEST_F(CaptureTest, WidePagesSaveAt512By384AndTheScreenTextureIsReused) {
   Open(Globals::CHARACTERS::Dusk);
   m_capture->m_skipCountdown = true;
@@ -197,18 +289,70 @@ TEST_F(CaptureTest, TheSavedPictureIsThePageTheCameraShowsAtEveryScreenShape) {
   }
 }
 
-TEST_F(CaptureTest, DeniedPermissionSavesNothingButKeepsTheRescue) {
-  Engine::GalleryService::SetPermission(Engine::GalleryPermission::Denied);
+// Where the album cannot be kept, the card says so instead of praising, and
+// the page stays as it was; a picture that went to the fallback folder is praised.
+TEST_F(CaptureTest, ThePictureIsKeptInTheFallbackFolderOrTheCardSaysItCouldNotBe) {
+  const std::string pictures = DataDir() + "/Desktop Pictures";
+  const std::string fallback = DataDir() + "/Pictures/Marrowfen";
+  Engine::GalleryService::SetPicturesPath(pictures);
+  fs::create_directories(pictures);
+  std::ofstream(pictures + "/Marrowfen") << "a file where the album goes";
+  struct Case {
+    const char* name;
+    bool blockFallback;  // a file where the data folder's album goes too
+    bool denied;         // the permission setting answers Denied
+    bool kept;
+  } cases[] = {{"fallback", false, false, true}, {"no folder", true, false, false}, {"denied", false, true, false}};
+  Open();
+  const std::vector<Engine::Color32> page = [&] {
+    const Engine::RenderTexture& rt = *m_logic->canvases().front()->renderTexture();
+    return std::vector<Engine::Color32>(rt.PixelData(), rt.PixelData() + size_t(rt.Width()) * rt.Height());
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fallback);
+    if (c.blockFallback) std::ofstream(fallback) << "not a folder";
+    Engine::GalleryService::SetPermission(c.denied ? Engine::GalleryPermission::Denied
+                                                   : Engine::GalleryPermission::Granted);
+    m_log.Clear();
+    m_capture->m_skipCountdown = true;
+    Tap("Capture Button");
+    Wait(1);
+    ASSERT_TRUE(Find("Overlay")->ActiveInHierarchy()) << "the child sees the picture either way";
+    EXPECT_EQ(FindComponent<Engine::Text>("Praise")->GetText(),
+              c.kept ? "Well done!" : "We could not keep your picture this time.");
+    EXPECT_EQ(m_capture->lastKept(), std::optional<bool>(c.kept));
+    std::error_code ec;
+    EXPECT_EQ(fs::is_directory(fallback) && !fs::is_empty(fallback, ec), c.kept);
+    if (c.kept) EXPECT_EQ(m_log.CountContaining("[GalleryService] Kept mfn_"), 1) << "the log says where it went";
+    EXPECT_EQ(m_log.Count("[PaintingStateCapture] Saved image to gallery Successfully!"), c.kept ? 1 : 0);
+    Wait(6);
+    EXPECT_EQ(CurrentState(), "Draw");
+  }
+  const Engine::RenderTexture& rt = *m_logic->canvases().front()->renderTexture();
+  EXPECT_TRUE(std::equal(page.begin(), page.end(), rt.PixelData())) << "the page is kept as it was";
+  EXPECT_EQ(m_permissions, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Rescues(), 3u);
+}
+
+// Esc (the back button) during the countdown: the picture is taken at once
+// and saved, and only then is the page left for the map.
+TEST_F(CaptureTest, LeavingDuringTheCountdownTakesAndKeepsThePictureFirst) {
+  StandInScenes::RegisterMissing();
   Open();
   Tap("Capture Button");
-  EXPECT_EQ(CurrentState(), "Draw");
+  Wait(0.4f);  // "three" shows
+  ASSERT_EQ(CurrentState(), "Capture");
+  ASSERT_TRUE(GalleryFiles().empty());
+  Engine::BackControl::RequestBack();
+  Frames(4);
+  EXPECT_EQ(m_log.Count("[BackControl] Back pressed Back"), 1);
+  EXPECT_EQ(m_log.Count("[PaintingStateCapture] Leaving during the countdown: the picture is taken now"), 1);
+  EXPECT_EQ(GalleryFiles().size(), 1u) << "kept before leaving";
+  EXPECT_EQ(m_log.Count("[PaintingStateCapture] Saved image to gallery Successfully!"), 1);
   Wait(4);
-  EXPECT_TRUE(GalleryFiles().empty());
-  EXPECT_EQ(m_log.Count("[PaintingActivity] Permission: Denied"), 1);
-  EXPECT_EQ(m_permissions, std::vector<bool>{false});
-  EXPECT_EQ(m_log.CountContaining("Saving Image"), 0);
-  EXPECT_EQ(Rescues(), 1u);
-  EXPECT_EQ(MFN::Manager::Instance()->SavedCharacter(), Globals::CHARACTERS::Nib);
+  EXPECT_EQ(Engine::SceneManager::GetActiveScene()->Name(), Globals::Name(Globals::SCENE_NAMES::s03_ComputerMap));
+  EXPECT_EQ(GalleryFiles().size(), 1u) << "one picture, taken once";
 }
 
 TEST_F(CaptureTest, ShouldAskWaitsForTheGrownUpsAnswer) {
