@@ -143,6 +143,9 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
     return 2;
   }
   ApplySettings(ChooseSettings(*options), settings);
+  // A picture that the pictures folder cannot take goes to ~/Pictures; a
+  // headless run keeps to its data folder.
+  GalleryService::SetHomeFallback(!options->headless);
   // Files an interrupted write left behind; the folder and the two levels below
   // it (Store, Icons, Pictures/<album> of a headless run) are the program's own.
   for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 2))

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -26,6 +25,7 @@ struct GalleryState {
   std::string picturesPath;  // empty: the default
   GalleryPermission permission = GalleryPermission::Granted;
   GalleryPermission requestAnswer = GalleryPermission::Granted;
+  bool homeFallback = false;
 };
 
 GalleryState& State() {
@@ -87,9 +87,8 @@ GalleryPermission GalleryService::CheckPermission(const std::string& album) {
 
 std::vector<std::string> GalleryService::AlbumFolders(const std::string& album) {
   std::vector<std::string> bases{PicturesPath()};
-  const char* home = std::getenv("HOME");
-  if (State().picturesPath.empty() && !Application::IsHeadless() && home && home[0] == '/')
-    bases.push_back(std::string(home) + "/Pictures");
+  if (State().homeFallback)
+    if (std::optional<std::string> home = Application::HomeFolder()) bases.push_back(*home + "/Pictures");
   bases.push_back(Application::PersistentDataPath() + "/Pictures");
   std::vector<std::string> folders;
   for (const std::string& base : bases) {
@@ -147,6 +146,7 @@ std::string GalleryService::PicturesPath() {
 }
 
 void GalleryService::SetPicturesPath(std::string path) { State().picturesPath = std::move(path); }
+void GalleryService::SetHomeFallback(bool on) { State().homeFallback = on; }
 void GalleryService::SetPermission(GalleryPermission permission) { State().permission = permission; }
 void GalleryService::SetRequestAnswer(GalleryPermission answer) { State().requestAnswer = answer; }
 

@@ -42,15 +42,18 @@ class GalleryService {
                         SaveCallback done);
 
   // Where the album's pictures are kept, most wanted first: the album in the
-  // pictures folder; for the desktop's own pictures folder (not a set one,
-  // not a headless run) then ~/Pictures/<album>; last <persistent
-  // data>/Pictures/<album>. The same folder is listed once. Empty for an
-  // album name that would leave its folder.
+  // pictures folder; with the home fallback on, then ~/Pictures/<album>;
+  // last <persistent data>/Pictures/<album>. The same folder is listed once.
+  // Empty for an album name that would leave its folder.
   static std::vector<std::string> AlbumFolders(const std::string& album);
 
   // Settings.
   static std::string PicturesPath();
   static void SetPicturesPath(std::string path);
+  // Whether ~/Pictures is a fallback (off by default, so that tests and
+  // headless runs never write into the user's own folders; the program
+  // turns it on for a run in a window).
+  static void SetHomeFallback(bool on);
   // What CheckPermission answers until a request changes it.
   static void SetPermission(GalleryPermission permission);
   // What the dialog of RequestPermission answers (Granted by default).

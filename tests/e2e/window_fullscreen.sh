@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; cat "$tmp/run.log" 2> /dev/null | tail -20; exit 1; }
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME= XDG_PICTURES_DIR=
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/marrowfen"
 printf 'size = 400x300\n' > "$XDG_CONFIG_HOME/marrowfen/marrowfen.conf"
-shots=$HOME/Pictures/Marrowfen
+shots=$HOME/Pictures/Marrowfen/Screenshots
 
 start() {
   : > "$tmp/run.log"

@@ -147,7 +147,8 @@ class GalleryFallbackTest : public GalleryServiceTest {
     m_configEnv = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", m_home + "/.config");
     std::filesystem::create_directories(m_home + "/.config");
     std::ofstream(m_home + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
-    GalleryService::Reset();  // the desktop's own pictures folder, not a set one
+    GalleryService::Reset();                // the desktop's own pictures folder, not a set one
+    GalleryService::SetHomeFallback(true);  // as in a run in a window
   }
   std::string m_home, m_bilder, m_pictures, m_data;
   std::unique_ptr<ScopedEnv> m_homeEnv, m_configEnv;
@@ -198,10 +199,13 @@ TEST_F(GalleryFallbackTest, TheAlbumListsThePicturesOfAllItsFolders) {
   EXPECT_EQ(Engine::GalleryPictures::List("Marrowfen").size(), 2u);
 }
 
-TEST_F(GalleryServiceTest, ASetPicturesFolderFallsBackOnlyToTheDataFolder) {
-  ScopedEnv homeEnv("HOME", DataDir() + "/home");  // not looked at: the pictures folder is a set one
+TEST_F(GalleryServiceTest, HomePicturesIsAFallbackOnlyWhenTurnedOn) {
+  ScopedEnv homeEnv("HOME", DataDir() + "/home");
+  const std::string set = DataDir() + "/pictures/Marrowfen", data = DataDir() + "/Pictures/Marrowfen";
+  EXPECT_EQ(GalleryService::AlbumFolders("Marrowfen"), (std::vector<std::string>{set, data}));
+  GalleryService::SetHomeFallback(true);  // a set pictures folder (an unplugged stick) falls back there too
   EXPECT_EQ(GalleryService::AlbumFolders("Marrowfen"),
-            (std::vector<std::string>{DataDir() + "/pictures/Marrowfen", DataDir() + "/Pictures/Marrowfen"}));
+            (std::vector<std::string>{set, DataDir() + "/home/Pictures/Marrowfen", data}));
   EXPECT_TRUE(GalleryService::AlbumFolders("../escape").empty());
 }
 

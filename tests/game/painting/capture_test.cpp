@@ -324,7 +324,9 @@ TEST_F(CaptureTest, ThePictureIsKeptInTheFallbackFolderOrTheCardSaysItCouldNotBe
     EXPECT_EQ(m_capture->lastKept(), std::optional<bool>(c.kept));
     std::error_code ec;
     EXPECT_EQ(fs::is_directory(fallback) && !fs::is_empty(fallback, ec), c.kept);
-    if (c.kept) EXPECT_EQ(m_log.CountContaining("[GalleryService] Kept mfn_"), 1) << "the log says where it went";
+    if (c.kept) {
+      EXPECT_EQ(m_log.CountContaining("[GalleryService] Kept mfn_"), 1) << "the log says where it went";
+    }
     EXPECT_EQ(m_log.Count("[PaintingStateCapture] Saved image to gallery Successfully!"), c.kept ? 1 : 0);
     Wait(6);
     EXPECT_EQ(CurrentState(), "Draw");

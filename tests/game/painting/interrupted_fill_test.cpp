@@ -108,10 +108,11 @@ TEST_P(InterruptedFillTest, TheFillLandsWholeAndWhatFollowsIsSavedAndUndoneOnIts
 
   // On screen: the fill and what followed.
   EXPECT_TRUE(Near(DrawingAt(headAway), fillColour)) << c.name << ": the fill landed, " << DrawingAt(headAway);
-  if (!c.solid)
+  if (!c.solid) {
     EXPECT_FALSE(Near(DrawingAt(at), paper)) << c.name << ": it shows on the page";
-  else
+  } else {
     EXPECT_TRUE(Near(DrawingAt(at), expectedNext)) << c.name << ": " << DrawingAt(at);
+  }
   const Engine::Color32 nextOnScreen = DrawingAt(at);
 
   // Saved: the PNG holds both.
