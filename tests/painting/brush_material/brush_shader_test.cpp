@@ -143,7 +143,8 @@ TEST(BrushShaders, RegionToleranceKeepsTexelsWithinItOnTheFastAndTheTexturedPath
   // step in one channel (alpha too, and either way); a canvas-sized stamp,
   // as the bucket draws it, paints every column whose channels are all
   // within the tolerance. The 1x1 white brush takes the bucket's vectorised
-  // fill where the tolerance allows it, the 8x8 brush the textured rows.
+  // fill where the tolerance allows it, the 8x8 brush the textured rows, and
+  // the patterned shader (a white tile) the per-pixel loop.
   const Color32 origin(100, 120, 140, 200);
   const struct {
     int delta, channel;
@@ -169,12 +170,19 @@ TEST(BrushShaders, RegionToleranceKeepsTexelsWithinItOnTheFastAndTheTexturedPath
   brush.Fill(Color32(255, 255, 255, 255));
   brush.Apply();
   const Color32 paint(255, 200, 0, 255);
-  for (Texture2D* main : {&dot, &brush})
+  const struct {
+    const char* shader;
+    Texture2D *main, *tile;
+  } paths[] = {{"Brush/StampRegion", &dot, nullptr},
+               {"Brush/StampRegion", &brush, nullptr},
+               {"Brush/StampRegionPattern", &dot, &dot}};
+  for (const auto& path : paths)
     for (int tolerance : {0, 5, 13, 255}) {
-      SCOPED_TRACE(std::to_string(main->Width()) + "x" + std::to_string(main->Height()) + " brush, tolerance " +
-                   std::to_string(tolerance));
-      Material m(Brush("Brush/StampRegion"));
-      m.SetMainTexture(main);
+      SCOPED_TRACE(std::string(path.shader) + ", " + std::to_string(path.main->Width()) + "x" +
+                   std::to_string(path.main->Height()) + " brush, tolerance " + std::to_string(tolerance));
+      Material m(Brush(path.shader));
+      m.SetMainTexture(path.main);
+      if (path.tile) m.SetTexture("_TileTex", path.tile);
       m.SetTexture("_RegionTex", &regions);
       m.SetFloat("_OriginX", 0.5f / kW);  // column 0: the origin's own colour
       m.SetFloat("_OriginY", 0.5f);
