@@ -270,7 +270,7 @@ Map::UIVideoPlayer* BuildVideoPanel(const Ui& ui, MapArt& art) {
   Engine::Image* panel = ui.In(root).AddPicture({.name = "Panel", .pos = {0, 990}, .size = {600, 380}},
                                                 {.art = "Map/tablet", .touch = true});
   ui.In(panel->GetTransform())
-      .AddPicture({.name = "Screen", .size = {528, 297}}, {.keepAspect = true, .sprite = art.VideoScreen(320, 180)});
+      .AddPicture({.name = "Screen", .size = {528, 297}}, {.keepAspect = true, .sprite = art.VideoScreen(640, 360)});
   auto* player = panel->GetGameObject()->AddComponent<Engine::VideoPlayer>();
   player->SetTargetTexture(art.VideoTexture());
   Ref<Map::UIVideoPlayer> ref(video);

@@ -1,10 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the rescue map's art into content/map/ (PNG, RGBA):
 
   map.png                   2400 x 1600  the friendly city map (100 px per world unit)
-  portrait_<Character>.png  160 x 160    each character's face for the tablet and the bar
+  portrait_<Character>.png  160 x 160    each character's face for the title screen, the tablet and the bar
   alert_<Character>.png     128 x 128    the open-alert marker: red beacon with the face
   complete_<Character>.png  128 x 128    the completed marker: green badge with a tick
+  (the faces come from the character sheet, tools/common/characters.py: the
+  friend's own page drawing, coloured)
   news_panel.png            760 x 150    the news broadcast banner
   map_done.png              256 x 256    the "all rescued" trophy
   arrow.png                 128 x 128    arrow button (points right; turned for the others)
@@ -29,19 +31,12 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "content", "map")
 sys.path.insert(0, os.path.join(ROOT, "tools", "common"))
-from art import Canvas, write_file  # noqa: E402
+import numpy as np  # noqa: E402
+from art import Canvas, compact_png_bytes, write_file  # noqa: E402
 
-CHARACTERS = ["Colonel_Wemby", "Dusk", "Nib", "Quibble", "Rumble", "Tansy", "Zephyr"]
-# Face colour and ear style of each character.
-LOOKS = {
-    "Colonel_Wemby": ((236, 176, 96), "round"),
-    "Dusk": ((150, 110, 200), "tufts"),
-    "Nib": ((120, 200, 120), "none"),
-    "Quibble": ((250, 200, 60), "long"),
-    "Rumble": ((200, 120, 90), "round"),
-    "Tansy": ((250, 150, 180), "long"),
-    "Zephyr": ((110, 190, 240), "tufts"),
-}
+import characters  # noqa: E402
+
+CHARACTERS = characters.NAMES  # each friend's face comes from the character sheet
 
 
 def house(cv, x, y, w, h, wall, roof):
@@ -107,56 +102,42 @@ def make_map():
     cv.save(os.path.join(OUT, "map.png"))
 
 
-def face(cv, cx, cy, r, colour, ears):
-    dark = tuple(max(0, int(v * 0.7)) for v in colour)
-    if ears == "round":
-        cv.circle(cx - r * 0.75, cy - r * 0.7, r * 0.35, dark)
-        cv.circle(cx + r * 0.75, cy - r * 0.7, r * 0.35, dark)
-    elif ears == "tufts":
-        cv.scan_polygon([(cx - r * 0.9, cy - r * 0.2), (cx - r * 0.75, cy - r * 1.25), (cx - r * 0.25, cy - r * 0.8)], dark)
-        cv.scan_polygon([(cx + r * 0.9, cy - r * 0.2), (cx + r * 0.75, cy - r * 1.25), (cx + r * 0.25, cy - r * 0.8)], dark)
-    elif ears == "long":
-        cv.ellipse(cx - r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
-        cv.ellipse(cx + r * 0.45, cy - r * 1.0, r * 0.2, r * 0.55, dark)
-    cv.circle(cx, cy, r, colour)
-    cv.ellipse(cx, cy + r * 0.35, r * 0.55, r * 0.4, (255, 245, 230))
-    for s in (-1, 1):
-        cv.circle(cx + s * r * 0.38, cy - r * 0.15, r * 0.2, (255, 255, 255))
-        cv.circle(cx + s * r * 0.36, cy - r * 0.12, r * 0.11, (40, 30, 50))
-        cv.circle(cx + s * r * 0.33, cy - r * 0.17, r * 0.04, (255, 255, 255))
-        cv.circle(cx + s * r * 0.65, cy + r * 0.2, r * 0.12, (255, 150, 150, 160))
-    cv.ellipse(cx, cy + r * 0.18, r * 0.12, r * 0.08, (60, 40, 50))
-    cv.line(cx - r * 0.2, cy + r * 0.42, cx, cy + r * 0.5, r * 0.07, (60, 40, 50))
-    cv.line(cx, cy + r * 0.5, cx + r * 0.2, cy + r * 0.42, r * 0.07, (60, 40, 50))
+def with_face(cv, name, cx, cy, r):
+    """The canvas as RGBA rows with the friend's face (the character sheet's) in a disc at (cx, cy)."""
+    rows = np.frombuffer(bytes(cv.px), dtype=np.uint8).reshape(cv.h, cv.w, 4).copy()
+    size = int(round(2 * r))
+    return characters.over(rows, characters.disc(name, size), int(round(cx - r)), int(round(cy - r)))
 
 
 def make_characters():
     for name in CHARACTERS:
-        colour, ears = LOOKS[name]
         p = Canvas(160, 160)
-        p.circle(80, 84, 76, (255, 255, 255))
-        p.circle(80, 84, 70, (255, 240, 210))
-        face(p, 80, 92, 48, colour, ears)
-        p.save(os.path.join(OUT, "portrait_%s.png" % name))
+        p.circle(80, 80, 78, (255, 255, 255))
+        p.circle(80, 80, 72, (60, 90, 150, 255))
+        write_file(os.path.join(OUT, "portrait_%s.png" % name), compact_png_bytes(with_face(p, name, 80, 80, 69)))
 
         a = Canvas(128, 128)
         a.circle(64, 64, 62, (200, 40, 40, 90))
         a.circle(64, 64, 52, (235, 60, 50))
-        a.circle(64, 64, 44, (255, 255, 255))
-        face(a, 64, 70, 30, colour, ears)
-        a.circle(104, 24, 20, (255, 200, 40))
-        a.rect(100, 10, 108, 30, (120, 40, 20))
-        a.rect(100, 33, 108, 40, (120, 40, 20))
-        a.save(os.path.join(OUT, "alert_%s.png" % name))
+        a.circle(64, 64, 46, (255, 255, 255))
+        rows = with_face(a, name, 64, 64, 43)
+        b = Canvas(128, 128)
+        b.circle(104, 24, 20, (255, 200, 40))
+        b.rect(100, 10, 108, 30, (120, 40, 20))
+        b.rect(100, 33, 108, 40, (120, 40, 20))
+        rows = characters.over(rows, np.frombuffer(bytes(b.px), dtype=np.uint8).reshape(128, 128, 4), 0, 0)
+        write_file(os.path.join(OUT, "alert_%s.png" % name), compact_png_bytes(rows))
 
         c = Canvas(128, 128)
         c.circle(64, 64, 56, (60, 170, 90))
-        c.circle(64, 64, 47, (255, 255, 255))
-        face(c, 64, 70, 32, colour, ears)
-        c.circle(102, 26, 22, (60, 170, 90))
-        c.line(92, 26, 100, 35, 6, (255, 255, 255))
-        c.line(100, 35, 113, 17, 6, (255, 255, 255))
-        c.save(os.path.join(OUT, "complete_%s.png" % name))
+        c.circle(64, 64, 49, (255, 255, 255))
+        rows = with_face(c, name, 64, 64, 46)
+        t = Canvas(128, 128)
+        t.circle(102, 26, 22, (60, 170, 90))
+        t.line(92, 26, 100, 35, 6, (255, 255, 255))
+        t.line(100, 35, 113, 17, 6, (255, 255, 255))
+        rows = characters.over(rows, np.frombuffer(bytes(t.px), dtype=np.uint8).reshape(128, 128, 4), 0, 0)
+        write_file(os.path.join(OUT, "complete_%s.png" % name), compact_png_bytes(rows))
 
 
 def make_panels():

@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes each character's thank-you video and its sound track.
 
-Every video is 6 seconds at 15 fps, 320x180, in three moments: the friend
+Every video is 6 seconds at 15 fps, 640x360, in three moments: the friend
 hops in (their map portrait, from make_map_art.py), their picture appears
 as line art (the page's outline), and colour spreads over it from the
 middle, the rescue, while the friend jumps for joy. The coloured picture is
-the page's region map under its outline. The sound track is a short tune
+the friend's own drawing coloured as the character sheet says
+(tools/common/characters.py), so the video ends bright on the friend as
+they look everywhere else. The sound track is a short tune
 per friend (walking notes, a rising sparkle over the rescue, a happy
 ending) written as MIDI and played by FluidSynth with the FluidR3 GM sound
 font, like the music (tools/audio/make_music.py).
@@ -25,15 +27,18 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "audio"))
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
 from audio_files import CLIPS, ROOT, to_ogg, write_catalog, write_config  # noqa: E402
 from make_voice import loudness  # noqa: E402
 from midi import Part, pitch, write_midi  # noqa: E402
+import characters  # noqa: E402
+from art import compact_png_bytes, read_image, write_file  # noqa: E402
 
 MAP_ART = os.path.join(ROOT, "content", "map")
 PAGES = os.path.join(ROOT, "content", "pages", "characters")
 OUT = os.path.join(MAP_ART, "videos")
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
-SECONDS, FPS, W, H = 6, 15, 320, 180
+SECONDS, FPS, W, H = 6, 15, 640, 360
 RATE = 48000
 TARGET_LUFS = -22.0
 
@@ -102,33 +107,34 @@ def sound_track(name, tonic, program, tmp):
 def video(name, colour, sound, tmp):
     portrait = os.path.join(MAP_ART, f"portrait_{name}.png")
     outline = os.path.join(PAGES, name, f"{name}-Outline.png")
-    regions = os.path.join(PAGES, name, f"{name}-Regions.png")
-    # Picture area: 224x168 at (88, 6); the outline is drawn on white paper first. The reveal circle grows from its
-    # centre from 2 s to 3.5 s; the friend hops in, waits, then jumps for joy.
+    width = read_image(outline).shape[1]  # 480 or 640: the page's own shape
+    painted = os.path.join(tmp, f"{name}-coloured.png")
+    write_file(painted, compact_png_bytes(characters.render(name, width, 480)))
+    # Picture area: 448x336 at (176, 12); the outline is drawn on white paper first. The reveal circle grows from its
+    # centre from 2 s to 3.5 s; the friend hops in, waits, then jumps for joy, and stays in the bright last frame.
     graph = (
-        f"[0]drawbox=x=0:y=156:w={W}:h=24:color=0x7CC870:t=fill[bg];"
-        "[1]scale=224:168,format=rgba[art];[5][art]overlay=format=auto,format=rgba,split[line][ink];"
-        "[2]scale=224:168,format=rgba[reg];"
-        "[reg][ink]blend=all_mode=multiply,format=rgba,"
-        "geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(hypot(X-112,Y-84),max(0,(T-2))*95),255,0)'[paint];"
+        f"[0]drawbox=x=0:y=312:w={W}:h=48:color=0x7CC870:t=fill[bg];"
+        "[1]scale=448:336,format=rgba[art];[5][art]overlay=format=auto,format=rgba[line];"
+        "[2]scale=448:336,format=rgba,"
+        "geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(hypot(X-224,Y-168),max(0,(T-2))*190),255,0)'[paint];"
         "[line][paint]overlay=0:0:format=auto[page];"
-        "[bg][page]overlay=x=88:y='if(lt(t,1),200-190*t,6)'[scene];"
-        "[3]scale=96:96[friend];"
-        "[scene][friend]overlay=x='if(lt(t,1.5),-96+t*80,24)':"
-        "y='if(lt(t,1.5),70-abs(sin(t*7))*30,if(lt(t,3.5),70,70-abs(sin((t-3.5)*6))*45))'[v]"
+        "[bg][page]overlay=x=176:y='if(lt(t,1),400-388*t,12)'[scene];"
+        "[3]scale=176:176[friend];"
+        "[scene][friend]overlay=x='if(lt(t,1.5),-176+t*130,20)':"
+        "y='if(lt(t,1.5),150-abs(sin(t*7))*60,if(lt(t,3.5),150,150-abs(sin((t-3.5)*6))*90))'[v]"
     )
     out = os.path.join(OUT, f"{name}.webm")
     subprocess.run([
         "ffmpeg", "-loglevel", "error", "-y",
         "-f", "lavfi", "-i", f"color=c={colour}:s={W}x{H}:r={FPS}:d={SECONDS}",
         "-loop", "1", "-framerate", str(FPS), "-i", outline,
-        "-loop", "1", "-framerate", str(FPS), "-i", regions,
+        "-loop", "1", "-framerate", str(FPS), "-i", painted,
         "-loop", "1", "-framerate", str(FPS), "-i", portrait,
         "-i", sound,
-        "-f", "lavfi", "-i", f"color=c=white:s=224x168:r={FPS}:d={SECONDS}",
+        "-f", "lavfi", "-i", f"color=c=white:s=448x336:r={FPS}:d={SECONDS}",
         "-filter_complex", graph, "-map", "[v]", "-map", "4:a",
         "-frames:v", str(SECONDS * FPS), "-threads", "1",
-        "-c:v", "libvpx-vp9", "-b:v", "140k", "-deadline", "good", "-cpu-used", "2", "-pix_fmt", "yuv420p",
+        "-c:v", "libvpx-vp9", "-b:v", "360k", "-deadline", "good", "-cpu-used", "2", "-pix_fmt", "yuv420p",
         "-c:a", "libopus", "-b:a", "32k",
         "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact", "-shortest", out,
     ], check=True)
