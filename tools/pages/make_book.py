@@ -14,7 +14,7 @@ lists the pages in order for the picker; content/pages/book/book.manifest
 gives the thumbnails their catalog entries ("Book/Thumbs/<Name>-Thumb",
 label "book-thumbs"), which the picker loads them by.
 
-    tools/pages/make_book.py --import       # copy the sources from /usr/share/openclipart/svg
+    tools/pages/make_book.py --import       # copy the sources from /usr/share/openclipart/svg (scripts/deps --tools)
     tools/pages/make_book.py                # make every page
     tools/pages/make_book.py --sheet DIR    # also write contact sheets of the pages' regions
 """
@@ -60,7 +60,8 @@ def import_sources():
         title, creator = clipart.credit(texts[name])
         os.makedirs(ART, exist_ok=True)
         shutil.copyfile(path, os.path.join(ART, name + ".svg"))
-        lines.append("  %s: %s (%s%s)" % (name, source, title or "untitled", ", by " + creator if creator else ""))
+        lines.append("  %s: %s (%s%s), public domain" % (name, source, title or "untitled",
+                                                          ", by " + creator if creator else ""))
     with open(CREDITS, encoding="utf-8") as f:
         credits = f.read()
     # The book's section is replaced; every other section stays where it is.
