@@ -1,6 +1,6 @@
 // The windowed run: an SDL2 window, the real clock, a steady 60 frames per
 // second (on the vertical blank where the display offers it), the screen
-// image presented after every frame, its changed rows streamed.
+// image presented after every frame that changed it, only its changed rows.
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -53,18 +53,21 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   RenderSystem::Install();
   // Sound through the sound card; if it cannot open, the silent device stays.
   AudioSystem::UseDevice(CreateSdlAudioDevice());
-  int presented = 0;
   uint64_t presentedVersion = 0;  // the screen image's version last presented
+  bool firstShown = false;
   int hook = App::AddHook(FramePhase::Present, "WindowPresent", [&] {
     const RenderTexture& image = Screen::Image();
-    // Only the rows that changed since the last presented frame are streamed.
+    // Only the rows that changed since the last presented frame are copied;
+    // none changed, the window keeps what it shows.
     RectInt changed = image.ChangedSince(presentedVersion);
     if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height(), changed.y,
                         changed.yMax()))
       return;
     presentedVersion = image.ContentVersion();
-    if (presented++ == 0)
+    if (!firstShown && window.PresentedFrames() > 0) {
+      firstShown = true;
       kLog.Info("First frame presented (" + std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + ")");
+    }
   });
   if (!SceneManager::LoadSceneImmediate(scene)) {
     App::RemoveHook(hook);
@@ -96,7 +99,7 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
       code = 1;
     }
   }
-  kLog.Info("Closed after " + std::to_string(presented) + " presented frames");
+  kLog.Info("Closed after " + std::to_string(window.PresentedFrames()) + " presented frames");
   App::RemoveHook(hook);  // it refers to this window, which may be gone
   detail::FinishRun();
   return code;

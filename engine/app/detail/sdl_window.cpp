@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/app/detail/x11_watch.h"
 #include "engine/core/app.h"
@@ -72,16 +74,36 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
   m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   MFN_ERR_FAIL_COND_V(!m_window, false, kLog, std::string("Cannot open the window: ") + SDL_GetError());
-  // Any renderer will do: the frame is already drawn, this only shows it.
-  // Presenting on the display's vertical blank where it offers one; the
-  // frame loop keeps its 60 Hz pace either way.
-  m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-  MFN_ERR_FAIL_COND_V(!m_renderer, false, kLog, std::string("Cannot create a renderer: ") + SDL_GetError());
+  // The frame is already drawn; this only shows it. A renderer that draws
+  // with the CPU would spend a core on redrawing the whole window every
+  // frame, so on a software display the image goes into the window's
+  // surface instead. With a renderer, presenting waits for the display's
+  // vertical blank where it offers one; the frame loop keeps its 60 Hz pace
+  // either way.
+  const char* choice = std::getenv("MARROWFEN_PRESENT");
+  const std::string path = choice ? choice : "";
+  if (path != "surface") {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+  }
+  if (path == "surface" || !m_renderer || (path != "texture" && RendererIsSoftware())) {
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    // Without this SDL backs the window's surface with a GL texture of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_useSurface = SDL_GetWindowSurface(m_window) != nullptr;
+    if (!m_useSurface) {
+      kLog.Warning(std::string("No window surface (") + SDL_GetError() + "), presenting through a renderer");
+      m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    }
+  }
+  MFN_ERR_FAIL_COND_V(!m_useSurface && !m_renderer, false, kLog,
+                      std::string("Cannot create a renderer: ") + SDL_GetError());
   SetIcon(m_window);
   SDL_RendererInfo info;
-  m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  kLog.Info(std::string("Presenting ") + (m_vsync ? "on the vertical blank" : "without vsync"));
+  m_vsync = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  kLog.Info(std::string("Presenting ") + (m_useSurface ? "into the window's surface" : "through a renderer") +
+            (m_vsync ? " on the vertical blank" : " without vsync"));
   WatchX11(m_window);
   Input::SetMouseAsFirstTouch(true);
   if (fullscreen) SetFullscreen(true);
@@ -90,8 +112,31 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
 
 Vector2Int SdlWindow::DrawableSize() const {
   int w = 0, h = 0;
-  if (m_renderer) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  if (m_renderer)
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  else if (m_useSurface)
+    SDL_GetWindowSizeInPixels(m_window, &w, &h);
   return {w, h};
+}
+
+bool SdlWindow::RendererIsSoftware() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name == "software") return true;
+  if (name.rfind("opengl", 0) != 0) return false;
+  // The GL renderer leaves its context current: ask it who draws.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* who = getString ? getString(kGlRenderer) : nullptr;
+  if (!who) return false;
+  std::string gl = reinterpret_cast<const char*>(who);
+  std::transform(gl.begin(), gl.end(), gl.begin(), [](unsigned char c) { return std::tolower(c); });
+  kLog.Info("GL renderer: " + gl);
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (gl.find(cpu) != std::string::npos) return true;
+  return false;
 }
 
 Vector2 SdlWindow::ToScreen(float x, float y) const {
@@ -121,6 +166,13 @@ bool SdlWindow::PumpEvents() {
     switch (e.type) {
       // The close button and Alt+F4; the frame loop ends once App::Quit is called.
       case SDL_QUIT: App::RequestClose(); break;
+      case SDL_WINDOWEVENT:
+        // What the window showed is gone or out of place: show it all again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          m_needsFull = true;
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;  // a held key acts once
         if (e.key.keysym.sym == SDLK_F11) {
@@ -134,8 +186,10 @@ bool SdlWindow::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         // SDL numbers buttons 1 left, 2 middle, 3 right; the engine 0 left, 1 right, 2 middle.
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         if (b < 0) break;
         Vector2 p = ToScreen(e.button.x, e.button.y);
         if (e.type == SDL_MOUSEBUTTONDOWN)
@@ -152,9 +206,12 @@ bool SdlWindow::PumpEvents() {
         // start after the mouse's touch so the two never collide.
         Vector2 p{e.tfinger.x * d.x, (1 - e.tfinger.y) * d.y};
         int id = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
-        if (e.type == SDL_FINGERDOWN) Input::FeedPointerDown(id, p, EventTime(e));
-        else if (e.type == SDL_FINGERMOTION) Input::FeedPointerMove(id, p, EventTime(e));
-        else Input::FeedPointerUp(id, p, EventTime(e));
+        if (e.type == SDL_FINGERDOWN)
+          Input::FeedPointerDown(id, p, EventTime(e));
+        else if (e.type == SDL_FINGERMOTION)
+          Input::FeedPointerMove(id, p, EventTime(e));
+        else
+          Input::FeedPointerUp(id, p, EventTime(e));
         break;
       }
       default: break;
@@ -164,7 +221,20 @@ bool SdlWindow::PumpEvents() {
 }
 
 bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
-  if (!m_renderer || !rgba || width <= 0 || height <= 0 || X11WindowLost()) return false;
+  if (!m_window || !rgba || width <= 0 || height <= 0 || X11WindowLost()) return false;
+  if (m_needsFull) {
+    changedFrom = 0;
+    changedTo = height;
+  }
+  changedFrom = std::max(changedFrom, 0);
+  changedTo = std::min(changedTo, height);
+  bool ok = m_useSurface ? PresentToSurface(rgba, width, height, changedFrom, changedTo)
+                         : PresentToTexture(rgba, width, height, changedFrom, changedTo);
+  if (ok) m_needsFull = false;
+  return ok;
+}
+
+bool SdlWindow::PresentToTexture(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
   if (!m_texture || m_textureW != width || m_textureH != height) {
     if (m_texture) SDL_DestroyTexture(m_texture);
     // ABGR8888 is R, G, B, A in memory on little-endian machines, as our pixels are.
@@ -175,29 +245,78 @@ bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedF
     changedFrom = 0;
     changedTo = height;
   }
-  changedFrom = std::max(changedFrom, 0);
-  changedTo = std::min(changedTo, height);
-  if (changedFrom < changedTo) {
-    // Our row 0 is the bottom; SDL's is the top. The locked rows are written whole.
-    SDL_Rect rows{0, height - changedTo, width, changedTo - changedFrom};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_texture, &rows, &pixels, &pitch) != 0) return false;
-    const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = changedFrom; y < changedTo; ++y)
-      std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(changedTo - 1 - y) * pitch,
-                  rgba + static_cast<size_t>(y) * row, row);
-    SDL_UnlockTexture(m_texture);
-  }
+  if (changedFrom >= changedTo) return true;  // the window still shows this picture
+  // Our row 0 is the bottom; SDL's is the top. The locked rows are written whole.
+  SDL_Rect rows{0, height - changedTo, width, changedTo - changedFrom};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m_texture, &rows, &pixels, &pitch) != 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = changedFrom; y < changedTo; ++y)
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(changedTo - 1 - y) * pitch,
+                rgba + static_cast<size_t>(y) * row, row);
+  SDL_UnlockTexture(m_texture);
+  // The back buffer's old contents are undefined after a present: the whole texture is drawn.
   SDL_RenderClear(m_renderer);
   SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
   SDL_RenderPresent(m_renderer);
+  ++m_presented;
+  return true;
+}
+
+namespace {
+// One row of our R, G, B, A pixels into a surface row of `format`.
+void ConvertRow(const uint8_t* from, uint8_t* to, int width, uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_XBGR8888: std::memcpy(to, from, static_cast<size_t>(width) * 4); return;
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_XRGB8888: {  // B, G, R, A in memory: red and blue swap
+      for (int x = 0; x < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, from + x * 4, 4);
+        p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        std::memcpy(to + x * 4, &p, 4);
+      }
+      return;
+    }
+    default: SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_ABGR8888, from, width * 4, format, to, width * 4); return;
+  }
+}
+}  // namespace
+
+bool SdlWindow::PresentToSurface(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
+  SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+  MFN_ERR_FAIL_COND_V(!surface, false, kLog, std::string("No window surface: ") + SDL_GetError());
+  if (surface != m_surface || m_textureW != surface->w || m_textureH != surface->h) {
+    m_surface = surface;
+    m_textureW = surface->w;
+    m_textureH = surface->h;
+    changedFrom = 0;
+    changedTo = height;
+  }
+  // Our row 0 is the bottom; the surface's is the top. While the window is
+  // being resized the image may not fit it yet: what lies outside is left.
+  const int w = std::min(width, surface->w);
+  const int top = std::max(height - changedTo, 0), bottom = std::min(height - changedFrom, surface->h);
+  if (w <= 0 || top >= bottom) return true;  // nothing changed where the window shows it
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int sy = top; sy < bottom; ++sy)
+    ConvertRow(rgba + static_cast<size_t>(height - 1 - sy) * row,
+               static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch, w,
+               surface->format->format);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_Rect rows{0, top, w, bottom - top};
+  if (SDL_UpdateWindowSurfaceRects(m_window, &rows, 1) != 0) return false;
+  ++m_presented;
   return true;
 }
 
 void SdlWindow::SetFullscreen(bool on) {
   if (!m_window || on == m_fullscreen) return;
   m_fullscreen = on;
+  m_needsFull = true;
   // Without a window manager there are no borders to take away either; SDL
   // would unmap the window to change them, and it would lose the keyboard.
   if (on && !X11HasWindowManager()) {

@@ -1,8 +1,15 @@
 #pragma once
-// The desktop window: an SDL2 window with a streaming texture that shows the
-// software renderer's screen image. Mouse and touch events go to engine
-// input, the left button also as the first touch. Owned by the window front
-// end for the length of a windowed run.
+// The desktop window: an SDL2 window that shows the software renderer's
+// screen image. Where SDL has a real GPU the image goes through a streaming
+// texture; on a software display (no GPU, or GL drawn by the CPU) it is
+// written straight into the window's surface, which costs a copy of the
+// changed rows instead of a software GL draw of the whole window. Frames
+// whose picture did not change are not presented at all. Mouse and touch
+// events go to engine input, the left button also as the first touch. Owned
+// by the window front end for the length of a windowed run.
+//
+// Environment: MARROWFEN_PRESENT=surface or =texture chooses the path by
+// hand (for measuring one against the other).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +20,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Engine::detail {
 
@@ -32,9 +40,13 @@ class SdlWindow {
   Vector2Int DrawableSize() const;
   // Shows an RGBA8 image whose row 0 is the bottom row. Only rows
   // [changedFrom, changedTo) differ from the image presented last, so only
-  // they are streamed into the window's texture (all of them when the
-  // texture is new).
+  // they are copied to the window (all of them when the window was exposed,
+  // resized or switched to fullscreen since), and an empty range with
+  // nothing to repair presents nothing. False when the image could not be
+  // shown.
   bool Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
+  // Frames that reached the window (presents with nothing to show skipped).
+  int PresentedFrames() const { return m_presented; }
   // Whether presenting waits for the display's vertical blank.
   bool VSync() const { return m_vsync; }
   // Fills the screen or goes back to the window's earlier place and size.
@@ -53,11 +65,24 @@ class SdlWindow {
  private:
   // Window points (top-left origin) to screen pixels from the bottom left.
   Vector2 ToScreen(float x, float y) const;
+  // Whether the renderer draws with the CPU (SDL's software renderer, or GL
+  // on a software rasterizer).
+  bool RendererIsSoftware() const;
+  bool PresentToTexture(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
+  bool PresentToSurface(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
   int m_textureW = 0, m_textureH = 0;
+  // Writing into the window's surface instead of a renderer's texture.
+  bool m_useSurface = false;
+  // The surface written last: a new one (after a resize) is written whole.
+  SDL_Surface* m_surface = nullptr;
+  // Set when what the window shows was lost (exposed, resized, fullscreen):
+  // the next present shows the whole image.
+  bool m_needsFull = true;
+  int m_presented = 0;
   bool m_fullscreen = false;
   bool m_byHand = false;  // fullscreen made by moving and sizing the window (no window manager)
   int m_restoreX = 0, m_restoreY = 0, m_restoreW = 0, m_restoreH = 0;
