@@ -181,7 +181,21 @@ bool MyPicturesGallery::ThumbnailReady(const std::string& path) const {
   return it != m_thumbnails.end() && it->second.texture;
 }
 
+void MyPicturesGallery::ForgetFarThumbnails() {
+  const int from = std::max(0, (m_page - c_keptPages) * c_tilesPerPage);
+  const int to = std::min(int(m_pictures.size()), (m_page + c_keptPages + 1) * c_tilesPerPage);
+  auto kept = [&](const std::string& path) {
+    if (m_viewing >= 0 && m_viewing < int(m_pictures.size()) && m_pictures[size_t(m_viewing)].path == path) return true;
+    for (int i = from; i < to; ++i)
+      if (m_pictures[size_t(i)].path == path) return true;
+    return false;
+  };
+  // A decode still running for a forgotten picture finds no entry and is dropped.
+  std::erase_if(m_thumbnails, [&](const auto& entry) { return !kept(entry.first); });
+}
+
 void MyPicturesGallery::ShowPage() {
+  ForgetFarThumbnails();
   const int first = m_page * c_tilesPerPage;
   for (int i = 0; i < int(m_tiles.size()); ++i) {
     const Tile& tile = m_tiles[size_t(i)];
@@ -298,8 +312,7 @@ void MyPicturesGallery::UE_AskToDelete() {
     if (!gallery) return;
     if (auto* g = gallery->m_gate.Get()) g->Hide(false);
     // Only the picture the grown-up asked about, if it is still the one on show.
-    if (gallery->m_viewing >= 0 && gallery->m_pictures[size_t(gallery->m_viewing)].path == path)
-      gallery->DeleteShown();
+    if (gallery->m_viewing >= 0 && gallery->m_pictures[size_t(gallery->m_viewing)].path == path) gallery->DeleteShown();
   });
   gate->Show();
 }

@@ -40,6 +40,10 @@ class MyPicturesGallery : public Engine::Component {
   static constexpr int c_viewerSize = 1024;
   static constexpr float c_refreshSeconds = 1;
   static constexpr float c_swipePixels = 80;
+  // Thumbnails are kept for this many pages either side of the one shown
+  // (and for the picture open in the viewer): turning back is instant, and
+  // memory stays flat however large the album grows.
+  static constexpr int c_keptPages = 2;
 
   struct Tile {
     Engine::Ref<Engine::GameObject> root;     // shown while it has a picture
@@ -81,6 +85,8 @@ class MyPicturesGallery : public Engine::Component {
   int viewing() const { return m_viewing; }  // index of the picture on show; -1: none
   bool Replaying() const { return m_replaying; }
   bool ThumbnailReady(const std::string& path) const;
+  // Thumbnails held (decoded, decoding or failed).
+  size_t ThumbnailsKept() const { return m_thumbnails.size(); }
 
  protected:
   void OnEnable() override;
@@ -94,6 +100,7 @@ class MyPicturesGallery : public Engine::Component {
     bool pending = false, failed = false;
   };
   void ShowPage();
+  void ForgetFarThumbnails();
   void ShowViewer();
   void Request(const std::string& path, int64_t modified);
   void DeleteShown();
@@ -106,7 +113,7 @@ class MyPicturesGallery : public Engine::Component {
   std::map<std::string, Thumbnail> m_thumbnails;
   std::shared_ptr<Engine::Texture2D> m_viewerTexture;
   std::unique_ptr<Engine::Sprite> m_viewerSprite;
-  std::string m_viewerPath;  // the picture whose full size is loaded or loading
+  std::string m_viewerPath;          // the picture whose full size is loaded or loading
   std::set<std::string> m_reported;  // pictures already logged as bad
   int m_page = 0;
   int m_viewing = -1;

@@ -119,7 +119,8 @@ TEST_F(MyPicturesTest, NewestFirstWithThumbnailsAndABadFileLoggedOnceWhileTheRes
   MyPicturesGallery* gallery = Open();
   ASSERT_NE(gallery, nullptr);
   EXPECT_EQ(Names(*gallery), (std::vector<std::string>{"new.png", "broken.png", "middle.png", "old.png"}));
-  for (const char* name : {"new.png", "middle.png", "old.png"}) EXPECT_TRUE(gallery->ThumbnailReady(m_album + "/" + name)) << name;
+  for (const char* name : {"new.png", "middle.png", "old.png"})
+    EXPECT_TRUE(gallery->ThumbnailReady(m_album + "/" + name)) << name;
   EXPECT_FALSE(gallery->ThumbnailReady(m_album + "/broken.png"));
   Seconds(2.5f);  // the album is read again twice; the bad file is not reported again
   Settle();
@@ -150,6 +151,33 @@ TEST_F(MyPicturesTest, PicturesAddedOrRemovedOutsideTheGameShowUp) {
 }
 
 // Each picture is opened twice; only a picture with a whole link shows the replay button.
+// Eight pages of pictures: paging to the end keeps only the pages around
+// the one shown, and paging back decodes the first page again.
+TEST_F(MyPicturesTest, ThumbnailsAreKeptOnlyForThePagesAroundTheOneShown) {
+  constexpr int kPages = 8, kCount = kPages * MyPicturesGallery::c_tilesPerPage;
+  constexpr size_t kMostKept = (2 * MyPicturesGallery::c_keptPages + 1) * MyPicturesGallery::c_tilesPerPage;
+  auto name = [](int i) { return "p" + std::to_string(100 + i) + ".png"; };  // newest first
+  for (int i = 0; i < kCount; ++i) Picture(name(i), 1 + i);
+  MyPicturesGallery* gallery = Open();
+  ASSERT_EQ(int(gallery->pictures().size()), kCount);
+  size_t most = gallery->ThumbnailsKept();
+  for (int page = 1; page < kPages; ++page) {
+    Tap("NextPage");
+    Settle();
+    most = std::max(most, gallery->ThumbnailsKept());
+  }
+  ASSERT_EQ(gallery->page(), kPages - 1);
+  EXPECT_LE(most, kMostKept);
+  EXPECT_TRUE(gallery->ThumbnailReady(m_album + "/" + name(kCount - 1)));
+  EXPECT_TRUE(gallery->ThumbnailReady(
+      m_album + "/" + name((kPages - 1 - MyPicturesGallery::c_keptPages) * MyPicturesGallery::c_tilesPerPage)));
+  EXPECT_FALSE(gallery->ThumbnailReady(m_album + "/" + name(0)));
+  for (int page = kPages - 1; page > 0; --page) Tap("PreviousPage");
+  Settle();
+  EXPECT_TRUE(gallery->ThumbnailReady(m_album + "/" + name(0)));
+  EXPECT_LE(gallery->ThumbnailsKept(), kMostKept);
+}
+
 TEST_F(MyPicturesTest, DamagedOrMissingReplaysGiveOneLogLineEachAndThePicturesShowWithoutAReplay) {
   struct Case {
     const char* name;
