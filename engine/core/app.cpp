@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/detail/world.h"
+#include "engine/core/frame_costs.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -37,7 +38,10 @@ std::vector<std::pair<std::string, std::function<bool()>>>& PendingWork() {
 void RunPhase(FramePhase phase) {
   auto snapshot = Hooks();
   for (auto& h : snapshot)
-    if (h.phase == phase) h.hook();
+    if (h.phase == phase) {
+      FrameCosts::Scope cost(h.name);
+      h.hook();
+    }
 }
 }  // namespace
 
@@ -77,19 +81,36 @@ void App::EnsureHook(FramePhase phase, const std::string& name, Hook step, Hook 
 }
 
 void App::Tick() {
+  using FrameCosts::Scope;
   World& world = World::Get();
+  FrameCosts::BeginFrame();
   Time::BeginFrame();
   RunPhase(FramePhase::Input);
   RunPhase(FramePhase::AssetCompletion);
-  world.RunStartsAndUpdates();
-  world.ResumeRoutines();
-  world.RunScheduledCalls();
+  {
+    Scope cost("Start and Update");
+    world.RunStartsAndUpdates();
+  }
+  {
+    Scope cost("routines and scheduled calls");
+    world.ResumeRoutines();
+    world.RunScheduledCalls();
+  }
   RunPhase(FramePhase::Effects);
-  world.RunLateUpdates();
-  SceneManager::ProcessPendingLoads();
+  {
+    Scope cost("LateUpdate");
+    world.RunLateUpdates();
+  }
+  {
+    Scope cost("scene activation");
+    SceneManager::ProcessPendingLoads();
+  }
   RunPhase(FramePhase::Render);
-  world.ResumeEndOfFrameRoutines();
-  world.ProcessDeferredDestroys();
+  {
+    Scope cost("end of frame");
+    world.ResumeEndOfFrameRoutines();
+    world.ProcessDeferredDestroys();
+  }
   RunPhase(FramePhase::Present);
 }
 

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/frame_costs.h"
 #include "engine/render/camera.h"
 #include "engine/render/command_buffer.h"
+#include "engine/render/detail/draw.h"
+#include "engine/render/detail/fill.h"
+#include "engine/render/detail/retained.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
-#include "engine/render/detail/draw.h"
-#include "engine/render/detail/fill.h"
-#include "engine/render/detail/retained.h"
 
 namespace Engine {
 
@@ -53,14 +54,16 @@ bool ClearsColour(const Camera& camera) {
 }  // namespace
 
 void RenderSystem::Install() {
-  App::EnsureHook(FramePhase::Render, "Engine.Render", [] { RenderFrame(); }, [] {
-    Overlays().clear();
-    s_frames = 0;
-    s_screenClearPending = false;
-    detail::RetainedRecorder::Reset();
-    RenderPipelineManager::BeginCameraRendering().Clear();
-    RenderPipelineManager::EndCameraRendering().Clear();
-  });
+  App::EnsureHook(
+      FramePhase::Render, "Engine.Render", [] { RenderFrame(); },
+      [] {
+        Overlays().clear();
+        s_frames = 0;
+        s_screenClearPending = false;
+        detail::RetainedRecorder::Reset();
+        RenderPipelineManager::BeginCameraRendering().Clear();
+        RenderPipelineManager::EndCameraRendering().Clear();
+      });
 }
 
 void RenderSystem::RenderFrame() {
@@ -70,14 +73,19 @@ void RenderSystem::RenderFrame() {
   detail::RetainedRecorder::BeginFrame(screen);
   std::vector<Ref<Camera>> cameras;
   for (Camera* c : Camera::AllCameras()) cameras.emplace_back(c);
-  for (auto& ref : cameras)
-    if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
+  {
+    FrameCosts::Scope cost("cameras");
+    for (auto& ref : cameras)
+      if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) RenderCamera(*c);
+  }
   ClearPendingScreen();
   detail::RetainedRecorder::MarkOverlayStart();
   if (!Overlays().empty()) {
     std::vector<Overlay> overlays = Overlays();  // drawers may add or remove overlays
-    std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     RenderView view = RenderView::PixelSpace(&screen);
+    FrameCosts::Scope cost("screen overlays");
     for (auto& o : overlays) o.drawer(view);
   }
   const bool retained = detail::RetainedRecorder::For(screen) != nullptr;

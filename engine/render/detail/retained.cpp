@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_costs.h"
 #include "engine/core/log_tag.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained_cover.h"
@@ -73,7 +74,8 @@ void DrawItem(const Frame& f, size_t index, Texture& target, const RectInt& clip
       for (int y = r.y; y < r.yMax(); ++y) FillPixels(target.Row(y) + r.x, size_t(r.width), item.fill);
       return;
     case Item::Kind::Copy:
-      if (const Texture* src = item.sources[0].Get(); src && src->Width() == target.Width() && src->Height() == target.Height())
+      if (const Texture* src = item.sources[0].Get();
+          src && src->Width() == target.Width() && src->Height() == target.Height())
         for (int y = r.y; y < r.yMax(); ++y)
           std::memcpy(target.Row(y) + r.x, src->Row(y) + r.x, size_t(r.width) * sizeof(Color32));
       return;
@@ -223,7 +225,7 @@ void RetainedRecorder::EndFrame() {
   State& s = S();
   Frame& now = s.frames[s.current];
   Frame& before = s.frames[1 - s.current];
-  if (!s.recording) {  // abandoned, or not retained this frame
+  if (!s.recording) {                                                        // abandoned, or not retained this frame
     if (s.target) s.versionAfterLastFrame = s.target->ContentVersion() - 1;  // never equal: next frame in full
     return;
   }
@@ -255,6 +257,7 @@ void RetainedRecorder::EndFrame() {
   if (full) {
     ++s.stats.fullRedraws;
     rects = {all};
+    FrameCosts::Scope cost("screen: full redraw");
     if (layered) {
       DrawRegions(now, 0, k, *s.layer, rects, nullptr, &s.sources);
       DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
@@ -266,8 +269,14 @@ void RetainedRecorder::EndFrame() {
     SnapMoves({&before, bk, bn}, now, k, n);  // overlays only keep still: they are never moved
     Plan plan = ChoosePlan({&before, 0, bk}, {&now, 0, k}, d);
     scrolled = plan.scroll != Shift{};
-    if (scrolled) MoveLayer(s, plan.scroll);
-    DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects(), nullptr, &s.sources);
+    if (scrolled) {
+      FrameCosts::Scope cost("screen: move picture");
+      MoveLayer(s, plan.scroll);
+    }
+    {
+      FrameCosts::Scope cost("screen: draw picture");
+      DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects(), nullptr, &s.sources);
+    }
     if (scrolled) plan.dirty.All();  // the picture moved under every overlay
     // Where an overlay hides the picture, its change does not show (an
     // overlay that changed marks its tiles below).
@@ -276,13 +285,18 @@ void RetainedRecorder::EndFrame() {
     for (const RectInt& r : covered) plan.dirty.Remove(r);
     MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, plan.dirty);
     rects = plan.dirty.Rects();
+    FrameCosts::Scope cost("screen: draw overlays");
     DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
   } else {
     const Shift d = SnapMoves({&before, 0, bn}, now, 0, n);
     Plan plan = ChoosePlan({&before, 0, bn}, {&now, 0, n}, d);
     scrolled = plan.scroll != Shift{};
-    if (scrolled) ScrollPixels(*s.target, plan.scroll);
+    if (scrolled) {
+      FrameCosts::Scope cost("screen: move picture");
+      ScrollPixels(*s.target, plan.scroll);
+    }
     rects = plan.dirty.Rects();
+    FrameCosts::Scope cost("screen: draw");
     DrawRegions(now, 0, n, *s.target, rects, nullptr, &s.sources);
   }
   s.layerValid = layered;
@@ -299,7 +313,10 @@ void RetainedRecorder::EndFrame() {
   s.stats.lastFramePixels = pixels;
   s.stats.lastFrameScrolled = scrolled;
   s.stats.scrolledFrames += scrolled ? 1 : 0;
-  s.sources.ShadeAhead(now);  // sources for the next frames
+  {
+    FrameCosts::Scope cost("screen: shade sources ahead");
+    s.sources.ShadeAhead(now);  // sources for the next frames
+  }
   if (s.check) CheckAgainstFullRedraw(s, now);
   if (!Empty(changed)) s.target->MarkChanged(changed);
   s.versionAfterLastFrame = s.target->ContentVersion();

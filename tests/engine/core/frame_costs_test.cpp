@@ -1,11 +1,11 @@
 // The frame trace's costs: a scope inside another counts only its own time,
 // scopes of one name add up within a frame, a new frame starts a new list,
 // and nothing is recorded while tracing is off.
+#include "engine/core/frame_costs.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "engine/core/frame_costs.h"
 
 namespace Marrowfen::Testing {
 namespace {
@@ -27,13 +27,13 @@ TEST(FrameCostsTest, NestedScopesCountTheirOwnTimeAndNamesAddUp) {
     std::this_thread::sleep_for(2ms);
     for (int i = 0; i < 2; ++i) {
       FrameCosts::Scope inner("inner");
-      std::this_thread::sleep_for(10ms);
+      std::this_thread::sleep_for(30ms);
     }
   }
   ASSERT_EQ(FrameCosts::Frame().size(), 2u);
-  EXPECT_GE(CostOf("inner"), 20.0);
+  EXPECT_GE(CostOf("inner"), 60.0);
   EXPECT_GE(CostOf("outer"), 2.0);
-  EXPECT_LT(CostOf("outer"), 10.0) << "the inner scopes' time is not the outer's own";
+  EXPECT_LT(CostOf("outer"), 30.0) << "the inner scopes' time is not the outer's own";
 
   FrameCosts::BeginFrame();
   EXPECT_TRUE(FrameCosts::Frame().empty());
