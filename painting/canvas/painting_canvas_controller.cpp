@@ -489,6 +489,21 @@ Engine::Texture2D* PaintingCanvasController::regionTexture() const {
   return m_config ? m_config->regionTexture() : nullptr;
 }
 
+bool PaintingCanvasController::IsOnPage(Engine::Vector2 worldPosition) const {
+  if (m_canvasSize.x <= 0 || m_canvasSize.y <= 0) return false;
+  const Engine::Vector2 c = position();
+  const float u = (worldPosition.x - c.x) / m_canvasSize.x + 0.5f, v = (worldPosition.y - c.y) / m_canvasSize.y + 0.5f;
+  if (u < 0 || u >= 1 || v < 0 || v >= 1) return false;
+  // The region map is black outside the page; the mask is transparent there.
+  if (const Engine::Texture2D* regions = regionTexture()) {
+    const Engine::Color32 t = regions->GetPixel32(int(u * float(regions->Width())), int(v * float(regions->Height())));
+    return t.r || t.g || t.b;
+  }
+  if (const Engine::Texture2D* mask = maskTexture())
+    return mask->GetPixel32(int(u * float(mask->Width())), int(v * float(mask->Height()))).a > 0;
+  return true;
+}
+
 Engine::Texture2D* PaintingCanvasController::startingPicture() const {
   if (Engine::Texture2D* mask = maskTexture()) return mask;
   return m_paperTexture.get();

@@ -74,6 +74,9 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   void BeginLine(Tools::PaintingLineConfig& lineConfig, int lineId, Engine::Vector2 inputPosition) override;
   void ContinueLine(int lineId, Engine::Vector2 inputPosition, bool checkCoordInRect) override;
   void EndLine(int lineId, Engine::Vector2 inputPosition) override;
+  // Inside the canvas and, on a page with a region map (or a mask), on one
+  // of its regions (inside the mask) rather than the black outside.
+  bool IsOnPage(Engine::Vector2 worldPosition) const override;
   // A line begun with its first point's time and its own random seed given:
   // what a replay of the stroke record calls. The live calls pass the
   // current real time and a seed drawn from the engine's generator.

@@ -74,11 +74,17 @@ void PaintingInputController::HandleTouchPhase(Engine::TouchPhase phase, Engine:
       break;
     case Engine::TouchPhase::Moved:
     case Engine::TouchPhase::Stationary:
-      Continue(world);
+      if (m_waitingForPage)
+        MoveTowardsPage(screenPosition, world);
+      else
+        Continue(world);
       break;
     case Engine::TouchPhase::Ended:
     case Engine::TouchPhase::Canceled:
-      End(world);
+      if (m_waitingForPage)
+        m_waitingForPage = false;  // it never came onto the page: nothing to end
+      else
+        End(world);
       break;
   }
 }
@@ -91,14 +97,39 @@ void PaintingInputController::HandleMouse() {
   if (Engine::Input::GetMouseButtonDown(0))
     BeginTouch(screen, world);
   else if (Engine::Input::GetMouseButton(0))
-    Continue(world);
+    m_waitingForPage ? MoveTowardsPage(screen, world) : Continue(world);
   else if (Engine::Input::GetMouseButtonUp(0))
-    End(world);
+    m_waitingForPage ? void(m_waitingForPage = false) : End(world);
 }
 
 void PaintingInputController::BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition) {
+  m_waitingForPage = false;
   if (HitTestUI(screenPosition)) return;
   ChooseTargets();
+  if (!OnPage(worldPosition)) {
+    m_waitingForPage = true;
+    return;
+  }
+  Begin(worldPosition);
+}
+
+bool PaintingInputController::OnPage(Engine::Vector2 worldPosition) const {
+  // Only a region-painting line needs a region under its first point; any
+  // other line paints wherever it goes, starting off the page or not.
+  const Tools::PaintingLineConfig* config = lineConfig();
+  if (!config || !config->paintRegions) return true;
+  if (m_targetRecievers.empty()) return false;
+  const PaintingInputReciever* target = m_targetRecievers.front().Get();
+  return target && target->IsOnPage(worldPosition);
+}
+
+void PaintingInputController::MoveTowardsPage(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition) {
+  // Passing over a control on the way (the region switch, a corner button)
+  // neither presses it nor begins a line there.
+  if (HitTestUI(screenPosition)) return;
+  ChooseTargets();
+  if (!OnPage(worldPosition)) return;
+  m_waitingForPage = false;
   Begin(worldPosition);
 }
 

@@ -6,6 +6,11 @@
 // only the front-most receiver under the finger. Begin, Continue and End
 // are virtual so painting states can change what a touch does.
 //
+// A region-painting touch that begins off the page (on the margin round it,
+// or outside a shaped page's edge) is not lost: the line begins where the
+// finger first comes onto a receiver's page, on that receiver, so it paints
+// the region it enters.
+//
 // Unlike a reader of one touch position per frame, it plays every pointer
 // sample the window delivered since the last frame, in order and with its
 // time, so the brush engine sees every corner of a fast scribble.
@@ -65,9 +70,14 @@ class PaintingInputController : public Engine::Component {
   // When the input being handled was sampled (Time::RealtimeSinceStartup seconds).
   float m_inputTime = 0;
   int m_lastTouchFrame = -1;  // the frame whose touch was handled last
+  bool m_waitingForPage = false;  // the touch began off every receiver and has not yet come onto one
 
  private:
   void BeginTouch(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition);
+  // A touch that began off the page: begins its line once it is on a receiver.
+  void MoveTowardsPage(Engine::Vector2 screenPosition, Engine::Vector2 worldPosition);
+  // Whether the targets just chosen take a line beginning here.
+  bool OnPage(Engine::Vector2 worldPosition) const;
   void HandleTouchPhase(Engine::TouchPhase phase, Engine::Vector2 screenPosition, float time);
 };
 

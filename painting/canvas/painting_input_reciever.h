@@ -24,6 +24,10 @@ class PaintingInputReciever : public Engine::Component {
   virtual void ContinueLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) = 0;
   virtual void EndLineAt(int lineId, Engine::Vector2 inputPosition, float inputTime) = 0;
 
+  // Whether a line begun at this world position has some of the page to
+  // paint in (not the space round a shaped page). True unless told otherwise.
+  virtual bool IsOnPage(Engine::Vector2) const { return true; }
+
   // The painting logic's current line configuration; none without a logic.
   Tools::PaintingLineConfig* lineConfig() const;
   PaintingLogic* paintingLogic() const { return m_paintingLogic.Get(); }

@@ -43,6 +43,34 @@ class PaintingStrokesTest : public PaintingSceneTest {
   Engine::Vector2 m_page;
 };
 
+// A stroke begun off the page, on the card's margin, paints from where the
+// finger enters the page; with the region switch on, in the region it enters.
+TEST_F(PaintingStrokesTest, AStrokeBegunOffThePagePaintsFromWhereItEnters) {
+  Wait(3);
+  Tap("Tool-Marker");
+  // Nib's page at a quarter of the layout, 120 pixels wide: low on its left
+  // the purple hill runs from the page's edge 16 pixels in, then the grass.
+  const Engine::Vector2 margin = m_page + Engine::Vector2{-64, -30};
+  const Engine::Vector2 hill = m_page + Engine::Vector2{-52, -30}, grass = m_page + Engine::Vector2{-36, -30};
+  ASSERT_FALSE(m_logic->m_drawState->GetComponent<MFN::Painting::PaintingStateDraw>()->IsOverUI(margin));
+  const Engine::Color32 paper = DrawingAt(hill);
+  for (bool regions : {true, false}) {
+    SCOPED_TRACE(regions ? "regions on" : "regions off");
+    m_logic->UE_FreshPage();
+    Frames(2);
+    m_logic->lineConfig().paintRegions = regions;
+    PickColour(regions ? 3 : 5);
+    const Engine::Color colour = m_logic->lineConfig().pointColor.Color();
+    Stroke(margin, m_page + Engine::Vector2{-30, -30}, 12);
+    EXPECT_TRUE(Near(DrawingAt(hill), colour)) << DrawingAt(hill);
+    if (regions) {
+      EXPECT_EQ(DrawingAt(grass), paper) << "the region entered, not the next one";
+    } else {
+      EXPECT_TRUE(Near(DrawingAt(grass), colour)) << DrawingAt(grass);
+    }
+  }
+}
+
 TEST_F(PaintingStrokesTest, AStrokeDuringTheInstructionsEndsTheIntroAndIsPainted) {
   ASSERT_EQ(CurrentState(), "Intro");
   Wait(1);  // the controls have grown in; the instructions still speak
