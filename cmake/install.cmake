@@ -42,7 +42,15 @@ add_custom_command(OUTPUT ${desktop_out}/marrowfen.6.gz ${desktop_out}/changelog
   WORKING_DIRECTORY ${desktop_out} VERBATIM)
 add_custom_target(marrowfen_docs ALL DEPENDS ${desktop_out}/marrowfen.6.gz ${desktop_out}/changelog.gz)
 install(FILES ${desktop_out}/marrowfen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${desktop_src}/copyright ${desktop_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The machine-readable copyright file, made from content/CREDITS.
+find_program(MARROWFEN_PYTHON3 python3 REQUIRED)
+file(GLOB licence_texts ${PROJECT_SOURCE_DIR}/tools/copyright/licenses/*.txt)
+add_custom_command(OUTPUT ${desktop_out}/copyright
+  COMMAND ${MARROWFEN_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/copyright/make_copyright.py ${desktop_out}/copyright
+  DEPENDS ${PROJECT_SOURCE_DIR}/content/CREDITS ${PROJECT_SOURCE_DIR}/tools/copyright/make_copyright.py ${licence_texts}
+  VERBATIM)
+add_custom_target(marrowfen_copyright ALL DEPENDS ${desktop_out}/copyright)
+install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The changelog's newest entry must be this version, or the package and its
 # changelog disagree.
