@@ -12,6 +12,7 @@ blank, filled past its lines or filled with a neighbour's tap fails.
 
     tools/pages/bucket_check.py --game build/asan/game/marrowfen --first 0 --count 12
     tools/pages/bucket_check.py --game ... --pages Pig,Cow --keep /tmp/shots
+    tools/pages/bucket_check.py --game ... --character-page   # the square page the painting scene opens
 """
 import argparse
 import json
@@ -108,7 +109,13 @@ def main():
     parser.add_argument("--count", type=int, default=0, help="pages from there (0: to the end)")
     parser.add_argument("--pages", help="page names, comma-separated, instead of --first/--count")
     parser.add_argument("--keep", help="folder to keep the screenshots and the script in")
+    parser.add_argument("--character-page", action="store_true",
+                        help="instead, the page the painting scene opens by itself (Colonel Wemby's, square)")
     args = parser.parse_args()
+    if args.character_page:
+        return check_pages_run(args, [("Colonel_Wemby", os.path.join(ROOT, "content", "pages", "characters",
+                                                                     "Colonel_Wemby", "Colonel_Wemby"))],
+                               "s04_Painting", lambda book, shots: character_script(book, shots))
     with open(os.path.join(ROOT, "content", "pages", "book", "book.json"), encoding="utf-8") as f:
         entries = json.load(f)["pages"]
     names = [e["name"] for e in entries]
@@ -125,19 +132,38 @@ def main():
     if not indexes:
         print("[bucket_check] no pages chosen", file=sys.stderr)
         return 1
-    book = {}
+    pages = []
     for i in indexes:
-        prefix = os.path.join(ROOT, "content", entries[i]["page"].replace("Pages/", "pages/", 1))
+        pages.append((names[i], os.path.join(ROOT, "content", entries[i]["page"].replace("Pages/", "pages/", 1))))
+    return check_pages_run(args, pages, "s05_Book", lambda book, shots: script(indexes, dict(zip(indexes, book)),
+                                                                                 shots))
+
+
+def character_script(book, shots):
+    """The painting scene's own page: bucket, every region, a screenshot."""
+    name, _, (_, taps) = book[0]
+    steps = [{"expect": {"log": ">>>>>>>>>>>>>>>>>>> painting complete", "within": 8}}, {"wait": 2.5},
+             {"tap": "Tool-Bucket"}]
+    for k, tap in enumerate(taps):
+        steps += [{"tap": "Paint-" + PALETTE[k % len(PALETTE)]}, {"tap": tap}, {"waitFrames": 30}]
+    steps += [{"waitFrames": 6}, {"screenshot": os.path.join(shots, name + ".png")}, {"quit": True}]
+    return {"steps": steps}
+
+
+def check_pages_run(args, pages, scene, make_script):
+    """Runs the game once on `pages` [(name, prefix)] and compares every screenshot."""
+    book = []
+    for name, prefix in pages:
         h, w = read_image(prefix + "-Mask.png").shape[:2]
-        book[i] = (names[i], prefix, page_taps(prefix, w, h))
+        book.append((name, prefix, page_taps(prefix, w, h)))
     with tempfile.TemporaryDirectory() as tmp:
         folder = args.keep or tmp
         os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, "bucket_check.json")
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(script(indexes, book, folder), f, indent=1)
+            json.dump(make_script(book, folder), f, indent=1)
         log = os.path.join(folder, "run.log")
-        command = [args.game, "--headless", "--size", "%dx%d" % SCREEN, "--scene", "s05_Book",
+        command = [args.game, "--headless", "--size", "%dx%d" % SCREEN, "--scene", scene,
                    "--data-dir", os.path.join(folder, "data"), "--script", path, "--log", log]
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if done.returncode != 0:
@@ -147,14 +173,13 @@ def main():
                     sys.stderr.write("".join(f.readlines()[-15:]))
             return 1
         failed = 0
-        for i in indexes:
-            name, prefix, (points, _) = book[i]
+        for name, prefix, (points, _) in book:
             problems = compare(prefix, points, read_image(os.path.join(folder, name + ".png")))
             print("[bucket_check] %s: %d regions filled%s" % (name, len(points), ": FAILS" if problems else ""))
             for p in problems:
                 print("[bucket_check] %s: %s" % (name, p), file=sys.stderr)
             failed += bool(problems)
-    print("[bucket_check] %d of %d pages filled as their region maps say" % (len(indexes) - failed, len(indexes)))
+    print("[bucket_check] %d of %d pages filled as their region maps say" % (len(book) - failed, len(book)))
     return 1 if failed else 0
 
 
