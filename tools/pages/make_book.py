@@ -60,8 +60,9 @@ def import_sources():
         title, creator = clipart.credit(texts[name])
         os.makedirs(ART, exist_ok=True)
         shutil.copyfile(path, os.path.join(ART, name + ".svg"))
-        lines.append("  %s: %s (%s%s), public domain" % (name, source, title or "untitled",
-                                                          ", by " + creator if creator else ""))
+        # The CREDITS entry format: "  Name: origin (title, by author), licence".
+        lines.append("  %s: %s (%s, by %s), public domain" % (name, source, title or "untitled",
+                                                              creator or "an unnamed author"))
     with open(CREDITS, encoding="utf-8") as f:
         credits = f.read()
     # The book's section is replaced; every other section stays where it is.
@@ -70,6 +71,8 @@ def import_sources():
     after = credits[rest.end():] if rest else ""
     credits = (credits[:rest.start()] if rest else credits).rstrip("\n")
     credits += ("\n\n%s\n%s\n"
+                "Entries: content/pages/book/{}/*\n"
+                "License: public-domain\n"
                 "Drawings from Debian's package openclipart-svg (files below /usr/share/openclipart/svg/),\n"
                 "each marked in its metadata as dedicated to the public domain (Creative Commons\n"
                 "Public Domain Dedication, see /usr/share/doc/openclipart-svg/copyright). Copied\n"
