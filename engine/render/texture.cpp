@@ -7,6 +7,7 @@
 
 #include "engine/core/log_tag.h"
 #include "engine/render/detail/huge_pages.h"
+#include "engine/render/detail/pixel_pool.h"
 #include "engine/render/detail/retained.h"
 #include "engine/render/detail/sampling.h"
 
@@ -33,9 +34,13 @@ bool Texture::Allocate(int width, int height, Color32 fill) {
     return refuse("is larger than the limit of " + std::to_string(c_maxSide) + " a side and " +
                   std::to_string(c_maxPixels) + " in all");
   try {
-    // Fresh storage, advised before the fill first touches it.
-    pixels.reserve(count);
-    detail::AdviseHugePages(pixels.data(), count * sizeof(Color32));
+    // Large storage another texture gave back, else fresh storage, advised
+    // before the fill first touches it.
+    pixels = detail::PixelPool::Take(count);
+    if (pixels.capacity() < count) {
+      pixels.reserve(count);
+      detail::AdviseHugePages(pixels.data(), count * sizeof(Color32));
+    }
     pixels.assign(count, fill);
   } catch (const std::bad_alloc&) {
     return refuse("cannot be allocated");
@@ -43,9 +48,12 @@ bool Texture::Allocate(int width, int height, Color32 fill) {
   m_width = width;
   m_height = height;
   m_pixels.swap(pixels);
+  detail::PixelPool::Give(std::move(pixels));
   MarkChanged();
   return true;
 }
+
+Texture::~Texture() { detail::PixelPool::Give(std::move(m_pixels)); }
 
 namespace {
 std::atomic<uint64_t> s_versions{0};

@@ -18,6 +18,9 @@ enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 
 class Texture : public Object {
  public:
+  // Large pixel storage goes back to a pool for the next texture (detail/pixel_pool.h).
+  ~Texture() override;
+
   // The largest texture made: a larger size (from a damaged file, a replay
   // of pages far apart) or storage that cannot be had makes an empty
   // texture, with one log line, instead of taking the program down.

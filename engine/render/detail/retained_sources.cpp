@@ -1,7 +1,6 @@
 #include "engine/render/detail/retained_sources.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/render/shader.h"
 
@@ -71,8 +70,10 @@ void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
   if (!e.source) {
     if (m_cachedPixels + int64_t(w) * h > kMaxScreens * f.width * f.height) return;
     e.source = std::make_unique<RenderTexture>(w, h);
-    e.source->Create();
-    std::memset(static_cast<void*>(e.source->Row(0)), 0, size_t(w) * size_t(h) * sizeof(Color32));
+    if (!e.source->Create()) {  // transparent; refused: the draw is drawn as it is
+      e.source.reset();
+      return;
+    }
     m_cachedPixels += int64_t(w) * h;
   }
   // A band of rows within the frame's budget: a pixel's colour does not

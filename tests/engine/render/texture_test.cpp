@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "tests/engine/render/render_test_util.h"
 
@@ -116,8 +118,30 @@ TEST(RenderTexture, DiscardReleaseAndTemporaries) {
   RenderTexture* a = RenderTexture::GetTemporary(5, 5, 24);
   RenderTexture::ReleaseTemporary(a);
   RenderTexture* b = RenderTexture::GetTemporary(5, 5, 24);
-  EXPECT_EQ(a, b);  // reused
+  EXPECT_EQ(a, b);                                      // reused
   EXPECT_NE(RenderTexture::GetTemporary(5, 5, 24), b);  // b is still in use
+}
+
+// Large storage a freed texture gives back is taken by the next one of its
+// size, which starts out wholly transparent, never with the old pixels; a
+// far smaller texture does not take it.
+TEST(RenderTexture, LargeStorageIsReusedAndStartsTransparent) {
+  constexpr int kW = 1024, kH = 768;
+  const Color32* storage = nullptr;
+  {
+    RenderTexture first(kW, kH);
+    first.Create();
+    std::fill(first.PixelData(), first.PixelData() + kW * kH, Color32(200, 10, 10, 255));
+    storage = first.PixelData();
+  }
+  RenderTexture small(kW / 2, kH / 2);
+  small.Create();
+  EXPECT_NE(small.PixelData(), storage);
+  RenderTexture second(kW, kH);
+  second.Create();
+  EXPECT_EQ(second.PixelData(), storage);
+  const Color32* p = second.PixelData();
+  EXPECT_TRUE(std::all_of(p, p + kW * kH, [](Color32 c) { return c == Color32(0, 0, 0, 0); }));
 }
 
 // Two shaders that declare some properties and draw nothing: one with a
