@@ -20,7 +20,8 @@ Output, for a page NAME in folder OUT below content/pages/:
 The regions are found in the line art itself (tools/pages/regions.py): the
 closed areas between the lines, with gaps of up to twice --gap pixels closed
 so the bucket cannot leak, areas narrower than --min-across pixels (a
-finger's width at 1024 x 768, where a canvas pixel is a screen pixel)
+finger's width at 1024 x 768, where a canvas pixel is a screen pixel;
+32, then 26 when 40 leaves the figure fewer than --min-figure regions)
 merged into a neighbour in the figure (never into the page's background),
 and slivers narrower than --ink-across inked into the line. By default a
 frame is drawn around the page, so the page's own background is a region
@@ -78,6 +79,7 @@ class Options:
         self.threshold = 0.5        # ink at or above this is line
         self.gap = 3                # gaps up to twice this are closed
         self.min_across = 40        # narrower regions merge into a neighbour
+        self.smaller_across = (32, 26)  # tried in turn when that leaves too few regions in the figure
         self.ink_across = 10        # narrower ones become line
         self.max_regions = 80
         self.keep_across = 20       # a region beside the background this wide is kept, a narrower one inked
@@ -268,8 +270,18 @@ def make_page(source, name, o=None):
     warnings = []
     ink, silhouette = load_ink(source, o, warnings)
     figure = figure_of(ink, o, silhouette)
-    analysis = analyse(ink, o.threshold, o.gap, o.min_across, o.ink_across, o.max_regions, framed=o.frame,
-                       keep_across=o.keep_across, time_limit=o.time_limit, progress=o.progress, figure=figure)
+    # A drawing whose parts are all a little narrower than a finger would
+    # merge into one or two regions; a smaller merge width (still room for
+    # a fingertip) keeps its parts apart.
+    for across in (o.min_across,) + tuple(a for a in o.smaller_across if a < o.min_across):
+        analysis = analyse(ink, o.threshold, o.gap, across, o.ink_across, o.max_regions, framed=o.frame,
+                           keep_across=min(o.keep_across, across), time_limit=o.time_limit, progress=o.progress,
+                           figure=figure)
+        if analysis.figure_regions >= o.min_figure:
+            break
+    if across != o.min_across:
+        warnings.append("regions narrower than %d px merged (not %d): the drawing's parts are small"
+                        % (across, o.min_across))
     if o.frame and analysis.regions < 2:
         raise PageRefused("no closed areas: the lines enclose nothing but the page's background")
     if analysis.figure_regions < o.min_figure:

@@ -157,6 +157,19 @@ class PageMakerTest(unittest.TestCase):
         self.assertLess(report.leak, 0.02, str(report))
         self.assertSoundPage(images)
 
+    def test_a_drawing_of_small_parts_keeps_them_with_a_smaller_merge_width(self):
+        # Three boxes side by side, each about 30 px across at the canvas size:
+        # at the 40 px finger width they merge into one region.
+        def draw(d):
+            for i in range(3):
+                d.rectangle([(200 + 70 * i, 180), (270 + 70 * i, 300)], outline=0, width=6)
+        images, report = self.make(self.scan("boxes.png", draw), fit="contain", min_figure=3)
+        self.assertEqual(report.figure_regions, 3, str(report))
+        self.assertIn("merged (not 40)", " ".join(report.warnings))
+        _, one = self.make(self.scan("boxes.png", draw), fit="contain", smaller_across=())
+        self.assertEqual(one.figure_regions, 1, str(one))
+        self.assertSoundPage(images)
+
     def test_clip_art_becomes_outlined_areas(self):
         cases = [
             # Filled shapes, no strokes: every shape an area, no grey ink over the wall.
