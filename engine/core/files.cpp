@@ -147,6 +147,31 @@ bool CreateDirectories(const std::string& path) {
   return !ec && fs::is_directory(path, ec);
 }
 
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+  if (path.empty()) return std::string("no folder is named");
+  fs::path folder = fs::path(path).lexically_normal();
+  // Up to the nearest part that is there; what is missing below it can be made.
+  for (;;) {
+    struct stat link {};
+    if (::lstat(folder.c_str(), &link) == 0) break;
+    if (errno != ENOENT && errno != ENOTDIR) return Reason();  // ENOTDIR: a file on the way, judged above
+    if (!folder.has_relative_path()) return std::string("no part of it is there");
+    folder = folder.parent_path();
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT ? std::string(folder.string() + " is a link to nothing") : folder.string() + ": " + Reason();
+  if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
+  // Permissions alone do not tell (a read-only disk, root): a real file does.
+  std::string probe =
+      (folder / (".marrowfen-probe" + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-0")).string();
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return (folder.string() + ": " + Reason());
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
 bool IsStaleTemporary(std::string_view name) {
   // <name>.tmp-<pid>-<n>, written by WriteAtomic of a process that is gone.
   size_t mark = name.rfind(kTemporaryMark);

@@ -33,6 +33,12 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error 
                                     size_t maxBytes = kNoSizeLimit);
 bool Exists(const std::string& path);
 bool CreateDirectories(const std::string& path);
+// Why files cannot be written in the folder `path` (a file or a dangling
+// or looping link in its place or on the way, no permission, a read-only
+// disk), or none when they can. A folder not made yet is judged by the
+// nearest folder above it that is there. Writes and removes one small
+// temporary file; creates nothing else.
+std::optional<std::string> WhyNotWritable(const std::string& path);
 
 // Whether `name` is a temporary file of WriteAtomic ("<file>.tmp-<pid>-<n>")
 // left by a process that no longer runs.

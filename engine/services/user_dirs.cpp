@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/application.h"
@@ -66,6 +67,15 @@ std::optional<std::string> ShellWord(std::string_view s, const std::string& home
   return out;
 }
 
+// A folder that can hold the user's pictures: an absolute path that is not
+// the root of the file system itself ("/", "//", "/.." ...).
+bool Usable(const std::string& dir) {
+  return !dir.empty() && dir.front() == '/' && std::filesystem::path(dir).lexically_normal() != "/";
+}
+
+// A user-dirs.dirs file is a few lines; a larger one is not read.
+constexpr size_t kMaxFileBytes = 64 << 10;
+
 }  // namespace
 
 std::optional<std::string> Parse(std::string_view text, std::string_view key, const std::string& home) {
@@ -79,8 +89,9 @@ std::optional<std::string> Parse(std::string_view text, std::string_view key, co
     std::optional<std::string> value = ShellWord(l.substr(key.size() + 1), home);
     if (!value) continue;
     while (value->size() > 1 && value->back() == '/') value->pop_back();
-    // Only $HOME/... and absolute paths are meaningful; anything else is left out.
-    if (!value->empty() && value->front() == '/') found = *value;
+    // Only $HOME/... and absolute paths are meaningful, and the root is no
+    // pictures folder; anything else is left out.
+    if (Usable(*value)) found = *value;
   }
   return found;
 }
@@ -90,9 +101,9 @@ std::string PicturesDir() {
   std::string config = Env("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/') config = home.empty() ? "" : home + "/.config";
   if (!config.empty())
-    if (auto text = Files::ReadText(config + "/user-dirs.dirs"))
+    if (auto text = Files::ReadText(config + "/user-dirs.dirs", nullptr, kMaxFileBytes))
       if (auto dir = Parse(*text, "XDG_PICTURES_DIR", home)) return *dir;
-  if (std::string env = Env("XDG_PICTURES_DIR"); !env.empty() && env.front() == '/') return env;
+  if (std::string env = Env("XDG_PICTURES_DIR"); Usable(env)) return env;
   return home.empty() ? "" : home + "/Pictures";
 }
 

@@ -13,11 +13,13 @@ namespace Engine::UserDirs {
 // example "XDG_PICTURES_DIR"): the last assignment wins, as when the shell
 // sources the file; double quotes, single quotes and backslashes work as in
 // the shell, and $HOME (or ${HOME}) becomes `home`. None when the key is
-// not assigned, or assigned something that is not an absolute path.
+// not assigned, or assigned something that is not an absolute path or is
+// the root folder itself.
 std::optional<std::string> Parse(std::string_view text, std::string_view key, const std::string& home);
 
-// The user's pictures folder: from user-dirs.dirs, else $XDG_PICTURES_DIR,
-// else ~/Pictures. Empty when $HOME is not set either.
+// The user's pictures folder: from user-dirs.dirs, else $XDG_PICTURES_DIR
+// (when absolute and not "/"), else ~/Pictures. Empty when $HOME is not
+// set either.
 std::string PicturesDir();
 
 }  // namespace Engine::UserDirs

@@ -189,19 +189,16 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
     y0 = std::min(y0, c.y - canvas->canvasHeight() / 2);
     y1 = std::max(y1, c.y + canvas->canvasHeight() / 2);
   }
-  // Canvases far apart (a damaged link) would ask for a frame of gigabytes.
-  const float spanW = x1 - x0, spanH = y1 - y0;
-  if (!(spanW <= c_maxFrameSide && spanH <= c_maxFrameSide && spanW * spanH <= float(c_maxFramePixels))) {
-    kLog.Warning("Replay of picture " + m_path + " spans " + std::to_string(spanW) + " x " + std::to_string(spanH) +
-                 " units, more than a page; it shows without a replay");
+  // As many pixels as the viewer shows the page with, up to twice its own
+  // (sharp line art on a big screen), within the frame's limits.
+  std::string error;
+  const auto size = PaintingReplayLink::FrameSize(
+      {x1 - x0, y1 - y0}, std::clamp(float(Engine::Screen::Height()) / 768.0f, 1.0f, 2.0f), error);
+  if (!size) {
+    kLog.Warning("Replay of picture " + m_path + " cannot be played (" + error + "); it shows without a replay");
     return false;
   }
-  // As many pixels as the viewer shows the page with, up to twice its own
-  // (sharp line art on a big screen), within the frame's limit.
-  float scale = std::clamp(float(Engine::Screen::Height()) / 768.0f, 1.0f, 2.0f);
-  scale = std::min(scale, std::sqrt(float(c_maxFramePixels) / std::max(1.0f, spanW * spanH)));
-  scale = std::min(scale, float(c_maxFrameSide) / std::max({1.0f, spanW, spanH}));
-  const int w = std::max(1, int(std::lround(spanW * scale))), h = std::max(1, int(std::lround(spanH * scale)));
+  const auto [w, h] = *size;
   Engine::GameObject* eye = Engine::GameObject::Create("Replay Camera", stage->GetTransform());
   eye->GetTransform()->SetPosition({(x0 + x1) / 2, (y0 + y1) / 2, -10});
   auto* camera = eye->AddComponent<Engine::Camera>();

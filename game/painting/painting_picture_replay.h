@@ -42,9 +42,6 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   static constexpr float c_longestSeconds = 20;  // a longer replay plays faster, to end within this
   static constexpr float c_endSeconds = 1.5f;    // the finished picture stays this long
   static constexpr int c_layer = 8;              // the replay page's objects; other cameras leave it out
-  // The frame's limits, in pixels: a page of 2048 x 1536 shown at twice its size fits.
-  static constexpr int c_maxFrameSide = 8192;
-  static constexpr int64_t c_maxFramePixels = int64_t(4096) * 4096;
 
   // Set by the scene: the brushes and stickers by name, and the paper behind the page.
   FernHall::Games::Painting::PaintingStrokeReplay::BrushLookup m_brushes;

@@ -13,6 +13,7 @@
 #include "game/painting/painting_state_capture.h"
 #include "game/scenes/detail/menu_scene_parts.h"
 #include "game/scenes/detail/scene_art.h"
+#include "game/scenes/detail/storage_sign.h"
 #include "game/scenes/shell_scenes.h"
 #include "game/shell/shell.h"
 #include "loading/loading_manager.h"
@@ -93,6 +94,8 @@ MainMenuParts BuildTitle(const Ui& ui) {
                    {.art = "Menus/grownups", .touch = true});
   ui.In(grown->GetTransform()).AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {"Grown-ups", 24, kInk});
   parts.grownups = grown->GetGameObject();
+  // Above the logo, clear of the grown-ups button: where the game cannot write.
+  AddStorageSign(ui, {.pos = {0, -32}, .size = {700, 50}, .anchor = {0.5f, 1}});
 
   // The colouring book: free painting outside the rescue story. It pops in
   // after the play button.
@@ -211,6 +214,8 @@ void MenuScenes::BuildGrownUps() {
   panel->TurnOffImmediate();
   const Ui p = ui.In(panelImage->GetTransform());
   p.AddLabel({.name = "Label", .pos = {0, 260}, .size = {600, 80}}, {"Grown-ups", 60, kInk});
+  // At the panel's foot, where the game cannot write (the same sign as on the title screen).
+  AddStorageSign(p, {.pos = {0, -297}, .size = {700, 44}});
 
   AudioManager* audio = AudioManager::Instance();
   Engine::Toggle* music = Switch(p, "MusicToggle", "Music", 160, !audio || audio->MusicOn());

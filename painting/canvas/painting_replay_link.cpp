@@ -107,9 +107,22 @@ bool ParseCanvas(const nlohmann::json& entry, const std::string& stem, PaintingR
   return true;
 }
 
-// Reads one link file, the link of picture `stem`; the reason in `error`
-// when it is not a whole link.
-std::optional<PaintingReplayLink> Parse(const std::string& text, const std::string& stem, std::string& error) {
+}  // namespace
+
+std::optional<std::pair<int, int>> PaintingReplayLink::FrameSize(Engine::Vector2 span, float scale,
+                                                                 std::string& error) {
+  // Canvases far apart (a damaged link) would ask for a frame of gigabytes.
+  if (!(span.x <= c_maxFrameSide && span.y <= c_maxFrameSide && span.x * span.y <= float(c_maxFramePixels))) {
+    error = "its canvases span " + std::to_string(span.x) + " x " + std::to_string(span.y) + " units, more than a page";
+    return std::nullopt;
+  }
+  scale = std::min(scale, std::sqrt(float(c_maxFramePixels) / std::max(1.0f, span.x * span.y)));
+  scale = std::min(scale, float(c_maxFrameSide) / std::max({1.0f, span.x, span.y}));
+  return std::pair{std::max(1, int(std::lround(span.x * scale))), std::max(1, int(std::lround(span.y * scale)))};
+}
+
+std::optional<PaintingReplayLink> PaintingReplayLink::Parse(const std::string& text, const std::string& stem,
+                                                            std::string& error) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "it is not JSON";
@@ -160,8 +173,6 @@ std::optional<PaintingReplayLink> Parse(const std::string& text, const std::stri
   }
   return link;
 }
-
-}  // namespace
 
 std::string PaintingReplayLink::Folder() { return Engine::Application::PersistentDataPath() + "/" + c_folder; }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -45,6 +46,21 @@ class PaintingReplayLink {
   int64_t pictureBytes = 0;  // its size when it was linked
   std::string page;          // the page config's asset address
   std::vector<Canvas> canvases;
+
+  // The replay frame's limits, in pixels: a page of 2048 x 1536 shown at
+  // twice its size fits.
+  static constexpr int c_maxFrameSide = 8192;
+  static constexpr int64_t c_maxFramePixels = int64_t(4096) * 4096;
+
+  // The size in pixels of a frame showing canvases that span `span` world
+  // units at `scale` pixels a unit, the scale lowered as far as the limits
+  // ask; none (`error` says why) when the span is wider than any page.
+  static std::optional<std::pair<int, int>> FrameSize(Engine::Vector2 span, float scale, std::string& error);
+
+  // Reads the text of the link of picture `stem` and the records it names
+  // from Folder(); none, with the reason in `error`, when it is not a whole
+  // link inside the limits above.
+  static std::optional<PaintingReplayLink> Parse(const std::string& text, const std::string& stem, std::string& error);
 
   // Queues the link's files on the canvas save worker (atomic writes,
   // records first, JSON last). A failure is one log line; nothing waits.

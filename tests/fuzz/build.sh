@@ -13,7 +13,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-180}
 [ $# -gt 0 ] && shift
 targets=${*:-"image_decoder_fuzz saved_canvas_fuzz audio_clip_fuzz audio_config_fuzz brush_fuzz page_config_fuzz
-  catalog_fuzz script_fuzz"}
+  catalog_fuzz script_fuzz stroke_record_fuzz replay_link_fuzz user_dirs_fuzz"}
 out=build/fuzz
 # Build type None: only the fuzz flags (-O1), none of the debug build's extra -O2.
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=None -DMARROWFEN_FUZZ=ON \
@@ -42,6 +42,9 @@ copy brush_fuzz content/brushes/*.json $(find tests/fixtures/brushes -name '*.js
 copy page_config_fuzz $(find content/pages tests/fixtures/pages -name '*.json')
 copy catalog_fuzz content/catalog.json content/audio/audio_catalog.json tests/fixtures/pages/catalog.json
 copy script_fuzz tests/e2e/*.json
+copy stroke_record_fuzz tests/fixtures/replays/*.strokes
+copy replay_link_fuzz tests/fixtures/replays/*.json
+copy user_dirs_fuzz tests/fixtures/user_dirs/*
 
 # Two at a time; each prints its last status line.
 run() {

@@ -121,6 +121,48 @@ TEST_F(WriteAtomic, ReadingMissingFilesOrFoldersGivesNone) {
   EXPECT_TRUE(Files::Exists(Path("dir")));
 }
 
+// A reader's limit refuses a larger file before reading it.
+TEST_F(WriteAtomic, AFileOverTheReadersLimitIsRefused) {
+  ASSERT_TRUE(Files::WriteAtomic(Path("big.bin"), std::string_view("0123456789")));
+  std::string error;
+  EXPECT_FALSE(Files::ReadBytes(Path("big.bin"), &error, 9));
+  EXPECT_EQ(error, "it is larger than 9 bytes");
+  EXPECT_EQ(Files::ReadText(Path("big.bin"), nullptr, 10), "0123456789");
+}
+
+// Folders that cannot be written, whatever the permissions say (the tests
+// may run as root): what is in the way is named.
+TEST_F(WriteAtomic, WhyNotWritableNamesWhatIsInTheWay) {
+  fs::create_directories(Path("ok"));
+  ASSERT_TRUE(Files::WriteAtomic(Path("file"), std::string_view("x")));
+  fs::create_symlink(Path("nowhere"), Path("dangling"));
+  fs::create_symlink(Path("loop-b"), Path("loop-a"));
+  fs::create_symlink(Path("loop-a"), Path("loop-b"));
+  const struct {
+    const char* folder;
+    const char* problem;  // part of the reason; nullptr: writable
+  } cases[] = {
+      {"ok", nullptr},
+      {"ok/not/yet/made", nullptr},  // judged by "ok", where it can be made
+      {"file", "file is not a folder"},
+      {"file/below", "file is not a folder"},
+      {"dangling", "dangling is a link to nothing"},
+      {"dangling/below", "dangling is a link to nothing"},
+      {"loop-a", "loop-a: Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    const auto why = Files::WhyNotWritable(Path(c.folder));
+    if (!c.problem) {
+      EXPECT_FALSE(why) << c.folder << ": " << *why;
+      continue;
+    }
+    ASSERT_TRUE(why) << c.folder;
+    EXPECT_NE(why->find(c.problem), std::string::npos) << c.folder << ": " << *why;
+  }
+  EXPECT_FALSE(fs::exists(Path("ok/not"))) << "the check made a folder";
+  for (const auto& e : fs::directory_iterator(Path("ok"))) ADD_FAILURE() << "left behind: " << e.path();
+}
+
 }  // namespace
 
 namespace {

@@ -50,9 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "/home/ana/My Pictures"},
         UserDirsCase{"single_quotes_do_not_expand", "XDG_PICTURES_DIR='$HOME/Pictures'", nullptr},
         UserDirsCase{"single_quoted_absolute", "XDG_PICTURES_DIR='/data/$pics'", "/data/$pics"},
-        UserDirsCase{"last_assignment_wins",
-                     "XDG_PICTURES_DIR=\"$HOME/Old\"\n  XDG_PICTURES_DIR=\"$HOME/New\"\n", "/home/ana/New"},
+        UserDirsCase{"last_assignment_wins", "XDG_PICTURES_DIR=\"$HOME/Old\"\n  XDG_PICTURES_DIR=\"$HOME/New\"\n",
+                     "/home/ana/New"},
         UserDirsCase{"relative_path_ignored", "XDG_PICTURES_DIR=\"Pictures\"", nullptr},
+        UserDirsCase{"root_ignored", "XDG_PICTURES_DIR=\"/\"", nullptr},
+        UserDirsCase{"root_by_another_name_ignored", "XDG_PICTURES_DIR=\"//./..\"", nullptr},
+        UserDirsCase{"root_does_not_undo_an_earlier_one", "XDG_PICTURES_DIR=\"/srv/photos\"\nXDG_PICTURES_DIR=/",
+                     "/srv/photos"},
         UserDirsCase{"relative_does_not_undo_an_earlier_one",
                      "XDG_PICTURES_DIR=\"$HOME/Fotos\"\nXDG_PICTURES_DIR=\"Fotos\"", "/home/ana/Fotos"},
         UserDirsCase{"other_variable_is_not_home", "XDG_PICTURES_DIR=\"$HOMEDIR/x\"", nullptr},
@@ -93,6 +97,10 @@ class UserDirsPictures : public ::testing::Test {
 TEST_F(UserDirsPictures, FileThenEnvironmentThenHomePictures) {
   const std::string home = m_root + "/home";
   EXPECT_EQ(Engine::UserDirs::PicturesDir(), home + "/Pictures");
+  for (const char* unusable : {"/", "//", "Pictures", "./Pictures"}) {
+    setenv("XDG_PICTURES_DIR", unusable, 1);
+    EXPECT_EQ(Engine::UserDirs::PicturesDir(), home + "/Pictures") << unusable;
+  }
   setenv("XDG_PICTURES_DIR", "/env/pictures", 1);
   EXPECT_EQ(Engine::UserDirs::PicturesDir(), "/env/pictures");
   WriteUserDirs(home + "/.config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");

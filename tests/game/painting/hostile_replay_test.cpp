@@ -136,7 +136,7 @@ const std::vector<HostileCase>& Cases() {
          bytes[std::min<size_t>(104, bytes.size() - 1)] ^= 1 << 5;  // x = -185.3 became -3.4e21
          g.WriteRecord(0, bytes);
        }},
-      {"TwoCanvasesFarApart", Outcome::Refused, "spans",
+      {"TwoCanvasesFarApart", Outcome::Refused, "canvases span",
        [](const Genuine& g) {
          g.WriteTwoCanvases({-60000, -60000}, {60000, 60000});
        }},

@@ -2,7 +2,12 @@
 // outro's single map load, and the grown-ups button behind the age gate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "audio/audio_manager.h"
+#include "engine/core/files.h"
+#include "engine/ui/text.h"
 #include "game/shell/shell.h"
 #include "loading/loading_manager.h"
 #include "tests/game/shell/menu_fixture.h"
@@ -139,6 +144,51 @@ TEST_F(MainMenuTest, ClosingTheAgeGateReportsFalseAndRemovesItHalfASecondLater) 
   EXPECT_EQ(ActiveScene(), "s01_MainMenu");
   Tap("GrownupsButton");  // a new gate each time
   EXPECT_TRUE(Find("AgeGate"));
+}
+
+// An album the game cannot write to (a file, a dangling or looping link in
+// its place) is named on a sign on the title screen and in the grown-ups
+// area, with one log line; a usable one shows no sign.
+TEST_F(MainMenuTest, ASignNamesAnAlbumTheGameCannotWriteOnTheTitleScreenAndInTheGrownUpsArea) {
+  const std::string pictures = DataDir() + "/Pictures", album = pictures + "/Marrowfen";
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    const char* reason;  // nullptr: no sign
+  } cases[] = {
+      {"usable", [] {}, nullptr},
+      {"a file", [&] { ASSERT_TRUE(Engine::Files::WriteAtomic(pictures, std::string_view("x"))); }, "is not a folder"},
+      {"a dangling link", [&] { std::filesystem::create_symlink(DataDir() + "/gone", pictures); }, "a link to nothing"},
+      {"a loop",
+       [&] {
+         std::filesystem::create_symlink(DataDir() + "/b", pictures);
+         std::filesystem::create_symlink(pictures, DataDir() + "/b");
+       },
+       "symbolic links"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    std::filesystem::remove_all(pictures, ec);
+    std::filesystem::remove(DataDir() + "/b", ec);
+    c.spoil();
+    Engine::LogCapture log;
+    for (const char* scene : {"s01_MainMenu", "s02_GrownUps"}) {
+      Engine::SceneManager::LoadSceneImmediate(scene);
+      Frames(2);
+      Engine::GameObject* sign = Find("StorageSign");
+      if (!c.reason) {
+        EXPECT_EQ(sign, nullptr) << scene;
+        continue;
+      }
+      ASSERT_NE(sign, nullptr) << scene;
+      EXPECT_TRUE(sign->ActiveInHierarchy()) << scene;
+      const std::string& text = FindIn(sign->GetTransform(), "Label")->GetComponent<Engine::Text>()->GetText();
+      EXPECT_NE(text.find(album), std::string::npos) << text;
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+    EXPECT_EQ(log.CountContaining("[StorageSign] Pictures cannot be saved in " + album), c.reason ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/services/analytics_service.h"
+#include "engine/services/gallery_service.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/menu_scenes.h"
 #include "game/scenes/shell_scenes.h"
@@ -20,6 +21,8 @@ class MenuFixture : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Engine::Screen::SetResolution(160, 120);  // small: every frame is drawn
+    // The album goes into the test's own folder, never the user's pictures.
+    Engine::GalleryService::SetPicturesPath(DataDir() + "/Pictures");
     MFN::Scenes::MenuScenes::Register();
     MFN::Scenes::ShellScenes::Register();
     StandInScenes::RegisterMissing();  // the map and the painting scene
