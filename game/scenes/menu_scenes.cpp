@@ -51,7 +51,7 @@ T* AddState(Transform* machine, const std::string& name) {
 // Title screen --------------------------------------------------------------
 
 struct MainMenuParts {
-  GameObject *background, *logo, *play, *grownups;
+  GameObject *background, *logo, *play, *grownups, *loading;
   std::array<GameObject*, Globals::kCharacterCount> characters;  // left to right as they pop in
 };
 
@@ -88,6 +88,14 @@ MainMenuParts BuildTitle(const Ui& ui) {
       .SetEase(Engine::Ease::InOutSine)
       .SetLoopPingPong();
   parts.play = play->GetGameObject();
+  // Where play was, once it is pressed: a ring with a gap that spins until the map's loading screen.
+  Engine::Image* ring = ui.AddPicture({.name = "PlayLoading", .pos = {0, -230}, .size = {150, 150}},
+                                      {.art = "Painting/UI/ring", .tint = kInk});
+  ring->SetType(Engine::ImageType::Filled);
+  ring->SetFillMethod(Engine::FillMethod::Radial360);
+  ring->SetFillAmount(0.75f);
+  ring->GetGameObject()->SetActive(false);
+  parts.loading = ring->GetGameObject();
 
   Engine::Button* grown =
       ui.AddButton({.name = "GrownupsButton", .pos = {-90, -90}, .size = {120, 120}, .anchor = {1, 1}},
@@ -160,6 +168,7 @@ void MenuScenes::BuildMainMenu() {
   auto* outro = outroObject->AddComponent<Mainmenu::StateMainMenuOutro>();
   outro->_btnPlay = parts.play;
   outro->_btnGrownups = parts.grownups;
+  outro->_loading = parts.loading;
   outro->_vo = Engine::AssetKey::FromAddress(kVoPlay);
 
   parts.play->GetComponent<Engine::Button>()->onClick.Subscribe([active] {
@@ -315,7 +324,7 @@ void MenuScenes::BuildGrownUps() {
 void MenuScenes::Register() {
   Engine::SceneManager::RegisterScene(
       Globals::Name(Globals::SCENE_NAMES::s01_MainMenu), [](Engine::Scene&) { BuildMainMenu(); }, ArtPreload::For([] {
-        std::vector<std::string> keys{"menus"};
+        std::vector<std::string> keys{"menus", "Painting/UI/ring"};
         for (const char* c : kLineUp) keys.push_back(std::string("Map/portrait_") + c);
         return keys;
       }));

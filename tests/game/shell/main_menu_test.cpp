@@ -2,6 +2,7 @@
 // outro's single map load, and the grown-ups button behind the age gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -102,6 +103,30 @@ TEST_F(MainMenuTest, PlayPressedTwiceLocksTheButtonsAndLoadsTheMapOnce) {
   ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s03_ComputerMap"; }, 600));
   Seconds(1);
   EXPECT_EQ(screens, std::vector<std::string>{"s03_ComputerMap"});
+}
+
+// Play answers in the frame it is pressed, and something keeps moving until
+// the map's loading screen: with the sound off there is no voice to wait for.
+TEST_F(MainMenuTest, PlayPopsAtOnceAndALoadingRingSpinsUntilTheMap) {
+  OpenMenu();
+  Seconds(2);
+  FernHall::Audio::AudioManager::Instance()->ToggleVO();  // the sound off
+  Tap("PlayButton");
+  Frames(1);
+  EXPECT_GT(ScaleX("PlayButton"), 1.0f) << "the pressed button pops";
+  Engine::GameObject* ring = Find("PlayLoading");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->ActiveInHierarchy());
+  float angle = ring->GetTransform()->LocalEulerAngles().z;
+  for (int i = 0; i < 4; ++i) {
+    Seconds(0.5f);
+    ASSERT_EQ(ActiveScene(), "s01_MainMenu");
+    const float now = ring->GetTransform()->LocalEulerAngles().z;
+    EXPECT_GT(std::abs(std::remainder(now - angle, 360.0f)), 30) << "still turning at " << (i + 1) * 0.5 << " s";
+    angle = now;
+  }
+  EXPECT_NEAR(ScaleX("PlayButton"), 0, 1e-3f);
+  ASSERT_TRUE(Engine::App::RunUntil([] { return ActiveScene() == "s03_ComputerMap"; }, 600));
 }
 
 TEST_F(MainMenuTest, GrownupsButtonOpensTheAgeGateAndOnlyTheRightYearOpensTheArea) {
