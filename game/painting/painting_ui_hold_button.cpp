@@ -1,6 +1,8 @@
 #include "game/painting/painting_ui_hold_button.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/tween/tween.h"
 #include "game/painting/detail/painting_audio.h"
 
 namespace MFN::Painting {
@@ -9,6 +11,8 @@ void PaintingUIHoldButton::OnDisable() {
   GeneralUIButton::OnDisable();
   m_holding = false;
   SetProgress(0);
+  CancelInvoke("HideHint");
+  if (auto* hint = m_hint.Get()) hint->SetActive(false);
 }
 
 void PaintingUIHoldButton::HandleDown() {
@@ -20,8 +24,24 @@ void PaintingUIHoldButton::HandleDown() {
 
 void PaintingUIHoldButton::HandleUp() {
   GeneralUIButton::HandleUp();
+  const bool early = m_holding;  // a completed hold has already ended its press
   m_holding = false;
   SetProgress(0);
+  if (early) ShowHint();
+}
+
+void PaintingUIHoldButton::ShowHint() {
+  detail::PlayVo(m_voTapped);
+  Engine::GameObject* hint = m_hint.Get();
+  if (!hint) return;
+  hint->SetActive(true);
+  Engine::Tween::Cancel(hint);
+  Engine::Tween::Scale(hint, {0, 0, 0}, {1, 1, 1}, 0.25f).SetEase(Engine::Ease::OutBack);
+  Engine::Ref<Engine::GameObject> ref(hint);
+  CancelInvoke("HideHint");
+  Invoke("HideHint", m_hintTime, [ref] {
+    if (auto* h = ref.Get()) h->SetActive(false);
+  });
 }
 
 void PaintingUIHoldButton::Update() {

@@ -62,6 +62,14 @@ void BuildPageEdits(const PaintingSceneParts& p, const Kit::Ui& ui) {
   fresh->m_progress = ring;
   fresh->m_preventDoubleTap = false;
   fresh->m_sfxDone = Engine::AssetKey::FromAddress("Audio/sfx_jingle");
+  // A tap instead of a hold: a bubble above the button says what to do, as the voice does.
+  fresh->m_voTapped = Engine::AssetKey::FromAddress("Audio/vo_hold_me");
+  Engine::Image* hint = column.In(go->GetTransform())
+                            .AddPicture({.name = "Hold Hint", .pos = {0, 92}, .size = {170, 60}},
+                                        {.art = UiArt("button"), .tint = kSunflower});
+  column.In(hint->GetTransform()).AddLabel({.name = "Label", .size = {160, 56}}, {"Hold me!", 30, kInk});
+  hint->GetGameObject()->SetActive(false);
+  fresh->m_hint = hint->GetGameObject();
   fresh->m_eventHeld.Subscribe([logic](PaintingUIHoldButton*) {
     if (auto* l = logic.Get()) l->UE_FreshPage();
   });

@@ -30,6 +30,8 @@ namespace MFN::Scenes::detail {
 // World units = screen pixels from the screen's centre; the page's centre.
 constexpr Engine::Vector2 kPageCentre{-24, 28};
 constexpr Engine::Color kInk{0.24f, 0.17f, 0.16f, 1};
+// The warm yellow of a selected tool, the countdown's disc and the fresh page's hint.
+constexpr Engine::Color kSunflower{1.0f, 0.82f, 0.25f, 1};
 constexpr Engine::Color kSky{0.62f, 0.84f, 0.96f, 1};
 
 // The file of one of the activity's UI pictures: "button" is content/painting/ui/button.png.

@@ -30,7 +30,6 @@ using Engine::RectTransform;
 using Engine::Transform;
 using Engine::Vector2;
 
-constexpr Color kSunflower{1.0f, 0.82f, 0.25f, 1};
 constexpr Color kPanel{1, 1, 1, 0.6f};
 
 struct ToolSpec {
