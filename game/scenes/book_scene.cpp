@@ -142,7 +142,8 @@ void Build(Engine::Scene&) {
   auto* art = root->AddComponent<SceneArt>("[BookScene]");
   const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
   ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
-  ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"Pick a picture to colour!", 48, MenuParts::kInk});
+  MenuParts::SpokenTitle(ui, {.name = "Title", .pos = {0, 330}, .size = {700, 70}},
+                         {"Pick a picture to colour!", 48, MenuParts::kInk}, "Audio/vo_title_book");
 
   auto* picker = root->AddComponent<BookPicker>();
   Engine::RectTransform* grid = ui.Add({.name = "Pages", .pos = {0, -20}, .size = {880, 500}});

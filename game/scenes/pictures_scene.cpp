@@ -178,7 +178,8 @@ void Build(Engine::Scene&) {
   screen.camera->SetCullingMask(~(1 << Painting::PaintingPictureReplay::c_layer));
   const Kit::Ui ui(art, screen.ui);
   ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
-  ui.AddLabel({.name = "Title", .pos = {0, 330}, .size = {700, 70}}, {"My pictures", 52, MenuParts::kInk});
+  MenuParts::SpokenTitle(ui, {.name = "Title", .pos = {0, 330}, .size = {700, 70}},
+                         {"My pictures", 52, MenuParts::kInk}, "Audio/vo_title_pictures");
 
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
   auto* gallery = holder->AddComponent<MyPicturesGallery>();

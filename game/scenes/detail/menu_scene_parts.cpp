@@ -1,5 +1,7 @@
 #include "game/scenes/detail/menu_scene_parts.h"
 
+#include "audio/audio_manager.h"
+#include "engine/core/component.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/detail/scene_art.h"
 #include "game/shell/parent_gate.h"
@@ -13,6 +15,18 @@ using Engine::Color;
 using Engine::Vector2;
 
 constexpr Color kDim{0.10f, 0.08f, 0.20f, 0.6f};
+
+// Says a voice line a moment after its screen starts (as the loading screen goes).
+class SayOnStart : public Engine::Component {
+ public:
+  Engine::AssetKey m_vo;
+  static constexpr float c_delay = 0.5f;  // seconds
+
+ protected:
+  void Start() override {
+    if (FernHall::Audio::AudioManager::HasInstance()) FernHall::Audio::AudioManager::Instance()->PlayVO(m_vo, c_delay);
+  }
+};
 constexpr Color kKey{0.55f, 0.72f, 0.98f, 1};
 
 // Ten keys in a 5 x 2 block centred on `centre`; each raises `onKey(digit)`.
@@ -119,6 +133,13 @@ ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui) {
     if (auto* g = ref.Get()) g->OnCloseClick();
   });
   return gate;
+}
+
+Engine::Text* SpokenTitle(const Kit::Ui& ui, const Kit::Element& element, const Kit::Words& words,
+                          const std::string& voice) {
+  Engine::Text* title = ui.AddLabel(element, words);
+  title->GetGameObject()->AddComponent<SayOnStart>()->m_vo = Engine::AssetKey::FromAddress(voice);
+  return title;
 }
 
 }  // namespace MFN::Scenes::MenuParts

@@ -38,4 +38,9 @@ ParentGate* BuildAgeGate(const Kit::Ui& ui, std::function<void(bool)> onComplete
 // "ModalBlock", boxes "CodeBox0".., keys "CodeKey0".."CodeKey9" and "CodeGateClose".
 ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui);
 
+// A screen's title, as a label, said aloud by the voice line `voice` once the
+// screen has come up, so a child who cannot read yet knows where they are.
+Engine::Text* SpokenTitle(const Kit::Ui& ui, const Kit::Element& element, const Kit::Words& words,
+                          const std::string& voice);
+
 }  // namespace MFN::Scenes::MenuParts

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/audio_manager.h"
+#include "audio/voice_captions.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/image/jpeg_codec.h"
+#include "game/scenes/pictures_scene.h"
 #include "game/shell/globals.h"
 #include "game/shell/manager.h"
 #include "tests/game/shell/menu_fixture.h"
@@ -49,6 +52,33 @@ class BookSceneTest : public MenuFixture {
   std::vector<BookPicker::Page> book;
   BookPicker* picker = nullptr;
 };
+
+// The book and My pictures say their titles as they open, for a child who
+// cannot read them yet.
+TEST_F(BookSceneTest, TheBookAndMyPicturesSayTheirTitlesAsTheyOpen) {
+  MFN::Scenes::PicturesScene::Register();
+  const struct {
+    const char* button;
+    const char* scene;
+    const char* voice;
+    const char* words;
+  } screens[] = {{"BookButton", MFN::Globals::kBookScene, "Audio/vo_title_book", "Pick a picture to colour!"},
+                 {"PicturesButton", MFN::Globals::kPicturesScene, "Audio/vo_title_pictures", "My pictures!"}};
+  const FernHall::Audio::VoiceCaptions captions = FernHall::Audio::VoiceCaptions::Load();
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.scene);
+    Boot();
+    Seconds(2.5f);
+    Tap(s.button);
+    ASSERT_TRUE(Engine::App::RunUntil([&] { return ActiveScene() == s.scene; }, 600));
+    auto* audio = FernHall::Audio::AudioManager::Instance();
+    EXPECT_TRUE(Engine::App::RunUntil(
+        [&] { return audio->GetChannel(Engine::AssetKey::FromAddress(s.voice)) != nullptr; }, 120))
+        << "the title is said";
+    EXPECT_EQ(captions.Get(std::string(s.voice).substr(6)), s.words);
+  }
+  Engine::SceneManager::UnregisterScene(MFN::Globals::kPicturesScene);
+}
 
 TEST_F(BookSceneTest, TheTitleScreenOpensTheBookWhoseLeavesTurnWithinTheBook) {
   ASSERT_GE(book.size(), 40u);
