@@ -1,7 +1,5 @@
 #include "engine/services/gallery_service.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -55,10 +53,9 @@ std::string FreeName(const std::string& path) {
   }
 }
 
-// Whether pictures can be written into `folder`, made first when missing.
-bool Writable(const std::string& folder) {
-  return Files::CreateDirectories(folder) && ::access(folder.c_str(), W_OK) == 0;
-}
+// Whether pictures can be written into `folder` (a probe file tells, where
+// permissions alone do not: a read-only disk, root), made first when missing.
+bool Writable(const std::string& folder) { return Files::CreateDirectories(folder) && !Files::WhyNotWritable(folder); }
 
 void Finish(GalleryService::SaveCallback done, bool success, std::string path) {
   detail::ServiceCalls::Post([done = std::move(done), success, path = std::move(path)] {
