@@ -2,7 +2,10 @@
 # puts the program in P/bin, the content in P/share/marrowfen (where the
 # program finds it from its own folder), and the desktop entry, icons,
 # software-centre metadata and manual page where desktops look for them.
-# `cpack -G DEB` (scripts/package) turns the same rules into a .deb.
+# `cpack -G DEB` (scripts/package) turns the same rules into two .debs:
+# marrowfen (the program and what the desktop reads) and marrowfen-data
+# (Architecture: all, the content under share/marrowfen), as Debian splits
+# its games; the rules' components are the packages.
 if(NOT TARGET marrowfen)
   return()
 endif()
@@ -14,9 +17,10 @@ set(MARROWFEN_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(desktop_src ${PROJECT_SOURCE_DIR}/desktop)
 set(desktop_out ${PROJECT_BINARY_DIR}/desktop)
 
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME program)
 install(TARGETS marrowfen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The manifests only feed the catalog tool.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/marrowfen
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/marrowfen COMPONENT data
         PATTERN "*.manifest" EXCLUDE)
 
 # The system-wide settings, all commented out: <prefix>/etc/marrowfen.conf,
@@ -51,6 +55,8 @@ add_custom_command(OUTPUT ${desktop_out}/copyright
   VERBATIM)
 add_custom_target(marrowfen_copyright ALL DEPENDS ${desktop_out}/copyright)
 install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/marrowfen-data COMPONENT data)
 
 # The changelog's newest entry must be this version, or the package and its
 # changelog disagree.
@@ -59,33 +65,42 @@ if(NOT changelog_head MATCHES "^marrowfen \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "desktop/changelog starts with '${changelog_head}', not version ${PROJECT_VERSION}")
 endif()
 
-# The Debian package. Library dependencies come from dpkg-shlibdeps; the
-# font packages the game opens at run time (engine/ui/font.h) are named here.
+# The Debian packages. The program's library dependencies come from
+# dpkg-shlibdeps; the font packages it opens at run time (engine/ui/font.h)
+# and its content, of the same version, are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marrowfen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Marrowfen team <team@marrowfen.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "painting game for young children")
-# The long description; CPack puts the summary above it and indents it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Seven friends on the city map need rescuing. Children tap an alert and
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program data)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME marrowfen)
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME marrowfen-data)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+# The long descriptions; CPack puts the summary above each and indents it.
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION "painting game for young children
+Seven friends on the city map need rescuing. Children tap an alert and
 colour the friend in with textured brushes and a paint bucket; a finished
 picture brings the friend home and is saved in the pictures folder.
-
+.
 Big buttons, spoken help and no reading needed; the grown-ups area sits
 behind a parent gate.")
+set(CPACK_COMPONENT_DATA_DESCRIPTION "painting game for young children - content
+The pictures, pages, brushes, sounds, voice lines, music and videos of
+Marrowfen, a painting game for young children.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MARROWFEN_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "fonts-sil-andika, marrowfen-data (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 # A parent's edits of /etc/marrowfen.conf survive upgrades.
 file(WRITE ${PROJECT_BINARY_DIR}/debian/conffiles "/etc/marrowfen.conf\n")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/conffiles)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/conffiles)
 if(CMAKE_INSTALL_BINDIR STREQUAL "bin")
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_games_layout.cmake)
 endif()
