@@ -145,7 +145,11 @@ Engine::PngEncodeOptions SaveWorker::PngOptions() { return kPngOptions; }
 void SaveWorker::Submit(std::shared_ptr<SaveJob> job) {
   // A reset of the engine (tests, shutdown) first lets queued saves finish,
   // so no write lands in a folder that is being removed.
-  Engine::App::AddResetHook("PaintingCanvasSaves", [] { WaitIdle(); });
+  // A hold (tests) ends with the engine's reset, so it cannot outlast its test.
+  Engine::App::AddResetHook("PaintingCanvasSaves", [] {
+    Hold(false);
+    WaitIdle();
+  });
   TheWorker().Submit(std::move(job));
 }
 
