@@ -60,7 +60,14 @@ void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape 
     // No sheen over a picture that was not kept: nothing to celebrate.
     mask->GetGameObject()->SetActive(kept);
   }
-  if (auto* caption = m_caption.Get()) caption->SetText(kept ? m_keptCaption : m_notKeptCaption);
+  if (auto* caption = m_caption.Get()) {
+    // The longer line is set smaller, so that it keeps to one line under the picture.
+    if (m_captionSize < 0) m_captionSize = caption->FontSize();
+    caption->SetFontSize(kept ? m_captionSize : m_captionSize * 0.7f);
+    caption->SetText(kept ? m_keptCaption : m_notKeptCaption);
+  }
+  // No sparkles round a picture that was not kept.
+  if (auto* spinner = m_particleContainer.Get()) spinner->GetGameObject()->SetActive(kept);
   if (auto* group = m_canvasGroup.Get()) group->SetAlpha(1);
   Engine::RectTransform* overlay = m_overlay.Get();
   if (!overlay) return;

@@ -36,7 +36,7 @@ class PaintingUICaptureOverlay : public Engine::Component {
   // The line under the picture: praise for a kept picture, or what happened to one that was not.
   Engine::Ref<Engine::Text> m_caption;
   std::string m_keptCaption = "Well done!";
-  std::string m_notKeptCaption = "We could not keep your picture this time.";
+  std::string m_notKeptCaption = "We could not keep it this time.";
 
   // Shows `texture` (kept by the caller while shown) in the frame of
   // `shape`; `kept`: whether the picture was saved.
@@ -56,6 +56,7 @@ class PaintingUICaptureOverlay : public Engine::Component {
 
   Engine::Ref<Engine::Image> m_targetImageContainer, m_targetImageMask;
   float m_sheenAlpha = -1;                   // the sheen's authored opacity, read on the first reveal
+  float m_captionSize = -1;                  // the caption's authored font size, likewise
   std::unique_ptr<Engine::Sprite> m_sprite;  // the picture shown
 };
 

@@ -320,7 +320,7 @@ TEST_F(CaptureTest, ThePictureIsKeptInTheFallbackFolderOrTheCardSaysItCouldNotBe
     Wait(1);
     ASSERT_TRUE(Find("Overlay")->ActiveInHierarchy()) << "the child sees the picture either way";
     EXPECT_EQ(FindComponent<Engine::Text>("Praise")->GetText(),
-              c.kept ? "Well done!" : "We could not keep your picture this time.");
+              c.kept ? "Well done!" : "We could not keep it this time.");
     EXPECT_EQ(m_capture->lastKept(), std::optional<bool>(c.kept));
     std::error_code ec;
     EXPECT_EQ(fs::is_directory(fallback) && !fs::is_empty(fallback, ec), c.kept);
