@@ -78,6 +78,7 @@ class Options:
         self.fit = "contain"        # "contain": fit inside the frame, keeping its shape; "exact": canvas size
         self.threshold = 0.5        # ink at or above this is line
         self.gap = 3                # gaps up to twice this are closed
+        self.wider_gaps = (5,)      # tried in turn when the figure leaks
         self.min_across = 40        # narrower regions merge into a neighbour
         self.smaller_across = (32, 26)  # tried in turn when that leaves too few regions in the figure
         self.ink_across = 10        # narrower ones become line
@@ -234,7 +235,7 @@ def figure_of(ink, o, silhouette):
     if silhouette is not None:
         return silhouette
     lines = (ink >= o.threshold) & ~frame_ring(ink.shape, o)
-    return figure_silhouette(lines, o.gap)
+    return figure_silhouette(lines, max((o.gap,) + tuple(o.wider_gaps)))
 
 
 def region_colour(k):
@@ -272,23 +273,29 @@ def make_page(source, name, o=None):
     figure = figure_of(ink, o, silhouette)
     # A drawing whose parts are all a little narrower than a finger would
     # merge into one or two regions; a smaller merge width (still room for
-    # a fingertip) keeps its parts apart.
-    for across in (o.min_across,) + tuple(a for a in o.smaller_across if a < o.min_across):
-        analysis = analyse(ink, o.threshold, o.gap, across, o.ink_across, o.max_regions, framed=o.frame,
-                           keep_across=min(o.keep_across, across), time_limit=o.time_limit, progress=o.progress,
-                           figure=figure)
-        if analysis.figure_regions >= o.min_figure:
+    # a fingertip) keeps its parts apart. An outline with wider gaps than
+    # --gap closes leaks; closing wider ones (wider_gap) may seal it.
+    widths = (o.min_across,) + tuple(a for a in o.smaller_across if a < o.min_across)
+    for gap in (o.gap,) + tuple(g for g in o.wider_gaps if g > o.gap):
+        for across in widths:
+            analysis = analyse(ink, o.threshold, gap, across, o.ink_across, o.max_regions, framed=o.frame,
+                               keep_across=min(o.keep_across, across), time_limit=o.time_limit,
+                               progress=o.progress, figure=figure)
+            if analysis.figure_regions >= o.min_figure:
+                break
+        leak = background_share(analysis.labels, analysis.background, analysis.ink < o.threshold, figure)
+        if leak <= o.max_leak and analysis.figure_regions >= o.min_figure:
             break
     if across != o.min_across:
         warnings.append("regions narrower than %d px merged (not %d): the drawing's parts are small"
                         % (across, o.min_across))
+    if gap != o.gap:
+        warnings.append("gaps up to %d px closed (not %d): the outline is open in places" % (2 * gap, 2 * o.gap))
     if o.frame and analysis.regions < 2:
         raise PageRefused("no closed areas: the lines enclose nothing but the page's background")
     if analysis.figure_regions < o.min_figure:
         raise PageRefused("the figure is only %d region(s): a silhouette or a bare outline leaves nothing "
                           "to colour" % analysis.figure_regions)
-    paper = analysis.ink < o.threshold
-    leak = background_share(analysis.labels, analysis.background, paper, figure)
     if leak > o.max_leak:
         raise PageRefused("the figure leaks: %.0f %% of it fills with the background (its outline is open)"
                           % (100 * leak))

@@ -126,7 +126,11 @@ class PageMakerTest(unittest.TestCase):
                 self.assertSoundPage(images)
         # Without gap closing the bucket would leak: the square is the background.
         with self.assertRaisesRegex(PageRefused, "no closed areas"):
-            self.make(self.file("leaky.svg", SQUARE_WITH_GAP), gap=0)
+            self.make(self.file("leaky.svg", SQUARE_WITH_GAP), gap=0, wider_gaps=())
+        # Closing too narrow a gap is tried again with a wider one.
+        images, report = self.make(self.file("leaky.svg", SQUARE_WITH_GAP), gap=2, wider_gaps=(5,))
+        self.assertEqual((report.regions, report.gaps_closed), (2, 1), str(report))
+        self.assertIn("gaps up to 10 px closed (not 4)", " ".join(report.warnings))
 
     def test_tiny_regions_are_merged_or_inked(self):
         images, report = self.make(self.file("tiny.svg", CIRCLE_WITH_TINY))
