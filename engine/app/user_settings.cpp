@@ -31,6 +31,17 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// 'value', built by appending: GCC 12's -O3 takes "'" + std::string(...) for
+// an overlapping copy (-Werror=restrict), a false alarm that fails the build.
+std::string Quoted(std::string_view value) {
+  std::string out;
+  out.reserve(value.size() + 2);
+  out += '\'';
+  out += value;
+  out += '\'';
+  return out;
+}
+
 std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -126,7 +137,7 @@ SettingStatus SetSetting(UserSettings& s, std::string_view key, std::string_view
       field = on;
       return SettingStatus::Set;
     }
-    problem = std::string("'") + std::string(value) + "' is not " + takes;
+    problem = Quoted(value) + " is not " + takes;
     return SettingStatus::BadValue;
   };
   if (key == "fullscreen") return setSwitch(s.fullscreen, "yes or no");
@@ -137,7 +148,7 @@ SettingStatus SetSetting(UserSettings& s, std::string_view key, std::string_view
   if (key == "size") {
     int w = 0, h = 0;
     if (!ParseSize(value, w, h)) {
-      problem = "'" + std::string(value) + "' is not a size like 1024x768";
+      problem = Quoted(value) + " is not a size like 1024x768";
       return SettingStatus::BadValue;
     }
     s.width = w;
@@ -147,7 +158,7 @@ SettingStatus SetSetting(UserSettings& s, std::string_view key, std::string_view
   if (key == "pictures") {
     auto folder = ParseFolder(value, home);
     if (!folder) {
-      problem = "'" + std::string(value) + "' is not an absolute folder (nor ~/...) other than /";
+      problem = Quoted(value) + " is not an absolute folder (nor ~/...) other than /";
       return SettingStatus::BadValue;
     }
     s.pictures = *folder;
@@ -155,7 +166,7 @@ SettingStatus SetSetting(UserSettings& s, std::string_view key, std::string_view
   }
   if (key == "language") {
     if (!IsLanguageCode(value)) {
-      problem = "'" + std::string(value) + "' is not a language code like de or pt_BR";
+      problem = Quoted(value) + " is not a language code like de or pt_BR";
       return SettingStatus::BadValue;
     }
     s.language = std::string(value);

@@ -1,5 +1,7 @@
 #include "game/scenes/user_settings_apply.h"
 
+#include <cstdlib>
+
 #include "audio/audio_manager.h"
 #include "engine/app/user_settings.h"
 #include "engine/core/app.h"
@@ -62,7 +64,12 @@ void ApplyUserSettings(const Engine::UserSettings& settings) {
   StartSwitch(AudioManager::KEY_MUSIC_ON, settings.music);
   StartSwitch(AudioManager::KEY_VO_ON, settings.voice);
   StartSwitch(AudioManager::KEY_SFX_ON, settings.effects);
-  if (settings.language) kLog.Info("Language " + *settings.language);
+  // The message catalogues follow $LANGUAGE before the locale, so the setting
+  // reaches every word looked up from here on; the active settings keep it too.
+  if (settings.language) {
+    setenv("LANGUAGE", settings.language->c_str(), 1);
+    kLog.Info("Language " + *settings.language);
+  }
   if (settings.kiosk.value_or(false)) {
     Engine::App::SetCloseGuard(ShowCloseGate);
     kLog.Info("Kiosk lock: closing the window asks the parent gate");

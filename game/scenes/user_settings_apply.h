@@ -1,7 +1,8 @@
 #pragma once
 // The settings a grown-up gives (settings files and options) that the game
 // itself carries out: the three sound switches, which start the run as set
-// (the grown-ups area can still flip them), the language, and the kiosk
+// (the grown-ups area can still flip them), the language (as $LANGUAGE, which
+// message catalogues follow first), and the kiosk
 // lock, under which closing the window from inside the game asks the
 // parent gate first and only a grown-up who passes it ends the run.
 namespace Engine {

@@ -40,12 +40,13 @@ std::string YearKeys(int age) {
 }
 
 TEST_F(SettingsRun, SoundSwitchesStartAsTheFileSaysAndABadLineIsOnlyLogged) {
-  const std::string settings = Settings("music = off\nvoice = maybe\neffects = off\n");
+  const std::string settings = Settings("music = off\nvoice = maybe\neffects = off\nlanguage = de\n");
   ASSERT_EQ(Run(R"({"steps": [{"waitFrames": 3}, {"quit": true}]})", "320x240", settings), 0);
   EXPECT_EQ(CountInLog(m_dir + "/marrowfen.conf:2: voice: 'maybe' is not on or off (line skipped)"), 1);
   EXPECT_EQ(StoredSwitch("AudioMusicOn"), 1);  // 0 is on
   EXPECT_EQ(StoredSwitch("AudioSfxOn"), 1);
   EXPECT_EQ(StoredSwitch("AudioVoOn"), -1);  // never set: the game's default
+  EXPECT_EQ(CountInLog("[Settings] Language de"), 1);
 }
 
 TEST_F(SettingsRun, UnderTheKioskLockClosingAsksTheGateAndOnlyAGrownUpPasses) {
