@@ -17,7 +17,11 @@ GameObject::~GameObject() {
   MarkDestroyed();
   // Children (owned by the transform) first, then the other components.
   m_transform->m_children.clear();
-  while (m_components.size() > 1) m_components.pop_back();
+  while (m_components.size() > 1) {
+    ForgetLookups();  // a destructor may look up the components still left
+    m_components.pop_back();
+  }
+  ForgetLookups();
 }
 
 GameObject* GameObject::Place(std::unique_ptr<GameObject> owned, Transform* parent) {
@@ -69,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->m_gameObject = this;
   m_components.push_back(std::move(c));
+  ForgetLookups();
   World::Get().Register(raw);
   if (ActiveInHierarchy()) World::Get().Activate(raw);
 }

@@ -2,8 +2,10 @@
 // GameObject: a named node of a scene. It owns its components and, through
 // its Transform, its children; its scene (or parent) owns it. Destroy takes
 // effect at the end of the frame, DestroyImmediate at once.
+#include <array>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,11 +46,23 @@ class GameObject : public Object {
     Attach(std::move(c));
     return ref.Get();  // none if its Awake destroyed it
   }
+  // The first component that is a T. The last few answers (none included)
+  // are remembered until the components change: a frame asks the same
+  // objects for the same components many times over.
   template <class T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : m_lookups)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : m_components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t) {
+        found = t;
+        break;
+      }
+    m_lookups[m_nextLookup] = {type, found};
+    m_nextLookup = (m_nextLookup + 1) % m_lookups.size();
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -109,7 +123,16 @@ class GameObject : public Object {
     return true;
   }
 
+  // Called wherever m_components changes.
+  void ForgetLookups() const { m_lookups = {}; }
+
   std::vector<std::unique_ptr<Component>> m_components;
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;  // the T* GetComponent<T> answered
+  };
+  mutable std::array<Lookup, 4> m_lookups{};
+  mutable size_t m_nextLookup = 0;
   Transform* m_transform = nullptr;
   Scene* m_scene = nullptr;
   std::string m_tag = "Untagged";

@@ -9,6 +9,8 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject* object, F&& visit) {
   for (Transform* t = object ? object->GetTransform() : nullptr; t; t = t->Parent()) {
+    // Most objects have no group: one remembered lookup instead of a list.
+    if (!t->GetGameObject()->GetComponent<CanvasGroup>()) continue;
     bool stop = false;
     for (CanvasGroup* g : t->GetGameObject()->GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;

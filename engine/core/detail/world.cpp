@@ -229,6 +229,7 @@ void World::DestroyNow(Component* c) {
   auto& list = g->m_components;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
+  g->ForgetLookups();
 }
 
 // ---- routines ------------------------------------------------------------------
