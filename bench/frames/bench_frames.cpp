@@ -245,7 +245,9 @@ std::vector<Frame> RunCase(const Case& c, Size size) {
     }
     auto measure = Parse(Scaled(c.measure, size), "measure");
     ok = ok && measure && Engine::SceneManager::LoadSceneImmediate(c.scene);
-    // The loading display covers the scene until what it loads is in.
+    // The loading display covers the scene until what it loads is in (the
+    // scene's first frame starts its loads).
+    if (ok) Engine::App::Tick();
     ok = ok && Engine::App::RunUntil([] { return Engine::AssetLoader::PendingLoadCount() == 0; }, 600);
     ok = ok && PlayToEnd(c.setup, size, host, "setup");
     if (ok) {
