@@ -28,6 +28,7 @@ class AudioConfig : public AbstractAudioConfig {
   bool cannotOverride = false;                                 // a playing voice-over with it is not interrupted
   bool random = false;                                         // with two or more clips, pick one at random
   std::string name;                                            // the asset's name (its file's stem)
+  AudioLocal local = AudioLocal::EN;                           // the language its clips speak
 
   const std::vector<std::shared_ptr<Engine::AudioClip>>& AudioClips() const { return audioClips; }
   float VolumeScale() const { return volumeScale; }

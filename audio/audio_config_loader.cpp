@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_types.h"
 #include "engine/assets/resource_location.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 
 // This file's log prefix.
@@ -34,7 +35,8 @@ bool ReadGroup(const json& v, AudioGroup& out) {
 }  // namespace
 
 std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, const std::string& file,
-                                                      const ReadFile& read, std::string& error) {
+                                                      const ReadFile& read, std::string& error,
+                                                      const std::string& language) {
   json doc;
   try {
     doc = json::parse(text);
@@ -48,6 +50,8 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
   }
   auto config = std::make_shared<AudioConfig>();
   config->name = std::filesystem::path(file).stem().string();
+  const std::string code = language.empty() ? Engine::Language::Current() : language;
+  std::vector<std::string> clips, localClips;
   for (auto& [field, value] : doc.items()) {
     // Lambdas capture a copy of the name: clang before 16 cannot capture structured bindings.
     auto wrong = [&error, name = std::string(field)](const char* expected) {
@@ -58,13 +62,15 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
       if (!value.is_array()) return wrong("a list of clip files");
       for (const json& entry : value) {
         if (!entry.is_string()) return wrong("a list of clip files");
-        std::string path = entry.get<std::string>();
-        auto bytes = read ? read(path) : std::nullopt;
-        std::string why = "cannot read it";
-        std::shared_ptr<Engine::AudioClip> clip;
-        if (bytes) clip = Engine::AudioClip::Decode(std::filesystem::path(path).stem().string(), *bytes, &why);
-        if (!clip) kLog.Warning(file + ": clip '" + path + "' skipped: " + why);
-        config->audioClips.push_back(std::move(clip));  // a missing entry is dropped on creation
+        clips.push_back(entry.get<std::string>());
+      }
+    } else if (field == "localClips") {
+      if (!value.is_object()) return wrong("an object of language codes and clip lists");
+      for (const auto& [lang, list] : value.items()) {
+        if (!list.is_array()) return wrong("an object of language codes and clip lists");
+        for (const json& entry : list)
+          if (!entry.is_string()) return wrong("an object of language codes and clip lists");
+        if (lang == code) localClips = list.get<std::vector<std::string>>();
       }
     } else if (field == "volumeScale") {
       if (!value.is_number()) return wrong("a number");
@@ -77,6 +83,20 @@ std::shared_ptr<AudioConfig> AudioConfigLoader::Parse(std::string_view text, con
     } else {
       kLog.Warning(file + ": unknown field '" + field + "' ignored");
     }
+  }
+  // The player's language where the config has it, else English; only the
+  // chosen list is decoded.
+  if (!localClips.empty()) {
+    clips = std::move(localClips);
+    config->local = AudioLocalFromCode(code);
+  }
+  for (const std::string& path : clips) {
+    auto bytes = read ? read(path) : std::nullopt;
+    std::string why = "cannot read it";
+    std::shared_ptr<Engine::AudioClip> clip;
+    if (bytes) clip = Engine::AudioClip::Decode(std::filesystem::path(path).stem().string(), *bytes, &why);
+    if (!clip) kLog.Warning(file + ": clip '" + path + "' skipped: " + why);
+    config->audioClips.push_back(std::move(clip));  // a missing entry is dropped on creation
   }
   config->OnCreated();
   return config;

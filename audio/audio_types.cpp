@@ -12,4 +12,22 @@ const char* ToString(AudioGroup group) {
   return "NONE";
 }
 
+namespace {
+constexpr std::pair<AudioLocal, const char*> kLocals[] = {{AudioLocal::EN, "en"}, {AudioLocal::CY, "cy"},
+                                                          {AudioLocal::ES, "es"}, {AudioLocal::FR, "fr"},
+                                                          {AudioLocal::DE, "de"}, {AudioLocal::CA, "ca"}};
+}  // namespace
+
+AudioLocal AudioLocalFromCode(std::string_view code) {
+  for (const auto& [local, text] : kLocals)
+    if (code == text) return local;
+  return AudioLocal::NONE;
+}
+
+const char* ToCode(AudioLocal local) {
+  for (const auto& [value, text] : kLocals)
+    if (value == local) return text;
+  return "";
+}
+
 }  // namespace FernHall::Audio

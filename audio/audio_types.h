@@ -2,6 +2,7 @@
 // Shared audio types: the groups a sound plays in, the audio languages and
 // the completion callback that several owners may add to.
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,8 +12,14 @@ enum class AudioGroup { MUSIC = 0, SFX = 1, VO = 2, NONE = 3 };
 // "MUSIC", "SFX", "VO", "NONE".
 const char* ToString(AudioGroup group);
 
-// Audio languages by their two-letter codes (no operation takes one yet).
-enum class AudioLocal { NONE = 0, EN = 1, CY = 2 };
+// Audio languages by their two-letter codes: the language a config's clips
+// speak (AudioConfig::local). A language beyond these plays by its code all
+// the same and reads as NONE.
+enum class AudioLocal { NONE = 0, EN = 1, CY = 2, ES = 3, FR = 4, DE = 5, CA = 6 };
+// "cy" -> CY; NONE for a code without a member.
+AudioLocal AudioLocalFromCode(std::string_view code);
+// CY -> "cy"; "" for NONE.
+const char* ToCode(AudioLocal local);
 
 // A callback without arguments. Several combine into one (+=) and are then
 // invoked in the order they were added; an empty delegate reads as none.

@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 
 // This file's log prefix.
@@ -11,23 +12,40 @@ static constexpr Engine::LogTag kLog{"VoiceCaptions"};
 
 namespace FernHall::Audio {
 
+std::string VoiceCaptions::LanguageFile(const std::string& language) {
+  return Engine::Application::ContentPath() + "/audio/" + language + "/voice_lines.json";
+}
+
 VoiceCaptions VoiceCaptions::Load(const std::string& path) {
-  const std::string file = path.empty() ? Engine::Application::ContentPath() + "/" + kFile : path;
   VoiceCaptions captions;
+  if (!path.empty()) {
+    captions.Read(path);
+    return captions;
+  }
+  captions.Read(Engine::Application::ContentPath() + "/" + kFile);
+  const std::string language = Engine::Language::Current();
+  if (language != Engine::Language::kEnglish && Engine::Files::Exists(LanguageFile(language)))
+    captions.Read(LanguageFile(language));
+  return captions;
+}
+
+bool VoiceCaptions::Read(const std::string& file) {
   std::optional<std::string> text = Engine::Files::ReadText(file);
-  MFN_WARN_FAIL_COND_V(!text, captions, kLog, "Cannot read " + file + ": no captions");
+  MFN_WARN_FAIL_COND_V(!text, false, kLog, "Cannot read " + file + ": no captions");
+  std::map<std::string, std::string> lines;
   try {
-    const nlohmann::json lines = nlohmann::json::parse(*text);
-    if (!lines.is_object()) throw std::runtime_error("not an object of clip names and words");
-    for (const auto& [clip, words] : lines.items()) {
+    const nlohmann::json doc = nlohmann::json::parse(*text);
+    if (!doc.is_object()) throw std::runtime_error("not an object of clip names and words");
+    for (const auto& [clip, words] : doc.items()) {
       if (!words.is_string()) throw std::runtime_error("the words of '" + clip + "' are not text");
-      captions.m_lines[clip] = words.get<std::string>();
+      lines[clip] = words.get<std::string>();
     }
   } catch (const std::exception& e) {
     kLog.Warning(file + " is malformed (" + e.what() + "): no captions");
-    captions.m_lines.clear();
+    return false;
   }
-  return captions;
+  for (auto& [clip, words] : lines) m_lines[clip] = std::move(words);
+  return true;
 }
 
 std::string VoiceCaptions::Get(const std::string& clip, const std::string& fallback) const {

@@ -26,7 +26,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DAT
 # The system-wide settings, all commented out: <prefix>/etc/marrowfen.conf,
 # where the program looks; the package moves it to /etc as a conffile.
 install(FILES ${desktop_src}/marrowfen.conf DESTINATION ${CMAKE_INSTALL_SYSCONFDIR})
-install(FILES ${desktop_src}/${MARROWFEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry and the metadata carry every language's words from po/.
+add_custom_command(OUTPUT ${desktop_out}/${MARROWFEN_APP_ID}.desktop
+  COMMAND ${MARROWFEN_MSGFMT} --desktop --template=${desktop_src}/${MARROWFEN_APP_ID}.desktop -d ${MARROWFEN_PO_DIR}
+          -o ${desktop_out}/${MARROWFEN_APP_ID}.desktop
+  DEPENDS ${desktop_src}/${MARROWFEN_APP_ID}.desktop ${MARROWFEN_PO_FILES} VERBATIM)
+install(FILES ${desktop_out}/${MARROWFEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS MARROWFEN_ICON_SIZES)
   install(FILES ${PROJECT_SOURCE_DIR}/content/icons/marrowfen-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${MARROWFEN_APP_ID}.png)
@@ -34,7 +39,11 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/content/icons/marrowfen.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${MARROWFEN_APP_ID}.svg)
 
-configure_file(${desktop_src}/${MARROWFEN_APP_ID}.metainfo.xml.in ${desktop_out}/${MARROWFEN_APP_ID}.metainfo.xml @ONLY)
+configure_file(${desktop_src}/${MARROWFEN_APP_ID}.metainfo.xml.in ${desktop_out}/en/${MARROWFEN_APP_ID}.metainfo.xml @ONLY)
+add_custom_command(OUTPUT ${desktop_out}/${MARROWFEN_APP_ID}.metainfo.xml
+  COMMAND ${MARROWFEN_MSGFMT} --xml --template=${desktop_out}/en/${MARROWFEN_APP_ID}.metainfo.xml -d ${MARROWFEN_PO_DIR}
+          -o ${desktop_out}/${MARROWFEN_APP_ID}.metainfo.xml
+  DEPENDS ${desktop_out}/en/${MARROWFEN_APP_ID}.metainfo.xml ${MARROWFEN_PO_FILES} VERBATIM)
 install(FILES ${desktop_out}/${MARROWFEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the changelog go in compressed, without time stamps, so
@@ -44,7 +53,21 @@ add_custom_command(OUTPUT ${desktop_out}/marrowfen.6.gz ${desktop_out}/changelog
   COMMAND sh -c "gzip -9nc marrowfen.6 > marrowfen.6.gz && gzip -9nc '${desktop_src}/changelog' > changelog.gz"
   DEPENDS ${desktop_out}/marrowfen.6 ${desktop_src}/changelog
   WORKING_DIRECTORY ${desktop_out} VERBATIM)
-add_custom_target(marrowfen_docs ALL DEPENDS ${desktop_out}/marrowfen.6.gz ${desktop_out}/changelog.gz)
+# The manual page in each language names the game in that language.
+set(translated_manuals "")
+foreach(po IN LISTS MARROWFEN_PO_FILES)
+  get_filename_component(code ${po} NAME_WE)
+  set(manual ${desktop_out}/${code}/marrowfen.6.gz)
+  add_custom_command(OUTPUT ${manual}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${desktop_out}/marrowfen.6 -DLOCALE_DIR=${MARROWFEN_LOCALE_DIR} -DCODE=${code}
+            -DOUT=${manual} -P ${PROJECT_SOURCE_DIR}/cmake/translate_manual.cmake
+    DEPENDS ${desktop_out}/marrowfen.6 marrowfen_catalogues ${po} ${PROJECT_SOURCE_DIR}/cmake/translate_manual.cmake
+    VERBATIM)
+  list(APPEND translated_manuals ${manual})
+  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/${code}/man6)
+endforeach()
+add_custom_target(marrowfen_docs ALL DEPENDS ${desktop_out}/marrowfen.6.gz ${desktop_out}/changelog.gz
+  ${desktop_out}/${MARROWFEN_APP_ID}.desktop ${desktop_out}/${MARROWFEN_APP_ID}.metainfo.xml ${translated_manuals})
 install(FILES ${desktop_out}/marrowfen.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The machine-readable copyright file, made from content/CREDITS.
 find_program(MARROWFEN_PYTHON3 python3 REQUIRED)

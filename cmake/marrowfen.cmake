@@ -63,6 +63,10 @@ function(marrowfen_test name)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # Tests in other languages use the build's catalogues (EngineTest::LocaleDir).
+  if(TARGET marrowfen_catalogues)
+    add_dependencies(${name} marrowfen_catalogues)
+  endif()
 endfunction()
 
 # marrowfen_program_test(<name> LIBS <libs...> [LABELS <labels...>]): a test

@@ -12,6 +12,7 @@
 #include "engine/core/application.h"
 #include "engine/core/content_folder.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -126,6 +127,11 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
   }
   kLog.Info(VersionLine() + ", content from " + Application::ContentPath());
   if (Simd::Disabled()) kLog.Info("MARROWFEN_DISABLE_SIMD is set: the pixel loops run their portable rows");
+  {
+    const ContentSearch search = DefaultContentSearch();
+    Language::Init(
+        Language::FolderCandidates(Application::ContentPath(), search.executableDir, search.executableToData));
+  }
   detail::SetScreenshotAlbum(settings.title);
   if (!options->dataDir.empty()) {
     if (!Files::CreateDirectories(options->dataDir)) {

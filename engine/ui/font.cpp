@@ -1,12 +1,20 @@
 #include "engine/ui/font.h"
 
+#ifdef MARROWFEN_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/files.h"
 #include "engine/core/log_tag.h"
@@ -146,18 +154,88 @@ TextBitmap Font::Render(const std::string& utf8, float pixelSize, float wrapWidt
 namespace {
 struct FontStore {
   std::mutex mutex;
-  std::string directory = Fonts::kDefaultDirectory;
+  std::optional<std::string> directory;  // set by SetDirectory; else found through fontconfig
   std::map<std::string, std::shared_ptr<Font>> loaded;
 };
 FontStore& Store() {
   static FontStore s;
   return s;
 }
+
+struct Match {
+  std::string file, family;
+};
+
+// The face fontconfig chooses for a family and style, asked to cover the
+// letters of every language the game speaks (Welsh's ŵ and ŷ among them).
+std::optional<Match> FontconfigMatch(const std::string& family, const std::string& style) {
+#ifndef MARROWFEN_FONTCONFIG
+  (void)family;
+  (void)style;
+  return std::nullopt;
+#else
+  // Fontconfig keeps its configuration for the process; FcFini hands it back
+  // at exit, after the last lookup (each is made under the font store's lock).
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  if (!started) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!style.empty()) FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+  FcLangSet* languages = FcLangSetCreate();
+  for (const char* code : {"en", "cy", "es", "fr", "de", "ca"})
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(code));
+  FcPatternAddLangSet(pattern, FC_LANG, languages);
+  FcLangSetDestroy(languages);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return std::nullopt;
+  std::optional<Match> match;
+  FcChar8 *file = nullptr, *name = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch)
+    match = Match{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(name)};
+  FcPatternDestroy(found);
+  return match;
+#endif
+}
+
+// "Andika-Bold" -> family "Andika", style "Bold"; "Andika" -> "Andika", "Regular".
+std::pair<std::string, std::string> FamilyAndStyle(const std::string& name) {
+  const size_t dash = name.rfind('-');
+  if (dash == std::string::npos) return {name, "Regular"};
+  return {name.substr(0, dash), name.substr(dash + 1)};
+}
+
+// The file of `name` when fontconfig has that very family; for the default
+// font, failing that, the best face it has for our languages (logged).
+std::optional<std::string> InstalledFont(const std::string& name) {
+  const auto [family, style] = FamilyAndStyle(name);
+  std::optional<Match> match = FontconfigMatch(family, style);
+  if (!match) return std::nullopt;
+  if (strcasecmp(match->family.c_str(), family.c_str()) == 0) return match->file;
+  if (name != Fonts::kDefaultFont) return std::nullopt;
+  kLogFonts.Warning("The font " + family + " is not installed (Debian: fonts-sil-andika); using " + match->family +
+                    " from " + match->file);
+  return match->file;
+}
+
+std::string DirectoryLocked(FontStore& s) {
+  if (s.directory) return *s.directory;
+  if (auto file = InstalledFont(Fonts::kDefaultFont)) return std::filesystem::path(*file).parent_path().string();
+  return Fonts::kDefaultDirectory;
+}
 }  // namespace
 
 std::string Fonts::Directory() {
   std::lock_guard lock(Store().mutex);
-  return Store().directory;
+  return DirectoryLocked(Store());
 }
 
 void Fonts::SetDirectory(std::string dir) {
@@ -170,9 +248,14 @@ std::shared_ptr<Font> Fonts::Get(const std::string& name) {
   std::lock_guard lock(Store().mutex);
   auto& s = Store();
   if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second;
-  // Font names are file names inside the fonts folder, never paths out of it.
-  auto path = Files::JoinInside(s.directory, name + ".ttf");
-  MFN_ERR_FAIL_COND_V(!path, nullptr, kLogFonts, "Font name '" + name + "' is not a file name inside " + s.directory);
+  std::optional<std::string> path;
+  if (!s.directory) path = InstalledFont(name);
+  if (!path) {
+    // Font names are file names inside the fonts folder, never paths out of it.
+    const std::string directory = DirectoryLocked(s);
+    path = Files::JoinInside(directory, name + ".ttf");
+    MFN_ERR_FAIL_COND_V(!path, nullptr, kLogFonts, "Font name '" + name + "' is not a file name inside " + directory);
+  }
   auto font = Font::Load(*path);
   if (font) s.loaded[name] = font;
   return font;

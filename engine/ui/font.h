@@ -1,9 +1,11 @@
 #pragma once
 // Font: a TrueType face read with FreeType, laying out and rasterizing text
-// into coverage images. Fonts are found by name in the fonts folder, a
-// setting whose default is the folder of Debian's fonts-sil-andika (Andika, a
-// literacy font: "a" and "g" in the shapes children learn to write); loaded faces
-// are shared and live until Fonts::Reset or the end of the process.
+// into coverage images. Fonts are found by name through fontconfig
+// ("Andika-Bold": family Andika, style Bold), or in a fonts folder when one is
+// set. The default is Andika from Debian's fonts-sil-andika, a literacy font
+// ("a" and "g" in the shapes children learn to write) whose letters cover the
+// game's six languages; without it, the face fontconfig finds best for them.
+// Loaded faces are shared and live until Fonts::Reset or the end of the process.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,12 +48,15 @@ class Font {
 
 class Fonts {
  public:
+  // Where the default font lives when fontconfig cannot say.
   static constexpr const char* kDefaultDirectory = "/usr/share/fonts/truetype/andika";
   static constexpr const char* kDefaultFont = "Andika-Regular";
-  // The folder fonts are looked up in.
+  // The folder set with SetDirectory, else the folder of the default font.
   static std::string Directory();
+  // Fonts only from `dir` (file names), not through fontconfig.
   static void SetDirectory(std::string dir);
-  // A font by file name without ".ttf" (e.g. "Andika-Bold"), loaded once; none (logged) when missing.
+  // A font by name (e.g. "Andika-Bold"), loaded once: the installed family
+  // and style, else the file name without ".ttf" in Directory(); none (logged) when missing.
   static std::shared_ptr<Font> Get(const std::string& name = kDefaultFont);
   static void Reset();
 };

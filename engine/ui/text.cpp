@@ -4,16 +4,70 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
+#include "engine/core/log_tag.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+
+// This file's log prefix.
+static constexpr Engine::LogTag kLog{"Text"};
 
 namespace Engine {
 
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::SetText(std::string text) { m_text = std::move(text); }
+void Text::SetText(std::string text) {
+  m_words = nullptr;
+  m_text = std::move(text);
+}
+
+void Text::SetWords(std::function<std::string()> words) {
+  m_words = std::move(words);
+  m_wordsRevision = Language::Revision();
+  m_text = m_words ? m_words() : std::string();
+}
+
+void Text::RefreshWords() const {
+  if (!m_words || m_wordsRevision == Language::Revision()) return;
+  m_wordsRevision = Language::Revision();
+  m_text = m_words();
+}
+
+const std::string& Text::GetText() const {
+  RefreshWords();
+  return m_text;
+}
+
+float Text::DrawnFontSize() const {
+  Rebuild();
+  return m_builtFontSize > 0 ? m_builtFontSize : m_fontSize;
+}
+
+Vector2 Text::DrawnSize() const {
+  Rebuild();
+  return m_texture ? m_builtSize : Vector2(0, 0);
+}
+
+namespace {
+// The room words take: their widest line or word (wrapping breaks a word
+// that is wider than the box, which counts as not fitting), and from the top
+// of the first line's em to the bottom of the last's (the font's extra
+// leading above and below may spill, as it does in any text box).
+Vector2 WordsSize(const Font& font, const std::string& text, const TextBitmap& bm, float pixelSize) {
+  float widest = 0;
+  for (float w : bm.lineWidths) widest = std::max(widest, w);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) widest = std::max(widest, font.MeasureWidth(text.substr(start, end - start), pixelSize));
+    start = end + 1;
+  }
+  const float lines = float(std::max<size_t>(1, bm.lineWidths.size()));
+  return {widest, pixelSize + (lines - 1) * bm.lineHeight};
+}
+}  // namespace
 void Text::SetFontSize(float size) { m_fontSize = size > 0 ? size : 1; }
 void Text::SetFont(const std::string& name) { m_fontName = name; }
 void Text::SetAlignment(TextAlignment a) { m_align = a; }
@@ -26,19 +80,39 @@ float Text::PixelsPerUnit() const {
 }
 
 void Text::Rebuild() const {
+  RefreshWords();
   RectTransform* rt = GetRectTransform();
   float ppu = PixelsPerUnit();
-  float width = rt ? rt->GetRect().width : 0;
+  Rect rect = rt ? rt->GetRect() : Rect();
+  float width = rect.width;
   std::string key = m_fontName + "|" + std::to_string(m_fontSize) + "|" + std::to_string(int(m_align)) + "|" +
-                    std::to_string(m_wrap ? width : 0) + "|" + m_text;
+                    std::to_string(m_wrap ? width : 0) + "|" + std::to_string(m_fit ? rect.height : -1) + "|" + m_text;
   if (m_texture && key == m_builtKey && ppu == m_builtPixelsPerUnit) return;
   m_builtKey = key;
   m_builtPixelsPerUnit = ppu;
+  m_builtFontSize = m_fontSize;
   m_texture.reset();
   if (m_text.empty()) return;
   auto font = Fonts::Get(m_fontName);
   if (!font) return;
   TextBitmap bm = font->Render(m_text, m_fontSize * ppu, m_wrap ? width * ppu : 0, m_align);
+  // Fitting: a tenth smaller at a time until the words (and their widest
+  // word, which wrapping cannot break) are inside the rectangle.
+  Vector2 size = WordsSize(*font, m_text, bm, m_fontSize * ppu);
+  auto fits = [&] { return size.x <= rect.width * ppu + 0.5f && size.y <= rect.height * ppu + 0.5f; };
+  for (float s = m_fontSize; m_fit && !fits();) {
+    if (s * 0.9f < m_fontSize / 3) {
+      kLog.Warning("'" + GetGameObject()->Name() + "' cannot fit \"" + m_text + "\" in its " +
+                   std::to_string(int(rect.width)) + " x " + std::to_string(int(rect.height)) +
+                   " box even at a third of its size");
+      break;
+    }
+    s *= 0.9f;
+    m_builtFontSize = s;
+    bm = font->Render(m_text, s * ppu, m_wrap ? width * ppu : 0, m_align);
+    size = WordsSize(*font, m_text, bm, s * ppu);
+  }
+  m_builtSize = size / ppu;
   if (bm.width <= 0 || bm.height <= 0) return;
   // White glyphs whose alpha is the coverage; the vertex colour tints them.
   m_texture = std::make_unique<Texture2D>(bm.width, bm.height);

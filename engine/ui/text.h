@@ -2,6 +2,7 @@
 // Text: a UI label. Its string is laid out and rasterized with FreeType into
 // its own texture, at the canvas's pixel density so it stays crisp, and drawn
 // aligned inside its rectangle in its colour.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,13 @@ class Text : public Graphic {
   Text();
   ~Text() override;
 
-  const std::string& GetText() const { return m_text; }
+  // The words shown (after a change of language, the new ones).
+  const std::string& GetText() const;
+  // Fixed words: shown as they are, whatever the language.
   void SetText(std::string text);
+  // Words that follow the language: `words` is asked again whenever the
+  // language changes (Language::Revision), so a label on screen changes at once.
+  void SetWords(std::function<std::string()> words);
   float FontSize() const { return m_fontSize; }
   void SetFontSize(float size);
   // A font by name from the fonts folder (Fonts::Get); the default font when unset.
@@ -30,6 +36,15 @@ class Text : public Graphic {
   // Break lines between words to fit the rectangle's width (on by default).
   bool Wrap() const { return m_wrap; }
   void SetWrap(bool wrap);
+  // Shrink the font, down to a third of its size, until the words fit the
+  // rectangle (wrapped, when wrapping is on); off by default.
+  bool Fit() const { return m_fit; }
+  void SetFit(bool fit) { m_fit = fit; }
+  // The font size the words are drawn at: FontSize(), or less when fitted.
+  float DrawnFontSize() const;
+  // Width and height of the drawn words, canvas units (zero without words):
+  // the widest line, and the lines' em height (leading excluded).
+  Vector2 DrawnSize() const;
 
   void PopulateMesh(UiMesh& mesh) const override;
   Texture2D* MainTexture() const override;
@@ -38,8 +53,12 @@ class Text : public Graphic {
   // Re-rasterizes when the text, size, font, width or pixel density changed.
   void Rebuild() const;
   float PixelsPerUnit() const;
+  void RefreshWords() const;
 
-  std::string m_text;
+  mutable std::string m_text;
+  std::function<std::string()> m_words;
+  mutable uint32_t m_wordsRevision = 0;
+  bool m_fit = false;
   float m_fontSize = 24;
   std::string m_fontName = Fonts::kDefaultFont;
   TextAlignment m_align = TextAlignment::Left;
@@ -49,6 +68,8 @@ class Text : public Graphic {
   mutable std::unique_ptr<Texture2D> m_texture;
   mutable std::string m_builtKey;
   mutable float m_builtPixelsPerUnit = 0;
+  mutable float m_builtFontSize = 0;
+  mutable Vector2 m_builtSize{};
 };
 
 }  // namespace Engine

@@ -64,7 +64,7 @@ void PaintingUICaptureOverlay::Reveal(Engine::Texture2D* texture, PaintingShape 
     // The longer line is set smaller, so that it keeps to one line under the picture.
     if (m_captionSize < 0) m_captionSize = caption->FontSize();
     caption->SetFontSize(kept ? m_captionSize : m_captionSize * 0.7f);
-    caption->SetText(kept ? m_keptCaption : m_notKeptCaption);
+    caption->SetWords([message = kept ? m_keptCaption : m_notKeptCaption] { return Engine::Tr(message); });
   }
   // No sparkles round a picture that was not kept.
   if (auto* spinner = m_particleContainer.Get()) spinner->GetGameObject()->SetActive(kept);

@@ -11,6 +11,7 @@
 #include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/language.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
@@ -35,8 +36,9 @@ class PaintingUICaptureOverlay : public Engine::Component {
   Engine::AssetKey m_sfxReveal;
   // The line under the picture: praise for a kept picture, or what happened to one that was not.
   Engine::Ref<Engine::Text> m_caption;
-  std::string m_keptCaption = "Well done!";
-  std::string m_notKeptCaption = "We could not keep it this time.";
+  // Messages of the catalogue, shown in the player's language.
+  std::string m_keptCaption = Engine::N_("Well done!");
+  std::string m_notKeptCaption = Engine::N_("We could not keep it this time.");
 
   // Shows `texture` (kept by the caller while shown) in the frame of
   // `shape`; `kept`: whether the picture was saved.

@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
@@ -143,7 +144,7 @@ void Build(Engine::Scene&) {
   const Kit::Ui ui(art, Kit::SetUpScreen({.background = MenuParts::kSky}).ui);
   ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
   MenuParts::SpokenTitle(ui, {.name = "Title", .pos = {0, 330}, .size = {700, 70}},
-                         {"Pick a picture to colour!", 48, MenuParts::kInk}, "Audio/vo_title_book");
+                         {Engine::N_("Pick a picture to colour!"), 48, MenuParts::kInk}, "Audio/vo_title_book");
 
   auto* picker = root->AddComponent<BookPicker>();
   Engine::RectTransform* grid = ui.Add({.name = "Pages", .pos = {0, -20}, .size = {880, 500}});

@@ -7,6 +7,7 @@
 #include "audio/voice_captions.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_machine.h"
@@ -51,11 +52,7 @@ constexpr std::array<Vector2, Globals::kCharacterCount> kAlertPlaces{
 
 std::string Character(int i) { return Globals::Name(static_cast<CH>(i)); }
 // A character's name as the child reads it: "Colonel Wemby".
-std::string Spoken(std::string name) {
-  for (char& ch : name)
-    if (ch == '_') ch = ' ';
-  return name;
-}
+std::string Spoken(int i) { return Globals::DisplayName(static_cast<CH>(i)); }
 
 // The scene's art, plus the texture its video player writes into.
 class MapArt : public SceneArt {
@@ -194,22 +191,23 @@ Map::UiNewsPopup* BuildNews(const Ui& ui) {
                     Art("Map/news_panel"));
   panel->GetGameObject()->AddComponent<Map::UiFitWidth>();
   const Ui in = ui.In(panel->GetTransform());
-  in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink("NEWS", 40));
-  Engine::Text* headline =
-      in.AddLabel({.name = "Headline", .pos = {95, 18}, .size = {520, 50}}, Ink("Calling all helpers!", 38));
+  in.AddLabel({.name = "Badge", .pos = {110, 0}, .size = {170, 60}, .anchor = {0, 0.5f}}, Ink(Engine::N_("NEWS"), 40));
+  Engine::Text* headline = in.AddLabel({.name = "Headline", .pos = {95, 18}, .size = {520, 50}},
+                                       Ink(Engine::N_("Calling all helpers!"), 38));
   // Room for a caption of two lines.
   Engine::Text* caption = in.AddLabel({.name = "Line", .pos = {95, -36}, .size = {540, 66}},
-                                      Ink("A friend on the map needs you.", 25, Color{0.9f, 0.95f, 1, 1}));
+                                      Ink(Engine::N_("A friend on the map needs you."), 25, Color{0.9f, 0.95f, 1, 1}));
   auto* news = panel->GetGameObject()->AddComponent<Map::UiNewsPopup>();
   // The captions say what the broadcast's voice says about each friend.
   const auto captions = FernHall::Audio::VoiceCaptions::Load();
   news->_headline = headline;
   news->_caption = caption;
-  news->_introHeadline = "Calling all helpers!";
-  news->_introCaption = "Friends all over town need you.";
+  news->_introHeadline = Engine::Tr("Calling all helpers!");
+  news->_introCaption = Engine::Tr("Friends all over town need you.");
   for (int c = 0; c < Globals::kCharacterCount; ++c) {
-    news->_headlines.push_back(Spoken(Character(c)) + " needs help!");
-    news->_captions.push_back(captions.Get("vo_news_" + Character(c), "A friend on the map needs you."));
+    // TRANSLATORS: the news headline; {name} is a friend's name.
+    news->_headlines.push_back(Engine::Fill(Engine::Tr("{name} needs help!"), {{"name", Spoken(c)}}));
+    news->_captions.push_back(captions.Get("vo_news_" + Character(c), Engine::Tr("A friend on the map needs you.")));
   }
   news->_positionOnScreen = -16;
   news->_positionOffScreen = 200;
@@ -232,8 +230,7 @@ Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
         in.AddPicture({.name = "Character_" + Character(c), .pos = {-150, 40}, .size = {210, 210}, .active = false},
                       Decoration("Map/portrait_" + Character(c)));
     ui.In(who->GetTransform())
-        .AddLabel({.name = "Name", .pos = {0, -22}, .size = {260, 40}, .anchor = {0.5f, 0}},
-                  Ink(Spoken(Character(c)), 32, kInk));
+        .AddLabel({.name = "Name", .pos = {0, -22}, .size = {260, 40}, .anchor = {0.5f, 0}}, Ink(Spoken(c), 32, kInk));
     popup->_characters.emplace_back(who->GetGameObject());
     Engine::Image* lineart =
         in.AddPicture({.name = "Lineart_" + Character(c), .pos = {130, 40}, .size = {270, 203}, .active = false},
@@ -242,7 +239,8 @@ Map::UiRescuePopup* BuildRescuePopup(const Ui& ui) {
   }
   Engine::Button* paint =
       in.AddButton({.name = "PaintButton", .pos = {0, -150}, .size = {260, 90}}, {.art = "Map/button", .touch = true});
-  ui.In(paint->GetTransform()).AddLabel({.name = "Label", .pos = {0, 4}, .size = {240, 70}}, Ink("Paint!", 48));
+  ui.In(paint->GetTransform())
+      .AddLabel({.name = "Label", .pos = {0, 4}, .size = {240, 70}}, Ink(Engine::N_("Paint!"), 48));
   Ref<Map::UiRescuePopup> ref(popup);
   paint->onClick.Subscribe([ref] {
     if (ref) ref->UE_PaintCharacter();

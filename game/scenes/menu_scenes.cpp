@@ -6,6 +6,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/assets/asset_key.h"
+#include "engine/core/language.h"
 #include "engine/core/scene.h"
 #include "engine/core/state_machine.h"
 #include "engine/tween/tween.h"
@@ -24,6 +25,7 @@ namespace {
 
 using Engine::Color;
 using Engine::GameObject;
+using Engine::N_;
 using Engine::Ref;
 using Engine::Transform;
 using Engine::Vector2;
@@ -100,7 +102,8 @@ MainMenuParts BuildTitle(const Ui& ui) {
   Engine::Button* grown =
       ui.AddButton({.name = "GrownupsButton", .pos = {-90, -90}, .size = {120, 120}, .anchor = {1, 1}},
                    {.art = "Menus/grownups", .touch = true});
-  ui.In(grown->GetTransform()).AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {"Grown-ups", 24, kInk});
+  ui.In(grown->GetTransform())
+      .AddLabel({.name = "Label", .pos = {0, -78}, .size = {160, 34}}, {N_("Grown-ups"), 24, kInk});
   parts.grownups = grown->GetGameObject();
   // Above the logo, clear of the grown-ups button: where the game cannot write.
   AddStorageSign(ui, {.pos = {0, -32}, .size = {700, 50}, .anchor = {0.5f, 1}});
@@ -110,7 +113,7 @@ MainMenuParts BuildTitle(const Ui& ui) {
   Engine::Button* book = ui.AddButton({.name = "BookButton", .pos = {110, 124}, .size = {130, 130}, .anchor = {0, 0}},
                                       {.art = "Menus/book", .touch = true});
   ui.In(book->GetTransform())
-      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"Colouring book", 26, kInk});
+      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {N_("Colouring book"), 26, kInk});
   book->onClick.Subscribe([] {
     if (auto op = Engine::SceneManager::LoadSceneAsync(Globals::kBookScene))
       Fernhall::Loading::LoadingManager::Instance()->Show(op);
@@ -122,7 +125,7 @@ MainMenuParts BuildTitle(const Ui& ui) {
       ui.AddButton({.name = "PicturesButton", .pos = {-110, 124}, .size = {130, 130}, .anchor = {1, 0}},
                    {.art = "Menus/pictures", .touch = true});
   ui.In(pictures->GetTransform())
-      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {"My pictures", 26, kInk});
+      .AddLabel({.name = "Label", .pos = {0, -84}, .size = {240, 36}}, {N_("My pictures"), 26, kInk});
   pictures->onClick.Subscribe([] {
     if (auto op = Engine::SceneManager::LoadSceneAsync(Globals::kPicturesScene))
       Fernhall::Loading::LoadingManager::Instance()->Show(op);
@@ -222,25 +225,32 @@ void MenuScenes::BuildGrownUps() {
   auto* panel = panelImage->GetGameObject()->AddComponent<Engine::WindowPanel>();
   panel->TurnOffImmediate();
   const Ui p = ui.In(panelImage->GetTransform());
-  p.AddLabel({.name = "Label", .pos = {0, 260}, .size = {600, 80}}, {"Grown-ups", 60, kInk});
+  p.AddLabel({.name = "Label", .pos = {0, 260}, .size = {600, 80}}, {N_("Grown-ups"), 60, kInk});
   // At the panel's foot, where the game cannot write (the same sign as on the title screen).
   AddStorageSign(p, {.pos = {0, -297}, .size = {700, 44}});
 
   AudioManager* audio = AudioManager::Instance();
-  Engine::Toggle* music = Switch(p, "MusicToggle", "Music", 160, !audio || audio->MusicOn());
-  Engine::Toggle* vo = Switch(p, "VoiceToggle", "Voice-over", 75, !audio || audio->VoOn());
-  Engine::Toggle* sfx = Switch(p, "SoundsToggle", "Sound effects", -10, !audio || audio->SfxOn());
+  Engine::Toggle* music = Switch(p, "MusicToggle", N_("Music"), 175, !audio || audio->MusicOn());
+  Engine::Toggle* vo = Switch(p, "VoiceToggle", N_("Voice-over"), 105, !audio || audio->VoOn());
+  Engine::Toggle* sfx = Switch(p, "SoundsToggle", N_("Sound effects"), 35, !audio || audio->SfxOn());
+  // The language switch names the language in use in its own words; each tap moves to the next.
+  p.AddLabel({.name = "Label", .pos = {-120, -35}, .size = {300, 60}}, {N_("Language"), 38, kInk});
+  Engine::Button* language =
+      MenuParts::PillButton(p, {.name = "LanguageButton", .pos = {170, -35}, .size = {220, 64}}, "", kBlue);
+  if (auto* label = language->GetTransform()->Find("Label"))
+    if (auto* text = label->GetGameObject()->GetComponent<Engine::Text>())
+      text->SetWords([] { return Engine::Language::NameOf(Engine::Language::Current()); });
   // Where the finished pictures go, so a grown-up can find them outside the game.
   const std::string album = Painting::PaintingStateCapture::kAlbum;
   const std::string pictures = Grownups::StateGrownupsActive::PicturesFolder(album);
-  p.AddLabel({.name = "Label", .pos = {0, -85}, .size = {680, 34}}, {"Pictures are kept in", 26, kInk});
-  Engine::Text* where =
-      p.AddLabel({.name = "PicturesFolder", .pos = {0, -125}, .size = {680, 40}}, {pictures, 24, kInk});
+  p.AddLabel({.name = "Label", .pos = {0, -102}, .size = {680, 34}}, {N_("Pictures are kept in"), 26, kInk});
+  Engine::Text* where = p.AddLabel({.name = "PicturesFolder", .pos = {0, -140}, .size = {680, 40}}, {"", 24, kInk});
+  where->SetText(pictures);  // a path, not a message
   where->SetWrap(true);
-  Engine::Button* reset = MenuParts::PillButton(p, {.name = "ResetButton", .pos = {-175, -230}, .size = {320, 84}},
-                                                "Reset progress", kOrange);
-  Engine::Button* open = MenuParts::PillButton(p, {.name = "OpenPicturesButton", .pos = {175, -230}, .size = {320, 84}},
-                                               "Open pictures", kBlue);
+  Engine::Button* reset = MenuParts::PillButton(p, {.name = "ResetButton", .pos = {-175, -240}, .size = {320, 84}},
+                                                N_("Reset progress"), kOrange);
+  Engine::Button* open = MenuParts::PillButton(p, {.name = "OpenPicturesButton", .pos = {175, -240}, .size = {320, 84}},
+                                               N_("Open pictures"), kBlue);
   Engine::Button* close =
       p.AddButton({.name = "CloseButton", .pos = {-56, -56}, .size = {90, 90}, .anchor = {1, 1}, .back = true},
                   {.art = "Menus/close", .touch = true});
@@ -256,13 +266,13 @@ void MenuScenes::BuildGrownUps() {
       ui.In(ui.In(questionImage->GetTransform())
                 .AddPicture({.name = "QuestionCard", .size = {640, 400}}, {.art = "Menus/panel", .touch = true})
                 ->GetTransform());
-  q.AddLabel({.name = "Label", .pos = {0, 110}, .size = {560, 70}}, {"Start again?", 54, kInk});
+  q.AddLabel({.name = "Label", .pos = {0, 110}, .size = {560, 70}}, {N_("Start again?"), 54, kInk});
   q.AddLabel({.name = "Label", .pos = {0, 40}, .size = {560, 80}},
-             {"Every rescued friend will need rescuing again.", 28, kInk});
+             {N_("Every rescued friend will need rescuing again."), 28, kInk});
   Engine::Button* yes =
-      MenuParts::PillButton(q, {.name = "YesButton", .pos = {-130, -100}, .size = {220, 90}}, "Yes", kRed);
+      MenuParts::PillButton(q, {.name = "YesButton", .pos = {-130, -100}, .size = {220, 90}}, N_("Yes"), kRed);
   Engine::Button* no =
-      MenuParts::PillButton(q, {.name = "NoButton", .pos = {130, -100}, .size = {220, 90}}, "No", kGreen);
+      MenuParts::PillButton(q, {.name = "NoButton", .pos = {130, -100}, .size = {220, 90}}, N_("No"), kGreen);
 
   ParentGateOld::ParentGate* codeGate = MenuParts::BuildCodeGate(ui);
 
@@ -292,6 +302,9 @@ void MenuScenes::BuildGrownUps() {
   });
   sfx->onValueChanged.Subscribe([a](bool on) {
     if (auto* s = a.Get()) on ? s->UE_ToggleSFXOn() : s->UE_ToggleSFXOff();
+  });
+  language->onClick.Subscribe([a] {
+    if (auto* s = a.Get()) s->UE_NextLanguage();
   });
   close->onClick.Subscribe([a] {
     if (auto* s = a.Get()) s->UE_ClickClose();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -72,7 +73,7 @@ void BuildGrid(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   }
   gallery->m_emptyNote =
       ui.AddLabel({.name = "Empty", .pos = {0, -30}, .size = {760, 120}},
-                  {"No pictures yet! Take a photo of your painting with the camera.", 38, MenuParts::kInk})
+                  {Engine::N_("No pictures yet! Take a photo of your painting with the camera."), 38, MenuParts::kInk})
           ->GetGameObject();
   Engine::Button* previous = Arrow(ui, "PreviousPage", {-472, -30}, true);
   Engine::Button* next = Arrow(ui, "NextPage", {472, -30}, false);
@@ -132,7 +133,8 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   // Small and out of the way: deleting is for grown-ups, behind the code gate.
   Engine::Button* remove = in.AddButton({.name = "DeletePicture", .pos = {-70, 84}, .size = {72, 72}, .anchor = {1, 0}},
                                         {.art = "Menus/grownups", .touch = true});
-  in.In(remove->GetTransform()).AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {"Delete", 22});
+  in.In(remove->GetTransform())
+      .AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {Engine::N_("Delete"), 22});
   remove->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_AskToDelete();
   });
@@ -179,7 +181,7 @@ void Build(Engine::Scene&) {
   const Kit::Ui ui(art, screen.ui);
   ui.AddPicture({.name = "Background", .size = {1229, 922}, .cover = true}, {.art = "Menus/background"});
   MenuParts::SpokenTitle(ui, {.name = "Title", .pos = {0, 330}, .size = {700, 70}},
-                         {"My pictures", 52, MenuParts::kInk}, "Audio/vo_title_pictures");
+                         {Engine::N_("My pictures"), 52, MenuParts::kInk}, "Audio/vo_title_pictures");
 
   Engine::GameObject* holder = Engine::GameObject::CreateInactive("Gallery");
   auto* gallery = holder->AddComponent<MyPicturesGallery>();

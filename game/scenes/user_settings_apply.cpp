@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "game/scenes/detail/menu_scene_parts.h"
 #include "game/scenes/detail/scene_art.h"
+#include "game/shell/language_choice.h"
 #include "game/shell/parent_gate.h"
 
 // This file's log prefix.
@@ -64,11 +65,9 @@ void ApplyUserSettings(const Engine::UserSettings& settings) {
   StartSwitch(AudioManager::KEY_MUSIC_ON, settings.music);
   StartSwitch(AudioManager::KEY_VO_ON, settings.voice);
   StartSwitch(AudioManager::KEY_SFX_ON, settings.effects);
-  // The message catalogues follow $LANGUAGE before the locale, so the setting
-  // reaches every word looked up from here on; the active settings keep it too.
   if (settings.language) {
-    setenv("LANGUAGE", settings.language->c_str(), 1);
     kLog.Info("Language " + *settings.language);
+    LanguageChoice::StartWith(*settings.language);
   }
   if (settings.kiosk.value_or(false)) {
     Engine::App::SetCloseGuard(ShowCloseGate);

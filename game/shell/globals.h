@@ -39,6 +39,9 @@ class Globals {
   static std::string Name(CHARACTERS character);
   static std::string Name(SCENE_NAMES scene);
   static std::optional<CHARACTERS> ParseCharacter(std::string_view name);
+  // A character's name as the child reads it, in the player's language
+  // ("Colonel Wemby", "Cyrnol Wemby"); "" outside the rescuable seven.
+  static std::string DisplayName(CHARACTERS character);
 };
 
 }  // namespace MFN

@@ -7,6 +7,7 @@
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/window_panel.h"
 #include "game/shell/analytics_helper.h"
+#include "game/shell/language_choice.h"
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
 #include "game/shell/scene_change.h"
@@ -70,6 +71,7 @@ void StateGrownupsActive::UE_ToggleSFXOn() {
   if (AudioManager* a = Audio()) Remember(AudioManager::KEY_SFX_ON, a->ToggleSFX());
 }
 void StateGrownupsActive::UE_ToggleSFXOff() { UE_ToggleSFXOn(); }
+void StateGrownupsActive::UE_NextLanguage() { LanguageChoice::Next(); }
 
 void StateGrownupsReset::OnEnable() {
   if (Engine::WindowPanel* panel = _panelReset.Get()) panel->TurnOn();

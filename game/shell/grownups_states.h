@@ -43,6 +43,8 @@ class StateGrownupsActive : public Engine::SceneState {
   void UE_ToggleVOOff();
   void UE_ToggleSFXOn();
   void UE_ToggleSFXOff();
+  // The language switch: the next language, at once, remembered.
+  void UE_NextLanguage();
 };
 
 class StateGrownupsReset : public Engine::SceneState {

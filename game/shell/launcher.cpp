@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/core/object_templates.h"
+#include "game/shell/language_choice.h"
 #include "game/shell/manager.h"
 #include "game/shell/profile_manager.h"
 #include "loading/loading_manager.h"
@@ -18,6 +19,8 @@ void CreateIfMissing(const std::string& templateName, bool exists) {
 }  // namespace
 
 void Launcher::Awake() {
+  // The first launch of the process: the grown-ups' language before any words show.
+  if (!Manager::HasInstance()) LanguageChoice::ApplyRemembered();
   CreateIfMissing(templateLoadingManager, Fernhall::Loading::LoadingManager::HasInstance());
   CreateIfMissing(templateManager, Manager::HasInstance());
   CreateIfMissing(templateAudioManager, FernHall::Audio::AudioManager::HasInstance());

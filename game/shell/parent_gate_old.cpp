@@ -1,6 +1,7 @@
 #include "game/shell/parent_gate_old.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/random.h"
 #include "engine/ui/button.h"
@@ -42,7 +43,7 @@ void ParentGate::GenerateCode() {
   for (int& digit : codeValues) digit = Engine::Random::Range(0, static_cast<int>(codes.size()));
   ResetUserInput();
   std::string shown;
-  for (size_t i = 0; i < codeValues.size(); ++i) shown += (i ? ", " : "") + codes[codeValues[i]];
+  for (size_t i = 0; i < codeValues.size(); ++i) shown += (i ? ", " : "") + Engine::Tr(codes[codeValues[i]]);
   if (Engine::Text* display = textCodeDisplay.Get()) display->SetText(shown);
 }
 

@@ -7,6 +7,7 @@
 #include "game/shell/boot.h"
 #include "game/shell/globals.h"
 #include "game/shell/grownups_states.h"
+#include "game/shell/language_choice.h"
 #include "game/shell/launcher.h"
 #include "game/shell/manager.h"
 #include "game/shell/parent_gate.h"

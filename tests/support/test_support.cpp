@@ -24,7 +24,10 @@ void EngineTest::SetUp() {
   m_dataDir = MakeTempDir();
   Engine::Application::SetPersistentDataPath(m_dataDir);
   Engine::Application::SetContentPath(SourcePath("content"));
+  Engine::Language::Init({});  // English, without catalogues
 }
+
+std::string EngineTest::LocaleDir() { return MARROWFEN_LOCALE_DIR; }
 
 void EngineTest::TearDown() {
   Engine::App::Reset();

@@ -13,6 +13,8 @@ class EngineTest : public ::testing::Test {
  public:
   // A checkout path (tests/fixtures/..., content/...).
   static std::string SourcePath(const std::string& relative);
+  // The build's message catalogues (po/), for tests in other languages.
+  static std::string LocaleDir();
 
  protected:
   void SetUp() override;

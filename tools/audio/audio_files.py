@@ -66,10 +66,14 @@ def to_ogg(wav_path, ogg_path, quality=3):
     fix_ogg_serial(ogg_path, int(hashlib.md5(os.path.basename(ogg_path).encode()).hexdigest()[:8], 16))
 
 
-def write_config(name, clips, group, volume=1.0, loop=False, cannot_override=False, random=False):
+def write_config(name, clips, group, volume=1.0, loop=False, cannot_override=False, random=False, local_clips=None):
+    """`clips` are files of content/audio/clips; `local_clips` maps a language code to the
+    files (relative to content/audio) that the sound plays in that language instead."""
     os.makedirs(CONFIGS, exist_ok=True)
     data = {"audioClips": [f"audio/clips/{c}" for c in clips], "volumeScale": volume, "group": group,
             "loop": loop, "cannotOverride": cannot_override, "random": random}
+    if local_clips:
+        data["localClips"] = {code: [f"audio/{c}" for c in files] for code, files in sorted(local_clips.items())}
     with open(os.path.join(CONFIGS, name + ".json"), "w") as f:
         json.dump(data, f, indent=2)
         f.write("\n")
@@ -107,10 +111,10 @@ def loudness(wav):
     return integrated, peak
 
 
-def measure_clip(name, tmp):
-    """Loudness (LUFS), sample peak (dBFS) and length (s) of the stored clip `name`, decoded into `tmp`."""
+def measure_clip(name, tmp, folder=CLIPS):
+    """Loudness (LUFS), sample peak (dBFS) and length (s) of the stored clip `name` of `folder`, decoded into `tmp`."""
     wav = os.path.join(tmp, name + ".check.wav")
-    subprocess.run(["sox", os.path.join(CLIPS, name + ".ogg"), wav], check=True)
+    subprocess.run(["sox", os.path.join(folder, name + ".ogg"), wav], check=True)
     integrated, peak = loudness(wav)
     seconds = float(subprocess.run(["soxi", "-D", wav], capture_output=True, text=True, check=True).stdout)
     return integrated, peak, seconds

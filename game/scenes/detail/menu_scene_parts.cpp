@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "engine/core/component.h"
+#include "engine/core/language.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/detail/scene_art.h"
 #include "game/shell/parent_gate.h"
@@ -12,6 +13,7 @@ namespace MFN::Scenes::MenuParts {
 namespace {
 
 using Engine::Color;
+using Engine::N_;
 using Engine::Vector2;
 
 constexpr Color kDim{0.10f, 0.08f, 0.20f, 0.6f};
@@ -77,8 +79,8 @@ ParentGate* BuildAgeGate(const Kit::Ui& ui, std::function<void(bool)> onComplete
   Engine::Image* panelImage =
       ui.In(root).AddPicture({.name = "ParentGate", .size = {620, 600}}, {.art = "Menus/panel", .touch = true});
   const Kit::Ui panel = ui.In(panelImage->GetTransform());
-  panel.AddLabel({.name = "Label", .pos = {0, 240}, .size = {560, 60}}, {"Grown-ups only", 46, kInk});
-  panel.AddLabel({.name = "Label", .pos = {0, 190}, .size = {560, 44}}, {"Type the year you were born", 30, kInk});
+  panel.AddLabel({.name = "Label", .pos = {0, 240}, .size = {560, 60}}, {N_("Grown-ups only"), 46, kInk});
+  panel.AddLabel({.name = "Label", .pos = {0, 190}, .size = {560, 44}}, {N_("Type the year you were born"), 30, kInk});
 
   Engine::GameObject* panelObject = panelImage->GetGameObject();
   auto* gate = panelObject->AddComponent<ParentGate>();
@@ -110,13 +112,16 @@ ParentGateOld::ParentGate* BuildCodeGate(const Kit::Ui& ui) {
       ui.In(ui.In(root)
                 .AddPicture({.name = "CodePanel", .size = {620, 620}}, {.art = "Menus/panel", .touch = true})
                 ->GetTransform());
-  panel.AddLabel({.name = "Label", .pos = {-20, 250}, .size = {480, 50}}, {"Grown-ups: type these numbers", 28, kInk});
+  panel.AddLabel({.name = "Label", .pos = {-20, 250}, .size = {480, 50}},
+                 {N_("Grown-ups: type these numbers"), 28, kInk});
   Engine::Text* display =
       panel.AddLabel({.name = "Label", .pos = {0, 195}, .size = {580, 56}}, {"", 38, Color{0.85f, 0.30f, 0.45f, 1}});
 
   auto* gate = root->GetGameObject()->AddComponent<ParentGateOld::ParentGate>();
   gate->textCodeDisplay = display;
-  gate->codes = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  // Messages: the gate shows them in the player's language.
+  gate->codes = {N_("zero"), N_("one"), N_("two"),   N_("three"), N_("four"),
+                 N_("five"), N_("six"), N_("seven"), N_("eight"), N_("nine")};
   gate->colorNormal = kInk;
   gate->modalBlock = block;
   Engine::Ref<ParentGateOld::ParentGate> ref(gate);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/core/state_machine.h"
 #include "engine/fx/particle_system.h"
 #include "engine/ui/ui.h"
@@ -26,6 +27,7 @@ namespace {
 using namespace MFN::Painting;
 using Engine::Color;
 using Engine::GameObject;
+using Engine::N_;
 using Engine::RectTransform;
 using Engine::Transform;
 using Engine::Vector2;
@@ -182,9 +184,9 @@ Engine::WindowPanel* BuildPermissionPanel(const PaintingSceneParts& p, const Kit
   go->AddComponent<Engine::CanvasGroup>();
   auto* panel = go->AddComponent<Engine::WindowPanel>();
   const Kit::Ui in = ui.In(card->GetTransform());
-  in.AddLabel({.name = "Question", .pos = {0, 60}, .size = {520, 120}}, {"Can we keep your picture?", 40, kInk});
+  in.AddLabel({.name = "Question", .pos = {0, 60}, .size = {520, 120}}, {N_("Can we keep your picture?"), 40, kInk});
   GameObject* yes = ButtonFace(in, {.name = "Yes", .pos = {0, -70}, .size = {110, 110}}, "", kSunflower);
-  in.In(yes->GetTransform()).AddLabel({.name = "Label", .size = {110, 110}}, {"Yes!", 40, kInk});
+  in.In(yes->GetTransform()).AddLabel({.name = "Label", .size = {110, 110}}, {N_("Yes!"), 40, kInk});
   Engine::Ref<PaintingStateCapture> capture(p.capture);
   yes->AddComponent<Engine::Button>()->onClick.Subscribe([capture] {
     if (auto* c = capture.Get()) c->UE_HandleUserPermissions();
@@ -230,29 +232,37 @@ PaintingUICaptureOverlay* BuildOverlay(const Kit::Ui& ui) {
 
 namespace {
 
-// "Colour in Colonel Wemby!", or for a book page "Colour in the hot dog!"
-// (from the page's name at the end of its address, "Pages/book/HotDog/HotDog").
-std::string PageTitle() {
-  const std::string& book = Manager::Instance()->BookPage();
+// One sentence with the page's name in it: "Colour in Colonel Wemby!", or
+// for a book page "Colour in the hot dog!". A book picture's name is a
+// message with its article, "the hot dog", made from the page's name at the
+// end of its address ("Pages/book/HotDog/HotDog"; "MyHouse" has no article:
+// "my house"); the catalogue's list of them is made from the book the same
+// way (tools/i18n/catalogue.py).
+std::string PageTitle(const std::string& book, Globals::CHARACTERS character) {
+  std::string name;
   if (book.empty()) {
-    std::string character = Globals::Name(Manager::Instance()->Character());
-    for (char& c : character)
-      if (c == '_') c = ' ';
-    return "Colour in " + character + "!";
+    name = Globals::DisplayName(character);
+  } else {
+    std::string words;
+    for (char c : book.substr(book.find_last_of('/') + 1)) {
+      if (std::isupper(static_cast<unsigned char>(c)) && !words.empty()) words += ' ';
+      words += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (words.rfind("my ", 0) != 0) words = "the " + words;
+    name = Engine::TrIn("book picture", words);
   }
-  std::string words;
-  for (char c : book.substr(book.find_last_of('/') + 1)) {
-    if (std::isupper(static_cast<unsigned char>(c)) && !words.empty()) words += ' ';
-    words += char(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return "Colour in the " + words + "!";
+  // TRANSLATORS: the painting screen's title; {name} is a friend's name
+  // ("Colonel Wemby") or a book picture's name with its article ("the hot dog").
+  return Engine::Fill(Engine::Tr("Colour in {name}!"), {{"name", name}});
 }
 
 }  // namespace
 
 void BuildPaintingUI(const PaintingSceneParts& p, const Kit::Ui& ui) {
-  Engine::Text* title =
-      ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}}, {PageTitle(), 44, kInk});
+  Engine::Text* title = ui.AddLabel({.name = "Title", .pos = {kPageCentre.x, 352}, .size = {560, 70}}, {"", 44, kInk});
+  title->SetWords([book = Manager::Instance()->BookPage(), character = Manager::Instance()->Character()] {
+    return PageTitle(book, character);
+  });
   title->GetGameObject()->AddComponent<PaintingUIPageTitle>()->m_paintingLogic = p.logic;
 
   PaintingUIToolController* tools = BuildTools(p, ui);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
@@ -92,7 +93,9 @@ Engine::Image* Ui::Show(Engine::RectTransform* element, const Picture& p) const 
 
 Engine::Text* Ui::Write(Engine::RectTransform* element, const Words& w) {
   auto* label = element->GetGameObject()->AddComponent<Engine::Text>();
-  label->SetText(w.text);
+  label->SetWords([message = w.text] { return Engine::Tr(message); });
+  // Longer words of other languages shrink to stay inside the label's box.
+  label->SetFit(true);
   label->SetFontSize(w.size);
   label->SetColor(w.colour);
   label->SetAlignment(Engine::TextAlignment::Center);

@@ -52,6 +52,9 @@ struct Picture {
   Engine::Sprite* sprite = nullptr;  // a sprite made by the scene, when `art` is ""
 };
 
+// A label's words: an English message of the catalogue, shown in the
+// player's language (text that is no message, digits or the game's name,
+// shows as it is).
 struct Words {
   std::string text{};
   float size = 32;

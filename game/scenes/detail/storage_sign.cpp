@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
+#include "engine/core/language.h"
 #include "engine/core/log_tag.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/image.h"
@@ -45,8 +46,17 @@ std::vector<std::string> StorageProblems() {
 }
 
 Engine::GameObject* AddStorageSign(const Kit::Ui& ui, const Kit::Element& element) {
-  const std::vector<std::string> lines = StorageProblems();
-  if (lines.empty()) return nullptr;
+  if (StorageProblems().empty()) return nullptr;
+  // The sign says the same in the player's language (the log keeps English).
+  std::vector<std::string> lines;
+  const std::string data = Engine::Application::PersistentDataPath();
+  if (auto why = Engine::Files::WhyNotWritable(data))
+    lines.push_back(Engine::Fill(Engine::Tr("Paintings cannot be kept in {folder} ({why})"),
+                                 {{"folder", data}, {"why", *why}}));
+  const std::string album = Engine::GalleryService::PicturesPath() + "/" + MFN::Painting::PaintingStateCapture::kAlbum;
+  if (auto why = Engine::Files::WhyNotWritable(album))
+    lines.push_back(Engine::Fill(Engine::Tr("Pictures cannot be saved in {folder} ({why})"),
+                                 {{"folder", album}, {"why", *why}}));
   Kit::Element card = element;
   card.name = "StorageSign";
   Engine::Image* sign = ui.AddPicture(card, {.art = "Menus/pill", .tint = kCard});
