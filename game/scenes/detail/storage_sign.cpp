@@ -51,12 +51,12 @@ Engine::GameObject* AddStorageSign(const Kit::Ui& ui, const Kit::Element& elemen
   std::vector<std::string> lines;
   const std::string data = Engine::Application::PersistentDataPath();
   if (auto why = Engine::Files::WhyNotWritable(data))
-    lines.push_back(Engine::Fill(Engine::Tr("Paintings cannot be kept in {folder} ({why})"),
-                                 {{"folder", data}, {"why", *why}}));
+    lines.push_back(
+        Engine::Fill(Engine::Tr("Paintings cannot be kept in {folder} ({why})"), {{"folder", data}, {"why", *why}}));
   const std::string album = Engine::GalleryService::PicturesPath() + "/" + MFN::Painting::PaintingStateCapture::kAlbum;
   if (auto why = Engine::Files::WhyNotWritable(album))
-    lines.push_back(Engine::Fill(Engine::Tr("Pictures cannot be saved in {folder} ({why})"),
-                                 {{"folder", album}, {"why", *why}}));
+    lines.push_back(
+        Engine::Fill(Engine::Tr("Pictures cannot be saved in {folder} ({why})"), {{"folder", album}, {"why", *why}}));
   Kit::Element card = element;
   card.name = "StorageSign";
   Engine::Image* sign = ui.AddPicture(card, {.art = "Menus/pill", .tint = kCard});
