@@ -1,8 +1,9 @@
 #include "utilities/min_max.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/float_text.h"
 
 namespace Fernhall {
 
@@ -21,11 +22,7 @@ static int RoundToEven(float value) {
 int MinMax::MinInt() const { return RoundToEven(Min); }
 int MinMax::MaxInt() const { return RoundToEven(Max); }
 
-static std::string Text(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+static std::string Text(float value) { return Engine::ShortestFloatText(value); }
 
 std::string MinMax::ToString() const { return "MinMax (min=" + Text(Min) + ", max=" + Text(Max) + ")"; }
 

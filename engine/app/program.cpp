@@ -157,9 +157,13 @@ int Program::Run(int argc, char** argv, const ProgramSettings& settings) {
   for (const std::string& path : Files::RemoveStaleTemporaries(Application::PersistentDataPath(), 2))
     kLog.Info("Removed the unfinished temporary file " + path);
   detail::InstallQuitSignals();
+#ifdef __EMSCRIPTEN__
+  return RunWeb(*options, scene, settings.title);
+#else
   int code = options->headless ? RunHeadless(*options, scene) : RunWindowed(*options, scene, settings.title);
   Log::SetFile("");
   return code;
+#endif
 }
 
 }  // namespace Engine

@@ -34,6 +34,9 @@ class Program {
   static std::string ChooseScene(const AppOptions& options, const ProgramSettings& settings);
   static int RunHeadless(const AppOptions& options, const std::string& scene);
   static int RunWindowed(const AppOptions& options, const std::string& scene, const std::string& title);
+  // In the browser, windowed or scripted (--headless --script) alike; the
+  // frame loop runs on the page's animation frames after this returns.
+  static int RunWeb(const AppOptions& options, const std::string& scene, const std::string& title);
   // Seeds the engine's random generator and logs "[Program] Random seed N".
   static void SeedRandom(uint32_t seed);
   // A seed from the wall clock and the process, different on every launch.

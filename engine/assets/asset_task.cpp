@@ -10,7 +10,7 @@ void AssetTask::HandleAwaiter::await_suspend(Handle coroutine) {
     return;
   }
   // Resumes once, on completion or on destruction, whichever comes first.
-  auto resume = [this, coroutine](const AsyncOperationHandle&) {
+  auto resume = [this, coroutine](const AsyncOperationHandle&) mutable {
     Unsubscribe();
     coroutine.promise().running = true;
     coroutine.resume();

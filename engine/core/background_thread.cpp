@@ -9,6 +9,9 @@
 namespace Engine {
 
 void LowerThisThreadsPriority() {
+#ifdef __EMSCRIPTEN__
+  // A browser's workers have no priorities to set.
+#else
   // On Linux a thread has a nice value of its own, set through its thread id.
   // Ten steps nicer gets about a tenth of a core that the frame's thread also
   // wants. A refusal leaves the thread as it was, which is still correct.
@@ -18,6 +21,7 @@ void LowerThisThreadsPriority() {
   const int now = ::getpriority(PRIO_PROCESS, thread);
   if (now == -1 && errno != 0) return;
   ::setpriority(PRIO_PROCESS, thread, now + kSteps > 19 ? 19 : now + kSteps);
+#endif
 }
 
 }  // namespace Engine

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -82,9 +86,20 @@ bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::s
   if (!SyncFolder(FolderOf(path))) {
     // The new file is in place; only its durability is in doubt.
     if (error) *error = "the folder could not be synced: " + Reason();
+    DataWritten();
     return false;
   }
+  DataWritten();
   return true;
+}
+
+void DataWritten() {
+#ifdef __EMSCRIPTEN__
+  // The page's file system lives on its main thread; writers may be workers.
+  MAIN_THREAD_ASYNC_EM_ASM({
+    if (Module.marrowfenDataWritten) Module.marrowfenDataWritten();
+  });
+#endif
 }
 
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error) {

@@ -40,6 +40,11 @@ bool CreateDirectories(const std::string& path);
 // temporary file; creates nothing else.
 std::optional<std::string> WhyNotWritable(const std::string& path);
 
+// Tells that the program's data changed on disk (a file written, a database
+// committed). In the browser the page then writes its file system through
+// to the browser's storage (batched, off this call); elsewhere it does nothing.
+void DataWritten();
+
 // Whether `name` is a temporary file of WriteAtomic ("<file>.tmp-<pid>-<n>")
 // left by a process that no longer runs.
 bool IsStaleTemporary(std::string_view name);

@@ -9,6 +9,15 @@
 //
 // A new kind of vector row adds its flag to Features, set in Detect() from
 // what the build or the CPU offers.
+//
+// MFN_X86: the x86 rows (AVX, AVX2) are compiled on x86 only; other targets
+// (WebAssembly) build the portable rows alone.
+#if defined(__x86_64__) || defined(__i386__)
+#define MFN_X86 1
+#else
+#define MFN_X86 0
+#endif
+
 namespace Engine::Simd {
 
 struct Features {

@@ -38,7 +38,6 @@ using Kit::Ui;
 
 constexpr Color kGrass{0.59f, 0.84f, 0.47f, 1};
 constexpr Color kInk{0.20f, 0.16f, 0.35f, 1};
-constexpr float kPixelsPerUnit = 100;
 constexpr Vector2 kMapSize{24, 16};  // world units (map.png is 2400 x 1600)
 constexpr float kOrthoSize = 5.5f;   // half the view height, world units
 

@@ -70,7 +70,7 @@ void ParentGate::CheckAge() {
 
 Engine::Routine ParentGate::WrongAnswer() {
   if (Engine::ShakeEffect* shake = _shakeEffect.Get()) shake->Shake(static_cast<float>(_shakePower));
-  co_await Engine::WaitForSeconds(kWrongPause);
+  co_await Engine::WaitForSeconds{kWrongPause};
   for (int i = 0; i < kDigits && i < static_cast<int>(textBoxes.size()); ++i)
     if (Engine::Text* box = textBoxes[i].Get()) box->SetText(kEmptyBox);
   _index = 0;

@@ -1,6 +1,7 @@
 #include "engine/app/detail/engine_script_host.h"
 
 #include "engine/app/detail/program_keys.h"
+#include "engine/app/detail/web_page.h"
 #include "engine/core/files.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,8 +10,8 @@
 #include "engine/image/png_codec.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/collider2d.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
@@ -56,7 +57,9 @@ bool WriteScreenshot(const std::string& path, std::string& error) {
     error = "PNG encoding failed";
     return false;
   }
-  return Files::WriteAtomic(path, png, &error);
+  if (!Files::WriteAtomic(path, png, &error)) return false;
+  WebPagePostFile(path);  // in the browser, the test reading it is outside
+  return true;
 }
 
 EngineScriptHost::EngineScriptHost() {

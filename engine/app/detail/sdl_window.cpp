@@ -61,7 +61,7 @@ void SetIcon(SDL_Window* window) {
 }
 }  // namespace
 
-bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen) {
+bool SdlWindow::Open(const std::string& title, int width, int height, bool fullscreen, bool presents) {
   // Read when the video system starts; a class the user set stays.
   setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
@@ -74,6 +74,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
   m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   MFN_ERR_FAIL_COND_V(!m_window, false, kLog, std::string("Cannot open the window: ") + SDL_GetError());
+  Input::SetMouseAsFirstTouch(true);
+  if (!presents) return true;
   // The frame is already drawn; this only shows it. A renderer that draws
   // with the CPU would spend a core on redrawing the whole window every
   // frame, so on a software display the image goes into the window's
@@ -105,7 +107,6 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool fulls
   kLog.Info(std::string("Presenting ") + (m_useSurface ? "into the window's surface" : "through a renderer") +
             (m_vsync ? " on the vertical blank" : " without vsync"));
   WatchX11(m_window);
-  Input::SetMouseAsFirstTouch(true);
   if (fullscreen) SetFullscreen(true);
   return true;
 }
@@ -114,7 +115,7 @@ Vector2Int SdlWindow::DrawableSize() const {
   int w = 0, h = 0;
   if (m_renderer)
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
-  else if (m_useSurface)
+  else if (m_window)
     SDL_GetWindowSizeInPixels(m_window, &w, &h);
   return {w, h};
 }

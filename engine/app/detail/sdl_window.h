@@ -33,7 +33,8 @@ class SdlWindow {
 
   // Opens a resizable, high-DPI aware window of `width` x `height` points
   // (fullscreen at once when asked); logs and returns false on failure.
-  bool Open(const std::string& title, int width, int height, bool fullscreen = false);
+  // Without `presents` it has no renderer: the caller shows the frames (the browser's canvas).
+  bool Open(const std::string& title, int width, int height, bool fullscreen = false, bool presents = true);
   // Handles pending events; returns false once the window was closed.
   bool PumpEvents();
   // Size in pixels of the drawable area (larger than the window on high-DPI screens).

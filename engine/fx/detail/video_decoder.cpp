@@ -1,150 +1,151 @@
 #include "engine/fx/detail/video_decoder.h"
 
-#include <cstring>
+#include <vpx/vp8dx.h>
+#include <vpx/vpx_decoder.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
+#include "engine/core/files.h"
+#include "engine/fx/detail/webm_reader.h"
 #include "engine/render/texture2d.h"
 
 namespace Engine::detail {
 
-struct VideoDecoder::State {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  SwsContext* scaler = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-  int stream = -1;
-  double fps = 0;
-  int64_t frameCount = 0;
-  bool flushing = false;  // the file has no more packets; draining the decoder
-  std::vector<uint8_t> rgba;  // one converted frame, top row first
-
-  ~State() {
-    sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
-};
-
 namespace {
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
+// Clips are a few seconds long; a larger file is not one of ours.
+constexpr uintmax_t kMaxFileBytes = 64u << 20;
+
+uint8_t Clamp255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+// Integer YUV to RGB factors (x 2^16), per colour matrix and range.
+struct YuvMatrix {
+  int y, yOffset, rv, gu, gv, bu;
+};
+YuvMatrix MatrixOf(const vpx_image_t& img) {
+  const bool full = img.range == VPX_CR_FULL_RANGE;
+  const bool bt709 = img.cs == VPX_CS_BT_709;
+  // Limited range stretches 16..235 (luma) and 16..240 (chroma) to 0..255.
+  const double ys = full ? 1.0 : 255.0 / 219.0, cs = full ? 1.0 : 255.0 / 224.0;
+  const double kr = bt709 ? 0.2126 : 0.299, kb = bt709 ? 0.0722 : 0.114, kg = 1 - kr - kb;
+  auto fixed = [](double v) { return static_cast<int>(v * 65536.0 + (v < 0 ? -0.5 : 0.5)); };
+  return {fixed(ys),
+          full ? 0 : 16,
+          fixed(cs * 2 * (1 - kr)),
+          fixed(-cs * 2 * (1 - kb) * kb / kg),
+          fixed(-cs * 2 * (1 - kr) * kr / kg),
+          fixed(cs * 2 * (1 - kb))};
+}
+
+// Writes the 8-bit planar picture `img` into `target`, row 0 at the bottom.
+void ToRgba(const vpx_image_t& img, Texture2D& target) {
+  const YuvMatrix m = MatrixOf(img);
+  const int w = static_cast<int>(img.d_w), h = static_cast<int>(img.d_h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* ys = img.planes[VPX_PLANE_Y] + static_cast<ptrdiff_t>(y) * img.stride[VPX_PLANE_Y];
+    const int cy = y >> img.y_chroma_shift;
+    const uint8_t* us = img.planes[VPX_PLANE_U] + static_cast<ptrdiff_t>(cy) * img.stride[VPX_PLANE_U];
+    const uint8_t* vs = img.planes[VPX_PLANE_V] + static_cast<ptrdiff_t>(cy) * img.stride[VPX_PLANE_V];
+    Color32* out = target.Row(h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      const int cx = x >> img.x_chroma_shift;
+      const int l = (ys[x] - m.yOffset) * m.y + 32768;
+      const int u = us[cx] - 128, v = vs[cx] - 128;
+      out[x] = Color32(Clamp255((l + m.rv * v) >> 16), Clamp255((l + m.gu * u + m.gv * v) >> 16),
+                       Clamp255((l + m.bu * u) >> 16), 255);
+    }
+  }
 }
 }  // namespace
+
+struct VideoDecoder::State {
+  std::vector<uint8_t> bytes;  // the whole file; the frames point into it
+  WebmVideo video;
+  vpx_codec_ctx_t codec{};
+  bool codecOpen = false;
+  size_t next = 0;  // the next frame to decode
+
+  ~State() { CloseCodec(); }
+  void CloseCodec() {
+    if (codecOpen) vpx_codec_destroy(&codec);
+    codecOpen = false;
+  }
+  bool OpenCodec(std::string& error) {
+    CloseCodec();
+    vpx_codec_dec_cfg_t config{};
+    config.threads = 1;
+    config.w = static_cast<unsigned>(video.width);
+    config.h = static_cast<unsigned>(video.height);
+    vpx_codec_iface_t* iface = video.codec == WebmVideo::Codec::Vp9 ? vpx_codec_vp9_dx() : vpx_codec_vp8_dx();
+    if (vpx_codec_dec_init(&codec, iface, &config, 0) != VPX_CODEC_OK) {
+      error = std::string("cannot start the decoder: ") + vpx_codec_error(&codec);
+      return false;
+    }
+    codecOpen = true;
+    next = 0;
+    return true;
+  }
+};
 
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
   Close();
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxFileBytes) {
+    error = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    return false;
+  }
   auto s = std::make_unique<State>();
-  av_log_set_level(AV_LOG_QUIET);  // failures are reported through the engine log
-  int rc = avformat_open_input(&s->format, path.c_str(), nullptr, nullptr);
-  if (rc < 0) {
-    error = AvError(rc);
-    return false;
-  }
-  if ((rc = avformat_find_stream_info(s->format, nullptr)) < 0) {
-    error = "no stream information (" + AvError(rc) + ")";
-    return false;
-  }
-  const AVCodec* decoder = nullptr;
-  s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (s->stream < 0 || !decoder) {
-    error = "no video stream";
-    return false;
-  }
-  AVStream* stream = s->format->streams[s->stream];
-  s->codec = avcodec_alloc_context3(decoder);
-  if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) {
-    error = "cannot set up the decoder";
-    return false;
-  }
-  if ((rc = avcodec_open2(s->codec, decoder, nullptr)) < 0) {
-    error = "cannot open the decoder (" + AvError(rc) + ")";
-    return false;
-  }
-  if (s->codec->width <= 0 || s->codec->height <= 0 || s->codec->width > 4096 || s->codec->height > 4096) {
-    error = "unsupported frame size";
-    return false;
-  }
-  AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
-  s->fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
-  s->frameCount = stream->nb_frames;
-  s->packet = av_packet_alloc();
-  s->frame = av_frame_alloc();
+  auto bytes = Files::ReadBytes(path, &error);
+  if (!bytes) return false;
+  s->bytes = std::move(*bytes);
+  auto video = ReadWebm(s->bytes, error);
+  if (!video) return false;
+  s->video = std::move(*video);
+  if (!s->OpenCodec(error)) return false;
   m_state = std::move(s);
   return true;
 }
 
 void VideoDecoder::Close() { m_state.reset(); }
 bool VideoDecoder::IsOpen() const { return m_state != nullptr; }
-int VideoDecoder::Width() const { return m_state ? m_state->codec->width : 0; }
-int VideoDecoder::Height() const { return m_state ? m_state->codec->height : 0; }
-double VideoDecoder::FrameRate() const { return m_state ? m_state->fps : 0; }
-int64_t VideoDecoder::FrameCountHint() const { return m_state ? m_state->frameCount : 0; }
+int VideoDecoder::Width() const { return m_state ? m_state->video.width : 0; }
+int VideoDecoder::Height() const { return m_state ? m_state->video.height : 0; }
+double VideoDecoder::FrameRate() const { return m_state ? m_state->video.FrameRate() : 0; }
+int64_t VideoDecoder::FrameCountHint() const {
+  return m_state ? static_cast<int64_t>(m_state->video.frames.size()) : 0;
+}
 
 bool VideoDecoder::DecodeNext(Texture2D& target) {
   State* s = m_state.get();
-  if (!s) return false;
-  for (;;) {
-    int rc = avcodec_receive_frame(s->codec, s->frame);
-    if (rc == 0) break;
-    if (rc != AVERROR(EAGAIN)) return false;  // end of stream or a broken frame
-    if (s->flushing) return false;
-    rc = av_read_frame(s->format, s->packet);
-    if (rc < 0) {
-      s->flushing = true;
-      avcodec_send_packet(s->codec, nullptr);
-      continue;
-    }
-    if (s->packet->stream_index == s->stream) avcodec_send_packet(s->codec, s->packet);
-    av_packet_unref(s->packet);
+  if (!s || !s->codecOpen) return false;
+  // A packet may hold only frames that are not shown; decode until one is.
+  while (s->next < s->video.frames.size()) {
+    const std::span<const uint8_t> packet = s->video.frames[s->next++];
+    if (vpx_codec_decode(&s->codec, packet.data(), static_cast<unsigned>(packet.size()), nullptr, 0) != VPX_CODEC_OK)
+      return false;  // a broken frame ends the clip
+    vpx_codec_iter_t iter = nullptr;
+    const vpx_image_t* img = vpx_codec_get_frame(&s->codec, &iter);
+    if (!img) continue;
+    const int w = static_cast<int>(img->d_w), h = static_cast<int>(img->d_h);
+    // Only 8-bit pictures of the size the track states are shown.
+    if ((img->fmt & VPX_IMG_FMT_HIGHBITDEPTH) || w != s->video.width || h != s->video.height) return false;
+    if (target.Width() != w || target.Height() != h) target.Reinitialize(w, h);
+    ToRgba(*img, target);
+    target.Apply(false);
+    return true;
   }
-  const int w = s->frame->width, h = s->frame->height;
-  if (w != s->codec->width || h != s->codec->height || w <= 0 || h <= 0) {
-    av_frame_unref(s->frame);
-    return false;  // a size change mid-stream is not supported
-  }
-  s->scaler = sws_getCachedContext(s->scaler, w, h, static_cast<AVPixelFormat>(s->frame->format), w, h,
-                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!s->scaler) {
-    av_frame_unref(s->frame);
-    return false;
-  }
-  s->rgba.resize(size_t(w) * size_t(h) * 4);
-  uint8_t* dst[4] = {s->rgba.data(), nullptr, nullptr, nullptr};
-  int dstStride[4] = {w * 4, 0, 0, 0};
-  sws_scale(s->scaler, s->frame->data, s->frame->linesize, 0, h, dst, dstStride);
-  av_frame_unref(s->frame);
-
-  if (target.Width() != w || target.Height() != h) target.Reinitialize(w, h);
-  // Video rows run top down; texture row 0 is the bottom.
-  for (int y = 0; y < h; ++y)
-    std::memcpy(target.Row(h - 1 - y), s->rgba.data() + size_t(y) * size_t(w) * 4, size_t(w) * 4);
-  target.Apply(false);
-  return true;
+  return false;
 }
 
 bool VideoDecoder::Rewind() {
   State* s = m_state.get();
-  if (!s) return false;
-  if (av_seek_frame(s->format, s->stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-      avformat_seek_file(s->format, -1, INT64_MIN, 0, 0, 0) < 0)
-    return false;
-  avcodec_flush_buffers(s->codec);
-  s->flushing = false;
-  return true;
+  std::string error;
+  return s && s->OpenCodec(error);
 }
 
 }  // namespace Engine::detail

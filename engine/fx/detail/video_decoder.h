@@ -1,6 +1,7 @@
 #pragma once
-// VideoDecoder: reads the video stream of one file with FFmpeg, frame by
-// frame, into RGBA rows (row 0 at the bottom, as the engine's textures are).
+// VideoDecoder: reads the VP8 or VP9 video track of one WebM file with
+// libvpx, frame by frame, into RGBA rows (row 0 at the bottom, as the
+// engine's textures are). The file is read whole when opened.
 // Owned by a VideoPlayer; closes its file when destroyed or reopened.
 #include <cstdint>
 #include <memory>

@@ -1,16 +1,18 @@
 #include "engine/render/detail/fill.h"
 
+#include "engine/core/simd.h"
+#if MFN_X86
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
-
-#include "engine/core/simd.h"
 
 namespace Engine::detail {
 
 namespace {
 
+#if MFN_X86
 // Above this size the image cannot stay in cache anyway: streaming stores
 // write whole lines without first reading them in, half the memory traffic.
 constexpr size_t kStreamBytes = size_t(1) << 20;
@@ -29,6 +31,7 @@ __attribute__((target("avx"))) void FillAvx(uint32_t* p, size_t n, uint32_t v) {
   p += vectors * 8;
   for (size_t i = 0; i < n % 8; ++i) p[i] = v;
 }
+#endif
 
 }  // namespace
 
@@ -36,10 +39,12 @@ void FillPixels(Color32* pixels, size_t count, Color32 colour) {
   uint32_t v;
   std::memcpy(&v, &colour, 4);
   auto* p = reinterpret_cast<uint32_t*>(pixels);
+#if MFN_X86
   if (Simd::Available().avx) {
     FillAvx(p, count, v);
     return;
   }
+#endif
   // Two pixels per 64-bit store.
   uint64_t pair = uint64_t(v) << 32 | v;
   size_t i = 0;

@@ -1,12 +1,14 @@
 #include "engine/render/detail/span_rows.h"
 
+#include "engine/core/simd.h"
+#if MFN_X86
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/simd.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/detail/texel_pairs.h"
@@ -130,6 +132,7 @@ void BilinearRunPortable(const TexelSpan& s, const BilinearRows& r, int from, in
   }
 }
 
+#if MFN_X86
 // `w16` holds each lane's weight (0..255) in both of its 16-bit halves.
 // Every product and sum fits 16 bits (at most 255 x 256), so 16-bit
 // multiplies give the bytes of Lerp2x2.
@@ -166,6 +169,7 @@ __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const B
   }
   BilinearRunPortable(s, r, i, to, out);
 }
+#endif
 
 // dx beyond this many 16.16 units would let 32-bit lanes overflow within 8 pixels.
 constexpr int64_t kMaxLaneStep = int64_t(1) << 27;
@@ -225,8 +229,15 @@ void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
   InsideRange(s.x, s.dx, int64_t(t.width - 1) << kFix, a, b);
   uint32_t* o = out - from;  // out indexed by pixel
   if (a > from) FetchTexelsGeneral(s, from, a - from, out);
-  if (s_avx2) BilinearRunAvx2(s, rows, a, b, o);
-  else BilinearRunPortable(s, rows, a, b, o);
+#if MFN_X86
+  if (s_avx2) {
+    BilinearRunAvx2(s, rows, a, b, o);
+  } else {
+    BilinearRunPortable(s, rows, a, b, o);
+  }
+#else
+  BilinearRunPortable(s, rows, a, b, o);
+#endif
   if (b < from + n) FetchTexelsGeneral(s, b, from + n - b, o + b);
 }
 
@@ -241,6 +252,7 @@ void TintRowPortable(uint32_t* p, int n, uint32_t tint, int from) {
   }
 }
 
+#if MFN_X86
 // Channel times tint channel, then Div255, in 16-bit lanes.
 __attribute__((target("avx2"))) static inline __m256i Mul8x16(__m256i c, __m256i t16) {
   __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(c, t16), _mm256_set1_epi16(128));
@@ -259,17 +271,24 @@ __attribute__((target("avx2"))) static void TintRowAvx2(uint32_t* p, int n, uint
   }
   TintRowPortable(p, n, tint, i);
 }
+#endif
 
 void TintRow(uint32_t* p, int n, uint32_t tint) {
   if (tint == 0xFFFFFFFFu) return;
-  if (s_avx2) TintRowAvx2(p, n, tint);
-  else TintRowPortable(p, n, tint, 0);
+#if MFN_X86
+  if (s_avx2) {
+    TintRowAvx2(p, n, tint);
+    return;
+  }
+#endif
+  TintRowPortable(p, n, tint, 0);
 }
 
 void BlendOverRowPortable(uint32_t* dst, const uint32_t* src, int n, int from) {
   for (int i = from; i < n; ++i) OverPixel(dst[i], src[i]);
 }
 
+#if MFN_X86
 // Div255Pair in each 32-bit lane.
 __attribute__((target("avx2"))) static inline __m256i Div255Pairx8(__m256i x) {
   const __m256i pair = _mm256_set1_epi32(int(kPair));
@@ -306,12 +325,19 @@ __attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, cons
   }
   BlendOverRowPortable(dst, src, n, i);
 }
+#endif
 
 void BlendOverRow(uint32_t* dst, const uint32_t* src, int n) {
-  if (s_avx2) BlendOverRowAvx2(dst, src, n);
-  else BlendOverRowPortable(dst, src, n, 0);
+#if MFN_X86
+  if (s_avx2) {
+    BlendOverRowAvx2(dst, src, n);
+    return;
+  }
+#endif
+  BlendOverRowPortable(dst, src, n, 0);
 }
 
+#if MFN_X86
 // Eight opaque pixels at a time, the same sums as the portable row.
 __attribute__((target("avx2"))) static int BlendOverConstantRowAvx2(uint32_t* dst, int n, uint32_t srb, uint32_t sg,
                                                                     uint32_t ia) {
@@ -331,6 +357,7 @@ __attribute__((target("avx2"))) static int BlendOverConstantRowAvx2(uint32_t* ds
   }
   return i;
 }
+#endif
 
 void BlendOverConstantRow(uint32_t* dst, int n, uint32_t src) {
   uint32_t a = src >> 24;
@@ -339,7 +366,11 @@ void BlendOverConstantRow(uint32_t* dst, int n, uint32_t src) {
   uint32_t ia = 255 - a;
   uint32_t srb = (src & kPair) * a, sg = ((src >> 8) & 0xFF) * a;
   // The vector rows stop at the first see-through pixel; the rest go one by one.
+#if MFN_X86
   const int done = s_avx2 ? BlendOverConstantRowAvx2(dst, n, srb, sg, ia) : 0;
+#else
+  const int done = 0;
+#endif
   for (int i = done; i < n; ++i) {
     uint32_t d = dst[i];
     if ((d >> 24) == 255) {

@@ -2,13 +2,17 @@
 // Neighbouring texel pairs (x, x + 1) for eight pixels, as 64-bit loads:
 // half the elements of gathering each tap of a bilinear sample. Shared by
 // the engine's bilinear rows and the brush stamp rows.
+#include "engine/core/simd.h"
+#if MFN_X86
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
 
 namespace Engine::detail {
 
+#if MFN_X86
 inline long long LoadTexelPair(const uint32_t* p) {
   long long v;
   std::memcpy(&v, p, 8);
@@ -27,5 +31,6 @@ __attribute__((target("avx2"))) inline void LoadTexelPairs(const uint32_t* base,
   left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
   right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
 }
+#endif
 
 }  // namespace Engine::detail

@@ -92,9 +92,11 @@ int DefaultThreads() {
     int n = std::atoi(env);
     if (n >= 1) return n;
   }
+#ifndef __EMSCRIPTEN__
   // The cores this process may run on (taskset narrows them), not all the machine's.
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
   unsigned hw = std::thread::hardware_concurrency();
   return hw == 0 ? 1 : int(hw);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace Engine::detail {
@@ -156,7 +157,10 @@ KeyValueDatabase::Outcome KeyValueDatabase::Write(Statement which, const std::st
   int rc = step(kBegin);
   if (rc == SQLITE_DONE) rc = step(which);
   if (rc == SQLITE_DONE) rc = step(kCommit);
-  if (rc == SQLITE_DONE) return Outcome::Done;
+  if (rc == SQLITE_DONE) {
+    Files::DataWritten();
+    return Outcome::Done;
+  }
   why = Error();
   if (!sqlite3_get_autocommit(m_db)) step(kRollback);
   return IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;

@@ -1,16 +1,12 @@
 #include "painting/brush/graph/setting_codec.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "engine/core/float_text.h"
 
 namespace FernHall::Games::Painting::Tools {
 
-nlohmann::json FloatJson(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return static_cast<double>(v);
-  return std::strtod(std::string(buf, end).c_str(), nullptr);
-}
+nlohmann::json FloatJson(float v) { return std::strtod(Engine::ShortestFloatText(v).c_str(), nullptr); }
 
 namespace {
 bool NumberArray(const nlohmann::json& j, std::size_t n) {

@@ -154,15 +154,20 @@ inline __attribute__((always_inline)) void SelectWhereEqual(uint32_t* dst, const
                                                             uint32_t origin, uint32_t colour) {
   for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
 }
+#if MFN_X86
 __attribute__((target("avx2"))) void FillWhereEqualAvx2(uint32_t* dst, const uint32_t* region, int n, uint32_t origin,
                                                         uint32_t colour) {
   SelectWhereEqual(dst, region, n, origin, colour);
 }
+#endif
 void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
-  if (Simd::Available().avx2)
+#if MFN_X86
+  if (Simd::Available().avx2) {
     FillWhereEqualAvx2(dst, region, n, origin, colour);
-  else
-    SelectWhereEqual(dst, region, n, origin, colour);
+    return;
+  }
+#endif
+  SelectWhereEqual(dst, region, n, origin, colour);
 }
 
 template <bool kRegionTest, bool kPattern>

@@ -1,11 +1,13 @@
 #include "painting/brush/material/detail/stamp_row.h"
 
+#include "engine/core/simd.h"
+#if MFN_X86
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/simd.h"
 #include "engine/math/color.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/texel_pairs.h"
@@ -55,6 +57,7 @@ inline void StampPixel(const StampRowArgs& s, int i) {
              Div255(cb * a + ((d >> 16) & 0xFF) * ia) << 16 | 0xFF000000u;
 }
 
+#if MFN_X86
 __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
   x = _mm256_add_epi32(x, _mm256_set1_epi32(128));
   return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
@@ -208,6 +211,7 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   }
 }
 
+#endif
 }  // namespace
 
 void StampRowPortable(const StampRowArgs& args, int from) {
@@ -221,11 +225,15 @@ void StampRow(const StampRowArgs& s) {
   bool fits = std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
               std::abs(s.du) * 8 < kLimit && std::abs(s.dv) * 8 < kLimit;
   // Pairs of neighbouring texels are loaded together: two columns at least.
+#if MFN_X86
   if (fits && s.texWidth >= 2 && Engine::Simd::Available().avx2) {
     StampRowAvx2(s);
-  } else {
-    StampRowPortable(s, 0);
+    return;
   }
+#else
+  (void)fits;
+#endif
+  StampRowPortable(s, 0);
 }
 
 }  // namespace FernHall::Games::Painting::Tools::detail

@@ -1,0 +1,37 @@
+# The browser build (emcmake, with the libraries scripts/web builds from
+# Debian's sources in CMAKE_PREFIX_PATH). Every object is compiled for
+# shared memory, so the engine's threads run on Web Workers; the page must
+# be cross-origin isolated (scripts/web --serve sends the headers).
+add_compile_options(-pthread)
+# Static libraries: pkg-config names what each one needs in turn.
+set(PKG_CONFIG_ARGN --static)
+# Emscripten's C++ library predates <coroutine>: web/compat supplies it.
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
+# Its clang (14) finds the coroutine traits in std::experimental and says so.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Routines hand over to the routine they await (symmetric transfer): tail calls.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+add_link_options(-pthread)
+set(MARROWFEN_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the page and the program are written to")
+
+set(MARROWFEN_WEB_FONT /usr/share/fonts/truetype/andika/Andika-Regular.ttf)
+
+# marrowfen_web_program(<target>): links the program for the page in web/.
+function(marrowfen_web_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARROWFEN_WEB_SITE})
+  target_link_options(${target} PRIVATE
+    # Loader and tile workers start with the program: a worker made later
+    # would start only once the page's thread is free, after the frame that waits for it.
+    "SHELL:-s PTHREAD_POOL_SIZE=16"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
+    "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
+    "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+    # The font (Debian's fonts-sil-andika) where the engine looks for it.
+    "SHELL:--preload-file ${MARROWFEN_WEB_FONT}@${MARROWFEN_WEB_FONT}")
+  foreach(file index.html marrowfen_page.js)
+    configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${MARROWFEN_WEB_SITE}/${file} COPYONLY)
+  endforeach()
+endfunction()

@@ -1,0 +1,184 @@
+// The page around the game: starts the program (marrowfen.js) with the
+// arguments the address asks for, keeps the home folder (progress, settings,
+// canvases, pictures) in the browser's storage, shows the frames and the
+// download's progress.
+//
+//   index.html                        the game
+//   index.html?script=URL&size=WxH    plays a script as --headless --script
+//                                     does; the log goes to the console and
+//                                     the run ends with "[Program] Exit N"
+'use strict';
+(function() {
+const params = new URLSearchParams(location.search);
+const loading = document.getElementById('loading');
+const message = document.getElementById('message');
+const fill = document.getElementById('fill');
+const canvas = document.getElementById('canvas');
+const HOME = '/home/web_user';
+const RUN = '/run';
+
+function fail(text) {
+  message.textContent = text;
+  document.getElementById('bar').style.display = 'none';
+  loading.classList.remove('hidden');
+  console.log('[Web] ' + text);
+}
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  fail('This browser cannot run Marrowfen: it has no WebAssembly. Please open the game in a current browser.');
+  return;
+}
+if (typeof SharedArrayBuffer !== 'function' || !self.crossOriginIsolated) {
+  fail('Marrowfen needs a page served with cross-origin isolation (scripts/web --serve does that).');
+  return;
+}
+
+// The program's arguments, as on the command line.
+const args = ['--content', '/content'];
+const script = params.get('script');
+if (script) {
+  args.push('--headless', '--script', RUN + '/script.json');
+  args.push('--size', params.get('size') || '1024x768');
+} else if (params.get('size')) {
+  args.push('--size', params.get('size'));
+}
+for (const name of ['scene', 'seed', 'frames']) {
+  if (params.get(name)) args.push('--' + name, params.get(name));
+}
+
+// Writing the file system through to the browser's storage: batched after
+// writes, at once when the page is hidden or closed. A write that arrives
+// while one is running runs after it.
+let syncing = null;
+let again = false;
+let timer = 0;
+function persist() {
+  if (typeof FS === 'undefined' || !Module.marrowfenMounted) return Promise.resolve();
+  if (syncing) {
+    again = true;
+    return syncing;
+  }
+  // A file the program's workers remove while the copy runs (a finished
+  // temporary file) fails that pass; the next one finds the folder settled.
+  const attempt = (left) => new Promise((resolve) => {
+    FS.syncfs(false, (err) => {
+      if (!err) return resolve();
+      if (left > 0) return setTimeout(() => attempt(left - 1).then(resolve), 200);
+      console.log('[Web] Could not write to the browser\'s storage: ' + err);
+      resolve();
+    });
+  });
+  syncing = attempt(3).then(() => {
+    syncing = null;
+    if (again) {
+      again = false;
+      return persist();
+    }
+  });
+  return syncing;
+}
+addEventListener('pagehide', persist);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') persist();
+});
+
+// Browsers hold sound until the first touch or key.
+function startSound() {
+  const sdl = Module.SDL2;
+  if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+}
+for (const type of ['pointerdown', 'touchstart', 'keydown']) addEventListener(type, startSound, true);
+
+let context2d = null;
+let image = null;
+let firstFrame = true;
+window.Module = {
+  canvas: canvas,
+  arguments: args,
+  print: (text) => console.log(text),
+  printErr: (text) => console.log(text),
+  setStatus: (text) => {
+    // "Downloading data... (done/total)" while the content comes.
+    const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+    if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+  },
+  preRun: [() => {
+    FS.mkdirTree(RUN);
+    FS.chdir(RUN);
+    FS.mkdirTree(HOME);
+    FS.mount(IDBFS, {}, HOME);
+    addRunDependency('storage');
+    FS.syncfs(true, (err) => {
+      if (err) console.log('[Web] Could not read the browser\'s storage: ' + err);
+      Module.marrowfenMounted = true;
+      removeRunDependency('storage');
+    });
+    if (script) {
+      addRunDependency('script');
+      fetch(new URL(script, location.href))
+          .then((r) => {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.text();
+          })
+          .then((text) => {
+            FS.writeFile(RUN + '/script.json', text);
+            removeRunDependency('script');
+          })
+          .catch((e) => {
+            console.log('[Web] Cannot fetch the script ' + script + ': ' + e.message);
+            console.log('[Program] Exit 2');
+          });
+    }
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+  }],
+  marrowfenPresent(heap, at, width, height, from, to, whole) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      context2d = null;
+    }
+    if (!context2d) context2d = canvas.getContext('2d');
+    if (!image || image.width !== width || image.height !== height) {
+      image = context2d.createImageData(width, height);
+      whole = true;
+    }
+    if (whole) {
+      from = 0;
+      to = height;
+    }
+    if (from >= to) return;
+    const row = width * 4;
+    image.data.set(heap.subarray(at + from * row, at + to * row), from * row);
+    context2d.putImageData(image, 0, 0, 0, from, width, to - from);
+    if (firstFrame) {
+      firstFrame = false;
+      loading.classList.add('hidden');
+      console.log('[Web] First frame ' + Math.round(performance.now()) + ' ms after the page opened');
+    }
+  },
+  marrowfenPostFile(path) {
+    if (!script) return;
+    const request = new XMLHttpRequest();
+    request.open('POST', 'upload?name=' + encodeURIComponent(path), false);
+    try {
+      request.send(FS.readFile(path));
+    } catch (e) {
+      console.log('[Web] Could not send ' + path + ': ' + e.message);
+    }
+  },
+  marrowfenExit(code) {
+    persist().then(() => console.log('[Program] Exit ' + code));
+  },
+  marrowfenDataWritten() {
+    if (timer) return;
+    timer = setTimeout(() => {
+      timer = 0;
+      persist();
+    }, 250);
+  },
+};
+
+const program = document.createElement('script');
+program.src = 'marrowfen.js';
+program.onerror = () => fail('The game could not be loaded. Please reload the page.');
+document.body.appendChild(program);
+})();
