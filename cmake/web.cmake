@@ -27,7 +27,7 @@ function(marrowfen_web_program target)
     "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
     "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
     "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     # The font (Debian's fonts-sil-andika) where the engine looks for it.
     "SHELL:--preload-file ${MARROWFEN_WEB_FONT}@${MARROWFEN_WEB_FONT}")

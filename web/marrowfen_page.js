@@ -7,6 +7,7 @@
 //   index.html?script=URL&size=WxH    plays a script as --headless --script
 //                                     does; the log goes to the console and
 //                                     the run ends with "[Program] Exit N"
+//   ...&then=play                     the page's input plays on after the script
 'use strict';
 (function() {
 const params = new URLSearchParams(location.search);
@@ -102,6 +103,8 @@ window.Module = {
     if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
   },
   preRun: [() => {
+    // then=play: a finished script hands the game over to the page's input.
+    if (params.get('then') === 'play') ENV.MARROWFEN_WEB_THEN_PLAY = '1';
     FS.mkdirTree(RUN);
     FS.chdir(RUN);
     FS.mkdirTree(HOME);

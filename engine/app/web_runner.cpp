@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/app/detail/engine_script_host.h"
@@ -52,6 +53,8 @@ struct WebRun {
   uint64_t presentedVersion = 0;
   int hook = 0;
   bool over = false;
+  // MARROWFEN_WEB_THEN_PLAY set: a finished script hands over to the page's input.
+  bool thenPlay = false;
 };
 
 void End(WebRun& run, int code) {
@@ -80,8 +83,14 @@ bool Step(WebRun& run) {
       return false;
     }
     if (s == ScriptPlayer::Status::Finished) {
-      End(run, 0);
-      return false;
+      if (!run.thenPlay) {
+        End(run, 0);
+        return false;
+      }
+      // The page's own input plays on from where the script left the game.
+      run.player.reset();
+      run.options.headless = false;
+      kLog.Info("Script finished; the page's input plays on");
     }
   }
   App::Tick();
@@ -116,6 +125,7 @@ void AnimationFrame(void* arg) {
 int Program::RunWeb(const AppOptions& options, const std::string& scene, const std::string& title) {
   auto* run = new WebRun;  // lives as long as the page
   run->options = options;
+  run->thenPlay = std::getenv("MARROWFEN_WEB_THEN_PLAY") != nullptr;
   const bool scripted = options.headless;
   Application::SetHeadless(scripted);
   if (scripted) {

@@ -43,6 +43,11 @@ bool FolderOpener::Open(const std::string& folder) {
     kLog.Info("Headless: not opening " + folder + " with " + Opener());
     return true;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser page has no file manager to start: the pictures are offered from My pictures.
+  kLog.Info("In a browser: not opening " + folder);
+  return false;
+#else
   std::vector<std::string> args{Opener(), folder};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -58,6 +63,7 @@ bool FolderOpener::Open(const std::string& folder) {
     ::waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace Engine

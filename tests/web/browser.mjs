@@ -36,7 +36,16 @@ export async function serve(site = path.join(ROOT, 'build', 'web')) {
     });
     server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
   });
-  return { url, uploads, stop: () => { server.kill(); rmSync(uploads, { recursive: true, force: true }); } };
+  return {
+    url,
+    uploads,
+    stop: () => {
+      server.kill();
+      // MARROWFEN_WEB_KEEP=1 keeps what the runs sent, to look at.
+      if (process.env.MARROWFEN_WEB_KEEP) console.log('# the runs\' files are in ' + uploads);
+      else rmSync(uploads, { recursive: true, force: true });
+    },
+  };
 }
 
 // A browser with a profile of its own; close() removes the profile.
