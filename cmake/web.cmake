@@ -27,11 +27,17 @@ function(marrowfen_web_program target)
     "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
     "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
     "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     # The font (Debian's fonts-sil-andika) where the engine looks for it.
     "SHELL:--preload-file ${MARROWFEN_WEB_FONT}@${MARROWFEN_WEB_FONT}")
-  foreach(file index.html marrowfen_page.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js)
+  foreach(file index.html marrowfen_page.js service_worker.js manifest.webmanifest)
     configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${MARROWFEN_WEB_SITE}/${file} COPYONLY)
+  endforeach()
+  foreach(size 128 256 512)
+    configure_file(${PROJECT_SOURCE_DIR}/content/icons/marrowfen-${size}.png
+                   ${MARROWFEN_WEB_SITE}/icons/marrowfen-${size}.png COPYONLY)
   endforeach()
 endfunction()

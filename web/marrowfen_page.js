@@ -28,14 +28,22 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   fail('This browser cannot run Marrowfen: it has no WebAssembly. Please open the game in a current browser.');
   return;
 }
+const script = params.get('script');
+// Kept for offline play (not for scripted runs, which test the build as served).
+if ('serviceWorker' in navigator && !script) navigator.serviceWorker.register('service_worker.js');
 if (typeof SharedArrayBuffer !== 'function' || !self.crossOriginIsolated) {
+  // The service worker adds the isolation headers a host may not send: once
+  // it runs, one reload brings them.
+  if ('serviceWorker' in navigator && !script && !sessionStorage.getItem('marrowfen-reloaded')) {
+    sessionStorage.setItem('marrowfen-reloaded', '1');
+    navigator.serviceWorker.ready.then(() => location.reload());
+  }
   fail('Marrowfen needs a page served with cross-origin isolation (scripts/web --serve does that).');
   return;
 }
 
 // The program's arguments, as on the command line.
 const args = ['--content', '/content'];
-const script = params.get('script');
 if (script) {
   args.push('--headless', '--script', RUN + '/script.json');
   args.push('--size', params.get('size') || '1024x768');

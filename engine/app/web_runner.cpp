@@ -33,6 +33,9 @@
 static constexpr Engine::LogTag kLog{"Web"};
 static constexpr Engine::LogTag kLogScript{"Script"};
 
+// web/marrowfen_library.js: brings in what SDL's browser sound needs.
+extern "C" void marrowfen_sdl_sound_deps();
+
 namespace Engine {
 
 namespace {
@@ -144,7 +147,10 @@ int Program::RunWeb(const AppOptions& options, const std::string& scene, const s
   }
   Input::Install();
   RenderSystem::Install();
-  if (!scripted) AudioSystem::UseDevice(CreateSdlAudioDevice());
+  if (!scripted) {
+    marrowfen_sdl_sound_deps();
+    AudioSystem::UseDevice(CreateSdlAudioDevice());
+  }
   run->host = std::make_unique<detail::EngineScriptHost>();
   run->hook = App::AddHook(FramePhase::Present, "WebPresent", [run] {
     const RenderTexture& image = Screen::Image();

@@ -122,3 +122,32 @@ test('two fingers at once: the first finger paints its line, the second is ignor
     await page.close();
   }
 });
+
+test('after the first visit the game starts without a network, from the service worker\'s copy', async () => {
+  const page = await browser.context.newPage();
+  const firstFrame = () => new Promise((resolve) => {
+    const listen = (m) => {
+      const found = /^\[Web\] First frame (\d+) ms/.exec(m.text());
+      if (found) {
+        page.off('console', listen);
+        resolve(Number(found[1]));
+      }
+    };
+    page.on('console', listen);
+  });
+  try {
+    let shown = firstFrame();
+    await page.goto(server.url + 'index.html');
+    const cold = await shown;
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await browser.context.setOffline(true);
+    shown = firstFrame();
+    await page.reload();
+    const offline = await shown;
+    console.log(`# first frame: ${cold} ms on the first visit, ${offline} ms offline from the kept copy`);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page is the worker\'s');
+  } finally {
+    await browser.context.setOffline(false);
+    await page.close();
+  }
+});
