@@ -176,6 +176,23 @@ window.Module = {
       console.log('[Web] Could not send ' + path + ': ' + e.message);
     }
   },
+  // My pictures' "Keep": the picture shared where the browser can share
+  // files (tablets), else downloaded.
+  marrowfenOfferPicture(path) {
+    const name = path.split('/').pop();
+    const file = new File([FS.readFile(path)], name, {type: 'image/png'});
+    if (navigator.canShare && navigator.canShare({files: [file]})) {
+      navigator.share({files: [file], title: 'Marrowfen'}).catch(() => {});
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  },
   marrowfenExit(code) {
     persist().then(() => console.log('[Program] Exit ' + code));
   },

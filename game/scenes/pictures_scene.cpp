@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/services/picture_offer.h"
 #include "engine/ui/ui.h"
 #include "game/painting/painting_picture_replay.h"
 #include "game/painting/painting_state_capture.h"
@@ -138,6 +139,16 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
   remove->onClick.Subscribe([self] {
     if (auto* g = self.Get()) g->UE_AskToDelete();
   });
+  // In a browser the album has no folder of the user's: the picture is shared or downloaded from here.
+  if (Engine::PictureOffer::Available()) {
+    Engine::Button* offer =
+        in.AddButton({.name = "OfferPicture", .pos = {-70, 220}, .size = {72, 72}, .anchor = {1, 0}},
+                     {.art = "Menus/pictures", .touch = true});
+    in.In(offer->GetTransform()).AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {"Keep", 22});
+    offer->onClick.Subscribe([self] {
+      if (auto* g = self.Get()) g->UE_Offer();
+    });
+  }
   gallery->m_viewer = viewer->GetGameObject();
   viewer->GetGameObject()->SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
+#include "engine/services/picture_offer.h"
 #include "engine/ui/image.h"
 #include "game/shell/globals.h"
 #include "game/shell/parent_gate_old.h"
@@ -298,6 +299,10 @@ void MyPicturesGallery::UE_NextPage() {
 void MyPicturesGallery::UE_PreviousPage() {
   if (m_page > 0) --m_page;
   ShowPage();
+}
+
+void MyPicturesGallery::UE_Offer() {
+  if (m_viewing >= 0) Engine::PictureOffer::Offer(m_pictures[size_t(m_viewing)].path);
 }
 
 void MyPicturesGallery::UE_AskToDelete() {

@@ -76,6 +76,7 @@ class MyPicturesGallery : public Engine::Component {
   void UE_Replay();       // plays how the picture on show was made
   void UE_SkipReplay();   // to the end of the replay
   void UE_AskToDelete();  // opens the code gate; the right code deletes the picture on show
+  void UE_Offer();        // in a browser: shares or downloads the picture on show
   void UE_Back();         // to the title screen
 
   // Reads the album again and shows what changed.
