@@ -32,7 +32,10 @@ function(marrowfen_web_program target)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     # The font (Debian's fonts-sil-andika) where the engine looks for it.
     "SHELL:--preload-file ${MARROWFEN_WEB_FONT}@${MARROWFEN_WEB_FONT}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js)
+  # The content is packed when the program links: a new catalog (which every
+  # content change rewrites) links it again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js
+                                                            ${PROJECT_SOURCE_DIR}/content/catalog.json)
   foreach(file index.html marrowfen_page.js service_worker.js manifest.webmanifest)
     configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${MARROWFEN_WEB_SITE}/${file} COPYONLY)
   endforeach()
