@@ -123,7 +123,7 @@ test('two fingers at once: the first finger paints its line, the second is ignor
   }
 });
 
-test('after the first visit the game starts without a network, from the service worker\'s copy', async () => {
+test('after the first visit the game starts without a network, from the service worker\'s copy, and fills a turned window', async () => {
   const page = await browser.context.newPage();
   const firstFrame = () => new Promise((resolve) => {
     const listen = (m) => {
@@ -146,6 +146,9 @@ test('after the first visit the game starts without a network, from the service 
     const offline = await shown;
     console.log(`# first frame: ${cold} ms on the first visit, ${offline} ms offline from the kept copy`);
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the page is the worker\'s');
+    // The tablet turned: the game fills the new window.
+    await page.setViewportSize({ width: 600, height: 800 });
+    await page.waitForFunction(() => canvas.width === 600 && canvas.height === 800, null, { timeout: 20000 });
   } finally {
     await browser.context.setOffline(false);
     await page.close();
