@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/assets/asset_loader.h"
@@ -209,6 +210,7 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
   camera->SetBackgroundColor(m_paper);
   camera->SetCullingMask(1 << c_layer);
   m_target = std::make_unique<Engine::RenderTexture>(w, h);
+  m_frameShown = false;
   m_frame = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
   if (!m_target->Create() || !m_frame->HasPixels()) {  // the texture logged why
     kLog.Warning("Replay of picture " + m_path + " has no frame to play in; it shows without a replay");
@@ -226,14 +228,38 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
   return true;
 }
 
+Engine::RectInt PaintingPictureReplay::ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown) {
+  const int w = drawn.Width(), h = drawn.Height();
+  int x0 = w, x1 = 0, y0 = h, y1 = 0;
+  for (int y = 0; y < h; ++y) {
+    const Engine::Color32* a = drawn.Row(y);
+    const Engine::Color32* b = shown.Row(y);
+    if (std::memcmp(a, b, size_t(w) * sizeof(Engine::Color32)) == 0) continue;
+    int first = 0, last = w - 1;
+    while (a[first] == b[first]) ++first;
+    while (a[last] == b[last]) --last;
+    x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y), y1 = y + 1;
+  }
+  return x0 < x1 ? Engine::RectInt(x0, y0, x1 - x0, y1 - y0) : Engine::RectInt(0, 0, 0, 0);
+}
+
+// The page is drawn whole, but only the pixels that changed (what this
+// frame's strokes touched) are copied and marked changed, so the screen
+// redraws only the part of the viewer's picture under them.
 void PaintingPictureReplay::DrawFrame() {
   Engine::Camera* camera = m_camera.Get();
   if (!camera || !m_target || !m_frame) return;
   camera->Render();
+  const Engine::RectInt changed =
+      m_frameShown ? ChangedPixels(*m_target, *m_frame) : Engine::RectInt(0, 0, m_frame->Width(), m_frame->Height());
+  m_frameShown = true;
+  if (changed.width <= 0 || changed.height <= 0) return;
   Engine::RenderTexture* previous = Engine::RenderTexture::Active();
   Engine::RenderTexture::SetActive(m_target.get());
-  m_frame->ReadPixels(Engine::Rect(0, 0, float(m_target->Width()), float(m_target->Height())), 0, 0, false);
-  m_frame->Apply();
+  m_frame->ReadPixels(Engine::Rect(float(changed.x), float(changed.y), float(changed.width), float(changed.height)),
+                      changed.x, changed.y, false);
+  m_frame->MarkChanged(changed);
   Engine::RenderTexture::SetActive(previous);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/assets/async_operation.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "game/shell/picture_replay.h"
 #include "painting/canvas/painting_replay_link.h"
 #include "painting/canvas/painting_stroke_replay.h"
@@ -25,6 +26,7 @@
 namespace Engine {
 class Camera;
 class RenderTexture;
+class Texture;
 class Texture2D;
 }  // namespace Engine
 
@@ -64,6 +66,9 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   Engine::Texture2D* FrameTexture() const { return m_frame.get(); }
   std::vector<FernHall::Games::Painting::PaintingCanvasController*> Canvases() const;
   bool Finished() const;
+  // The bounds of the pixels of `drawn` that differ from `shown` (same
+  // size): what a frame copies into the viewer's texture. Empty when none.
+  static Engine::RectInt ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown);
 
  protected:
   void LateUpdate() override;
@@ -96,6 +101,7 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   float m_speed = c_speed;
   float m_endShown = 0;  // seconds the finished picture has been on show
   bool m_built = false;
+  bool m_frameShown = false;  // m_frame holds a drawn page (else it is copied whole)
   bool m_skip = false;  // skip to the end once the page is built
 };
 

@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture2d.h"
 #include "engine/services/gallery_pictures.h"
 #include "engine/services/gallery_service.h"
 #include "engine/ui/image.h"
@@ -101,6 +102,14 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   for (int i = 0; i < 600 && replay->Canvases().empty(); ++i) Frames(1);
   ASSERT_EQ(replay->Canvases().size(), 1u);
   Frames(3);
+  // A frame of strokes marks only the part of the viewer's texture they
+  // touched changed, so the screen redraws only that part of the picture.
+  const Engine::Texture2D& frame = *replay->FrameTexture();
+  const uint64_t before = frame.ContentVersion();
+  Frames(1);
+  const Engine::RectInt changed = frame.ChangedSince(before);
+  EXPECT_GT(changed.width * changed.height, 0);
+  EXPECT_LT(int64_t(changed.width) * changed.height, int64_t(frame.Width()) * frame.Height() / 4);
   // Part-way: the viewer shows the replay, not the picture, and its button has gone.
   ASSERT_FALSE(replay->Finished());
   auto* viewerPicture = Engine::FindObjectOfType<MyPicturesGallery>(true)->m_viewerPicture.Get();
@@ -157,6 +166,29 @@ TEST_F(PictureReplayTest, AReplayThatCannotBeKeptIsOneLogLineAndThePictureIsSave
   Frames(2);
   EXPECT_EQ(gallery->viewing(), 0);
   EXPECT_FALSE(Find("ReplayPicture")->ActiveInHierarchy());
+}
+
+// The bounds of the pixels that differ: rows and columns at either edge
+// count, and an unchanged frame copies nothing.
+TEST(PictureReplayChangedPixels, BoundTheDifferingPixelsExactly) {
+  struct Case {
+    std::vector<Engine::Vector2Int> changed;
+    Engine::RectInt bounds;
+  };
+  const Case cases[] = {
+      {{}, {0, 0, 0, 0}},
+      {{{0, 0}}, {0, 0, 1, 1}},
+      {{{6, 4}}, {6, 4, 1, 1}},
+      {{{1, 3}, {5, 1}}, {1, 1, 5, 3}},
+      {{{0, 2}, {6, 2}}, {0, 2, 7, 1}},
+  };
+  for (const Case& c : cases) {
+    Engine::Texture2D drawn(7, 5), shown(7, 5);
+    drawn.Fill({10, 20, 30, 255});
+    shown.Fill({10, 20, 30, 255});
+    for (Engine::Vector2Int p : c.changed) drawn.SetPixel(p.x, p.y, Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(PaintingPictureReplay::ChangedPixels(drawn, shown), c.bounds) << c.changed.size() << " changed";
+  }
 }
 
 }  // namespace
