@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/assets/asset_loader.h"
+#include "engine/core/frame_costs.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -250,7 +251,11 @@ Engine::RectInt PaintingPictureReplay::ChangedPixels(const Engine::Texture& draw
 void PaintingPictureReplay::DrawFrame() {
   Engine::Camera* camera = m_camera.Get();
   if (!camera || !m_target || !m_frame) return;
-  camera->Render();
+  {
+    Engine::FrameCosts::Scope cost("replay: page drawn");
+    camera->Render();
+  }
+  Engine::FrameCosts::Scope cost("replay: changed pixels copied");
   const Engine::RectInt changed =
       m_frameShown ? ChangedPixels(*m_target, *m_frame) : Engine::RectInt(0, 0, m_frame->Width(), m_frame->Height());
   m_frameShown = true;
