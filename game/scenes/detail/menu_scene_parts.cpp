@@ -67,7 +67,10 @@ Kit::Ui BuildScreen(Engine::GameObject* root) {
 Engine::Button* PillButton(const Kit::Ui& ui, const Kit::Element& element, const std::string& text, Color tint,
                            std::function<void()> onClick) {
   Engine::Button* button = ui.AddButton(element, {.art = "Menus/pill", .tint = tint, .touch = true});
-  ui.In(button->GetTransform()).AddLabel({.name = "Label", .fill = true}, {text, element.size.y * 0.45f});
+  // The words keep clear of the pill's round ends, on one line (longer words shrink).
+  ui.In(button->GetTransform())
+      .AddLabel({.name = "Label", .size = {-element.size.y * 0.6f, 0}, .fill = true}, {text, element.size.y * 0.45f})
+      ->SetWrap(false);
   if (onClick) button->onClick.Subscribe(std::move(onClick));
   return button;
 }
