@@ -144,7 +144,8 @@ void BuildViewer(const Kit::Ui& ui, MyPicturesGallery* gallery) {
     Engine::Button* offer =
         in.AddButton({.name = "OfferPicture", .pos = {-70, 220}, .size = {72, 72}, .anchor = {1, 0}},
                      {.art = "Menus/pictures", .touch = true});
-    in.In(offer->GetTransform()).AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {Engine::N_("Keep"), 22});
+    in.In(offer->GetTransform())
+        .AddLabel({.name = "Label", .pos = {0, -50}, .size = {160, 30}}, {Engine::N_("Keep"), 22});
     offer->onClick.Subscribe([self] {
       if (auto* g = self.Get()) g->UE_Offer();
     });
