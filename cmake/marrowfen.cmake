@@ -6,6 +6,11 @@ function(marrowfen_library_options name)
   if(NOT MARROWFEN_FUZZ)
     target_compile_options(${name} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O3 misreads std::string's inlined appends as overlapping
+  # copies (-Wrestrict on char_traits' memcpy); it stays a warning there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Wno-error=restrict>)
+  endif()
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O3>)
 endfunction()
 
