@@ -170,6 +170,19 @@ void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origi
   SelectWhereEqual(dst, region, n, origin, colour);
 }
 
+// The vector loop's arguments for n pixels from dst, the brush read by m.
+// Filled member by member: from a braced initialiser the compiler cleared
+// the whole struct first with `rep stos`, whose start-up cost on every span
+// took 8 % of the profile of 24-pixel stamps.
+inline StampRowArgs RowArgs(uint32_t* dst, int n, const Walker& m, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  StampRowArgs args;  // region and origin keep their defaults: no region test
+  args.dst = dst, args.n = n, args.mask = nullptr;
+  args.tex = m.pixels, args.texWidth = m.width, args.texHeight = m.height;
+  args.u = m.u, args.v = m.v, args.du = m.du, args.dv = m.dv;
+  args.r = r, args.g = g, args.b = b, args.a = a;
+  return args;
+}
+
 template <bool kRegionTest, bool kPattern>
 class BrushShader final : public Shader {
  public:
@@ -243,7 +256,7 @@ class BrushShader final : public Shader {
         const int64_t row = r.v >> kFix, first = r.u >> kFix, last = (r.u + r.du * (n - 1)) >> kFix;
         if (row >= 0 && row < r.height && std::min(first, last) >= 0 && std::max(first, last) < r.width) {
           const uint32_t* texels = r.pixels + size_t(row) * r.width;
-          StampRowArgs args{dst, 0, nullptr, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
+          StampRowArgs args = RowArgs(dst, 0, m, vr, vg, vb, va);
           if (kRegionTest) args.origin = origin;
           constexpr int kChunk = 128;
           uint32_t gathered[kChunk];
@@ -268,8 +281,8 @@ class BrushShader final : public Shader {
               __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
               if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
             }
-        StampRowArgs args{
-            dst, n, kRegionTest ? nullptr : maskRow, m.pixels, m.width, m.height, m.u, m.v, m.du, m.dv, vr, vg, vb, va};
+        StampRowArgs args = RowArgs(dst, n, m, vr, vg, vb, va);
+        if (!kRegionTest) args.mask = maskRow;
         if (kRegionTest && maskRow) {
           args.region = maskRow;
           args.origin = origin;
