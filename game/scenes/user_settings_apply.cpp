@@ -69,6 +69,9 @@ void ApplyUserSettings(const Engine::UserSettings& settings) {
     kLog.Info("Language " + *settings.language);
     LanguageChoice::StartWith(*settings.language);
   }
+  // Before the first scene is built, whichever it is: a scene started
+  // directly builds its words before its launcher runs.
+  LanguageChoice::ApplyRemembered();
   if (settings.kiosk.value_or(false)) {
     Engine::App::SetCloseGuard(ShowCloseGate);
     kLog.Info("Kiosk lock: closing the window asks the parent gate");

@@ -71,6 +71,24 @@ TEST_F(LanguagesEndToEnd, EveryScreenShowsItsLanguageWithEveryLabelInsideItsBox)
   }
 }
 
+// A language set by the settings shows from the first frame of whichever
+// scene starts, exactly as the same language from the environment does.
+TEST_F(LanguagesEndToEnd, ASetLanguageShowsOnTheFirstSceneAsTheSystemsDoes) {
+  const auto shot = [&](const std::string& environment, const std::string& option, const std::string& name) {
+    const std::string path = m_dir + "/" + name + ".png";
+    const std::string script = m_dir + "/" + name + ".json";
+    std::ofstream(script) << R"({"steps": [{"wait": 3}, {"screenshot": ")" + path + R"("}, {"quit": true}]})";
+    const std::string command = "LANGUAGE=" + environment + " " + std::string(MARROWFEN_PROGRAM) +
+                                " --headless --size 512x384 --scene s04_Painting " + option + " --data-dir " + m_dir +
+                                "/data-" + name + " --script " + script + " --log " + m_dir + "/run.log 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name << "\n" << Log();
+    return Bytes(path);
+  };
+  const std::string fromSystem = shot("cy", "", "system");
+  ASSERT_FALSE(fromSystem.empty());
+  EXPECT_EQ(shot("en", "--language cy", "option"), fromSystem) << "the page's title was built in English";
+}
+
 TEST_F(LanguagesEndToEnd, TheLanguageSwitchChangesTheWordsAtOnceAndHoldsOverARestart) {
   const std::string data = m_dir + "/data";
   ASSERT_EQ(Run("en", "s02_GrownUps", "512x384",
