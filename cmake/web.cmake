@@ -44,3 +44,12 @@ function(marrowfen_web_program target)
                    ${MARROWFEN_WEB_SITE}/icons/marrowfen-${size}.png COPYONLY)
   endforeach()
 endfunction()
+
+# marrowfen_web_catalogues(<target>): packs the message catalogues (po/) at
+# /locale, beside /content, where the program looks for them; a changed
+# catalogue links the program again.
+function(marrowfen_web_catalogues target)
+  target_link_options(${target} PRIVATE "SHELL:--preload-file ${MARROWFEN_LOCALE_DIR}@/locale")
+  add_dependencies(${target} marrowfen_catalogues)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${MARROWFEN_MO_FILES})
+endfunction()

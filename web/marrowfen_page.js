@@ -113,6 +113,10 @@ window.Module = {
   preRun: [() => {
     // then=play: a finished script hands the game over to the page's input.
     if (params.get('then') === 'play') ENV.MARROWFEN_WEB_THEN_PLAY = '1';
+    // The browser's languages, first choice first ("de-AT" -> "de_AT"), as
+    // LANGUAGE lists them: the game shows the first it has words for.
+    if (navigator.languages && navigator.languages.length)
+      ENV.LANGUAGE = navigator.languages.map((l) => l.replace('-', '_')).join(':');
     FS.mkdirTree(RUN);
     FS.chdir(RUN);
     FS.mkdirTree(HOME);

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/core/log_tag.h"
+#include "engine/core/message_catalogue.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"Language"};
@@ -42,6 +43,12 @@ struct State {
   // ours from the first Init on.
   bool systemRead = false;
   std::optional<std::string> systemLanguage;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C library cannot load a catalogue (its gettext maps
+  // files, which its file system does not do): the messages come from here.
+  std::mutex catalogueMutex;
+  MessageCatalogue catalogue;
+#endif
 };
 State& S() {
   static State s;
@@ -58,12 +65,36 @@ std::vector<std::string> Forms(std::string entry) {
   return forms;
 }
 
-// Points gettext at `code`'s catalogue ("en": none, the messages themselves).
-// A change of LANGUAGE is seen once the catalogue generation moves on, which
-// textdomain() does.
-void UseCatalogue(const std::string& code) {
+// Puts `code`'s catalogue in use ("en": none, the messages themselves). On
+// the desktop gettext reads it: a change of LANGUAGE is seen once the
+// catalogue generation moves on, which textdomain() does.
+void UseCatalogue(State& s, const std::string& code) {
+#ifdef __EMSCRIPTEN__
+  std::lock_guard lock(s.catalogueMutex);
+  if (code == Language::kEnglish || s.folder.empty())
+    s.catalogue.Clear();
+  else
+    s.catalogue.Load(s.folder + "/" + code + "/LC_MESSAGES/" + Language::kDomain + ".mo");
+#else
+  (void)s;
   ::setenv("LANGUAGE", code.c_str(), 1);
   ::textdomain(Language::kDomain);
+#endif
+}
+
+// The translation of `key` in the catalogue in use, if it has one.
+std::optional<std::string> Translation(const char* key) {
+#ifdef __EMSCRIPTEN__
+  State& s = S();
+  std::lock_guard lock(s.catalogueMutex);
+  const char* found = s.catalogue.Find(key);
+  if (!found) return std::nullopt;
+#else
+  // gettext hands back the key itself when it has no translation.
+  const char* found = ::dgettext(Language::kDomain, key);
+  if (found == key) return std::nullopt;
+#endif
+  return std::string(found);
 }
 
 void Apply(State& s) {
@@ -74,7 +105,7 @@ void Apply(State& s) {
   std::string next = s.chosen.empty() ? Language::FromEnvironment(getenv, s.available) : s.chosen;
   if (next == s.current && s.revision > 0) return;
   s.current = next;
-  UseCatalogue(next);
+  UseCatalogue(s, next);
   ++s.revision;
 }
 
@@ -132,7 +163,7 @@ void Language::Init(const std::vector<std::string>& folders) {
   ::bind_textdomain_codeset(kDomain, "UTF-8");
   // Each language's own name, read from its catalogue while it is in use.
   for (const std::string& code : s.available) {
-    UseCatalogue(code);
+    UseCatalogue(s, code);
     // TRANSLATORS: the name of this catalogue's language in itself ("Cymraeg").
     s.names[code] = TrIn("language name", "English");
   }
@@ -208,16 +239,14 @@ std::string Language::FromEnvironment(const std::function<const char*(const char
 
 std::string Tr(const char* message) {
   if (!message || !*message) return "";
-  return ::dgettext(Language::kDomain, message);
+  return Translation(message).value_or(message);
 }
 
 std::string TrIn(const char* context, const char* message) {
   if (!message || !*message) return "";
-  // A catalogue keys a message with a context as "context\4message"; gettext
-  // hands back the key itself when it has no translation.
+  // A catalogue keys a message with a context as "context\4message".
   const std::string key = std::string(context) + '\4' + message;
-  const char* found = ::dgettext(Language::kDomain, key.c_str());
-  return found == key.c_str() ? std::string(message) : std::string(found);
+  return Translation(key.c_str()).value_or(message);
 }
 
 std::string Fill(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> values) {

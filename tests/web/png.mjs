@@ -46,12 +46,13 @@ export function readPng(path) {
   return { width, height, channels, pixels };
 }
 
-// The largest difference of any channel between two pictures of one size.
-export function largestDifference(a, b) {
+// The largest difference of any channel between two pictures of one size,
+// within `rect` ({x, y, w, h} from the top left) or all of them.
+export function largestDifference(a, b, rect = { x: 0, y: 0, w: a.width, h: a.height }) {
   if (a.width !== b.width || a.height !== b.height) return Infinity;
   let most = 0;
-  for (let y = 0; y < a.height; ++y)
-    for (let x = 0; x < a.width; ++x)
+  for (let y = rect.y; y < rect.y + rect.h; ++y)
+    for (let x = rect.x; x < rect.x + rect.w; ++x)
       for (let k = 0; k < 3; ++k) {
         const d = Math.abs(a.pixels[(y * a.width + x) * a.channels + k] - b.pixels[(y * b.width + x) * b.channels + k]);
         if (d > most) most = d;

@@ -1,7 +1,8 @@
 // The browser build end to end in headless chromium: the same scripts as
 // the desktop's headless runs, the same pictures (compared with the desktop
 // program's, when MARROWFEN_PROGRAM names it), a picture that survives a
-// reload, the map to a rescue with its video, and two fingers on the page at once.
+// reload, the map to a rescue with its video, the browser's language, and two
+// fingers on the page at once.
 //
 //   node --test tests/web/      (after scripts/web; scripts/test runs it)
 import { after, before, test } from 'node:test';
@@ -29,14 +30,15 @@ after(async () => {
 const scriptUrl = (name, extra = '') => `${server.url}index.html?script=scripts/${name}&size=1024x768${extra}`;
 const upload = (name) => path.join(server.uploads, name);
 
-// The desktop program's screenshots of the same script, or none without it.
-function desktopShots(script, names) {
+// The desktop program's screenshots of the same script (with `env` added to
+// its environment), or none without it.
+function desktopShots(script, names, env = {}) {
   const program = process.env.MARROWFEN_PROGRAM;
   if (!program || !existsSync(program)) return null;
   const dir = mkdtempSync(path.join(tmpdir(), 'marrowfen-desktop-'));
   try {
     execFileSync(program, ['--headless', '--size', '1024x768', '--data-dir', path.join(dir, 'data'), '--script',
-      path.join(HERE, 'scripts', script)], { cwd: dir, stdio: 'ignore' });
+      path.join(HERE, 'scripts', script)], { cwd: dir, stdio: 'ignore', env: { ...process.env, ...env } });
     return Object.fromEntries(names.map((n) => [n, readPng(path.join(dir, n))]));
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -75,6 +77,28 @@ test('the map to a rescue: the friend\'s page captured, back on the map their vi
     assert.equal(run.code, 0, run.log.join('\n'));
     assert.ok(run.log.includes('info: [AudioManager] Music held for a video'));
     assert.ok(!run.log.some((l) => l.includes('[VideoPlayer] Cannot play')), 'the video decodes');
+  } finally {
+    await page.close();
+  }
+});
+
+test('the page speaks the browser\'s language: the title\'s words in German, as on the desktop', async () => {
+  const page = await browser.context.newPage();
+  try {
+    await page.addInitScript(() => Object.defineProperty(navigator, 'languages', { get: () => ['de-AT', 'en-GB'] }));
+    const run = await runPage(page, scriptUrl('title_words.json'));
+    assert.equal(run.code, 0, run.log.join('\n'));
+    assert.ok(run.log.some((l) => l.startsWith('info: [Language] Languages en ') && l.endsWith('; showing de')),
+      run.log.filter((l) => l.includes('[Language]')).join('\n'));
+    const desktop = desktopShots('title_words.json', ['title.png'], { LANGUAGE: 'de' });
+    const english = desktopShots('title_words.json', ['title.png'], { LANGUAGE: 'en' });
+    if (desktop && english) {
+      const title = readPng(upload('title.png'));
+      // The book button's label: "Malbuch" on both, not the English word.
+      const label = { x: 20, y: 700, w: 200, h: 60 };
+      assert.ok(largestDifference(title, desktop['title.png'], label) <= 2, 'the label differs from the desktop\'s');
+      assert.ok(largestDifference(title, english['title.png'], label) > 100, 'the label is the English one');
+    }
   } finally {
     await page.close();
   }

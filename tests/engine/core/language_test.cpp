@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/message_catalogue.h"
 #include "tests/support/test_support.h"
 
 namespace Marrowfen::Testing {
@@ -94,6 +97,42 @@ TEST_F(LanguageTest, WithoutCataloguesEveryMessageStaysEnglishAndTheFoldersAreNa
   Language::Set("cy");
   EXPECT_EQ(Language::Current(), "en");
   EXPECT_EQ(Engine::Tr("Music"), "Music");
+}
+
+// The browser build reads catalogues itself: the same words as gettext's,
+// and a missing, foreign or cut-off file is named and gives no words.
+TEST(LanguageMessageCatalogue, ReadsTheBuildsCatalogueAndRefusesBrokenFiles) {
+  ASSERT_FALSE(LocaleDir().empty());
+  const std::string welsh = LocaleDir() + "/cy/LC_MESSAGES/marrowfen.mo";
+  Engine::MessageCatalogue catalogue;
+  ASSERT_TRUE(catalogue.Load(welsh));
+  EXPECT_STREQ(catalogue.Find("Music"), "Cerddoriaeth");
+  EXPECT_STREQ(catalogue.Find(std::string("character\4Colonel Wemby")), "Cyrnol Wemby");
+  EXPECT_EQ(catalogue.Find("No such message"), nullptr);
+  EXPECT_EQ(catalogue.Find(""), nullptr) << "the header is no message";
+
+  std::ifstream in(welsh, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  const std::string dir = MakeTempDir();
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } broken[] = {
+      {"missing.mo", "", ""},
+      {"foreign.mo", "not a catalogue at all", ": not a catalogue"},
+      {"cut.mo", whole.substr(0, whole.size() - 40), ": entry "},
+  };
+  for (const auto& b : broken) {
+    const std::string path = dir + "/" + b.name;
+    if (!b.bytes.empty()) std::ofstream(path, std::ios::binary) << b.bytes;
+    ASSERT_TRUE(catalogue.Load(welsh));
+    Engine::LogCapture log;
+    EXPECT_FALSE(catalogue.Load(path)) << b.name;
+    EXPECT_EQ(log.CountContaining("[Language] Cannot read the message catalogue " + path + b.problem), 1) << b.name;
+    EXPECT_EQ(catalogue.Find("Music"), nullptr) << b.name << ": nothing of the last catalogue stays";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LanguageFolders, BesideTheContentFolderThenBesideTheProgramsData) {
