@@ -101,7 +101,7 @@ TEST_F(LanguageTest, WithoutCataloguesEveryMessageStaysEnglishAndTheFoldersAreNa
 
 // The browser build reads catalogues itself: the same words as gettext's,
 // and a missing, foreign or cut-off file is named and gives no words.
-TEST(LanguageMessageCatalogue, ReadsTheBuildsCatalogueAndRefusesBrokenFiles) {
+TEST_F(LanguageTest, TheBrowsersCatalogueReaderReadsTheBuildsCatalogueAndRefusesBrokenFiles) {
   ASSERT_FALSE(LocaleDir().empty());
   const std::string welsh = LocaleDir() + "/cy/LC_MESSAGES/marrowfen.mo";
   Engine::MessageCatalogue catalogue;
