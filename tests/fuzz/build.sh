@@ -13,7 +13,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-180}
 [ $# -gt 0 ] && shift
 targets=${*:-"image_decoder_fuzz saved_canvas_fuzz audio_clip_fuzz audio_config_fuzz brush_fuzz page_config_fuzz
-  catalog_fuzz script_fuzz stroke_record_fuzz replay_link_fuzz user_dirs_fuzz"}
+  catalog_fuzz script_fuzz stroke_record_fuzz replay_link_fuzz user_dirs_fuzz message_catalogue_fuzz"}
 out=build/fuzz
 # Build type None: only the fuzz flags (-O1), none of the debug build's extra -O2.
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=None -DMARROWFEN_FUZZ=ON \
@@ -45,6 +45,10 @@ copy script_fuzz tests/e2e/*.json
 copy stroke_record_fuzz tests/fixtures/replays/*.strokes
 copy replay_link_fuzz tests/fixtures/replays/*.json
 copy user_dirs_fuzz tests/fixtures/user_dirs/*
+# The game's own catalogues, compiled from po/ as the build does.
+if [ -d "$seeds/message_catalogue_fuzz" ] && command -v msgfmt > /dev/null; then
+  for po in po/*.po; do msgfmt -o "$seeds/message_catalogue_fuzz/$(basename "$po" .po).mo" "$po"; done
+fi
 
 # Two at a time; each prints its last status line.
 run() {
