@@ -1,11 +1,13 @@
 // The windowed run: an SDL2 window, the real clock, a steady 60 frames per
-// second (on the vertical blank where the display offers it), the screen
-// image presented after every frame that changed it, only its changed rows.
+// second while anything moves (a slower look-in on a still screen, woken by
+// input), the screen image presented after every frame that changed it,
+// only its changed rows.
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "engine/app/detail/engine_script_host.h"
+#include "engine/app/detail/frame_pacer.h"
 #include "engine/app/detail/program_keys.h"
 #include "engine/app/detail/run_end.h"
 #include "engine/app/detail/sdl_window.h"
@@ -74,9 +76,8 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
     return 1;
   }
 
-  using clock = std::chrono::steady_clock;
-  const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-  auto next = clock::now();
+  detail::FramePacer pacer(detail::FramePacer::Clock::now());
+  uint64_t frameVersion = Screen::Image().ContentVersion();
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (!window.PumpEvents() || App::QuitRequested()) break;
     Vector2Int now = window.DrawableSize();
@@ -84,12 +85,16 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
       Screen::SetResolution(now.x, now.y);
     App::Tick();
     if (window.TakeScreenshotRequest()) detail::SaveScreenshotToPictures();
-    // Steady frames: sleep to the next 1/60 s slot; after a long stall start afresh
-    // instead of racing to catch up.
-    next += step;
-    auto t = clock::now();
-    if (t > next + step * 15) next = t;
-    std::this_thread::sleep_until(next);
+    const uint64_t version = Screen::Image().ContentVersion();
+    const bool held =
+        Input::TouchCount() > 0 || Input::GetMouseButton(0) || Input::GetMouseButton(1) || Input::GetMouseButton(2);
+    pacer.FrameDone(version != frameVersion, window.InputArrived() || held, detail::FramePacer::Clock::now());
+    frameVersion = version;
+    if (!pacer.Idle()) {
+      std::this_thread::sleep_until(pacer.NextFrame());
+    } else if (window.WaitForEvent(pacer.NextFrame())) {
+      pacer.Woken(detail::FramePacer::Clock::now());
+    }
   }
   int code = 0;
   if (!options.screenshot.empty()) {

@@ -163,7 +163,20 @@ bool SdlWindow::PumpEvents() {
   SDL_Event e;
   bool open = true;
   Vector2Int d = DrawableSize();
+  m_inputArrived = false;
   while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: m_inputArrived = true; break;
+      default: break;
+    }
     switch (e.type) {
       // The close button and Alt+F4; the frame loop ends once App::Quit is called.
       case SDL_QUIT: App::RequestClose(); break;
@@ -219,6 +232,12 @@ bool SdlWindow::PumpEvents() {
     }
   }
   return open && !X11WindowLost();
+}
+
+bool SdlWindow::WaitForEvent(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0 || X11WindowLost()) return false;
+  return SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1;
 }
 
 bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {

@@ -10,6 +10,7 @@
 //
 // Environment: MARROWFEN_PRESENT=surface or =texture chooses the path by
 // hand (for measuring one against the other).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,11 @@ class SdlWindow {
   bool Open(const std::string& title, int width, int height, bool fullscreen = false, bool presents = true);
   // Handles pending events; returns false once the window was closed.
   bool PumpEvents();
+  // Whether input (pointer, touch or key) arrived in the last PumpEvents.
+  bool InputArrived() const { return m_inputArrived; }
+  // Waits until an event arrives or `deadline` passes, whichever is first
+  // (the event stays queued for PumpEvents); true when an event arrived.
+  bool WaitForEvent(std::chrono::steady_clock::time_point deadline);
   // Size in pixels of the drawable area (larger than the window on high-DPI screens).
   Vector2Int DrawableSize() const;
   // Shows an RGBA8 image whose row 0 is the bottom row. Only rows
@@ -78,6 +84,7 @@ class SdlWindow {
   int m_textureW = 0, m_textureH = 0;
   // Writing into the window's surface instead of a renderer's texture.
   bool m_useSurface = false;
+  bool m_inputArrived = false;
   // The surface written last: a new one (after a resize) is written whole.
   SDL_Surface* m_surface = nullptr;
   // Set when what the window shows was lost (exposed, resized, fullscreen):
