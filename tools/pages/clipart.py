@@ -122,10 +122,13 @@ def elements(text):
     return len(re.findall(r"<(?:\w+:)?text\b", body)), len(re.findall(r"<(?:\w+:)?image\b", body))
 
 
-def render_drawing(path, width, height):
+def render_drawing(path, width, height, border=0):
     """The drawing rendered to fill width x height (keeping its shape), cropped
-    to what it draws: many files put a small drawing on a large page."""
+    to what it draws (many files put a small drawing on a large page), with
+    `border` clear pixels kept round it: an outline drawn along the drawing's
+    edge needs room outside it, or the crop cuts it open."""
     from PIL import Image
+    width, height = width - 2 * border, height - 2 * border
     first = render(path, width, height)
     ys, xs = np.nonzero(first[:, :, 3] > 8)
     if not len(xs):
@@ -141,7 +144,7 @@ def render_drawing(path, width, height):
     scale = min(width / crop.width, height / crop.height)
     if scale < 1:
         crop = crop.resize((max(1, int(crop.width * scale)), max(1, int(crop.height * scale))), Image.LANCZOS)
-    return np.asarray(crop)
+    return np.pad(np.asarray(crop), ((border, border), (border, border), (0, 0)))
 
 
 def line_art(path, width, height, line=3.0, min_area=0.0012, levels=4):
@@ -153,7 +156,7 @@ def line_art_and_shape(path, width, height, line=3.0, min_area=0.0012, levels=4)
     """(line art, the drawing's silhouette: what it covers, holes filled), both
     at most width x height."""
     from PIL import Image
-    big = render_drawing(path, width * SCALE, height * SCALE).astype(np.float64)
+    big = render_drawing(path, width * SCALE, height * SCALE, int(2 * line * SCALE)).astype(np.float64)
     alpha = big[:, :, 3] / 255.0
     rgb = big[:, :, :3] * alpha[:, :, None] + 255 * (1 - alpha[:, :, None])
     lum = (rgb @ np.array([0.299, 0.587, 0.114])) / 255.0

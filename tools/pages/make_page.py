@@ -85,6 +85,7 @@ class Options:
         self.max_regions = 80
         self.keep_across = 20       # a region beside the background this wide is kept, a narrower one inked
         self.min_figure = 3         # fewer regions in the figure: nothing to colour
+        self.rich_figure = 5        # smaller merge widths are tried while the figure has fewer regions
         self.max_leak = 0.05        # largest share of the figure's paper in the background region
         self.convert = True         # SVG input is clip art: convert it to line art
         self.svg_margin = 0.04      # of the view box, added round it before rendering
@@ -273,15 +274,25 @@ def make_page(source, name, o=None):
     figure = figure_of(ink, o, silhouette)
     # A drawing whose parts are all a little narrower than a finger would
     # merge into one or two regions; a smaller merge width (still room for
-    # a fingertip) keeps its parts apart. An outline with wider gaps than
-    # --gap closes leaks; closing wider ones (wider_gap) may seal it.
+    # a fingertip) keeps its parts apart: the widths are tried in turn while
+    # the figure has fewer than --rich-figure regions, and the first that
+    # reaches it (else the one keeping the most) is taken. An outline with
+    # wider gaps than --gap closes leaks; closing wider ones may seal it.
     widths = (o.min_across,) + tuple(a for a in o.smaller_across if a < o.min_across)
     for gap in (o.gap,) + tuple(g for g in o.wider_gaps if g > o.gap):
-        for across in widths:
-            analysis = analyse(ink, o.threshold, gap, across, o.ink_across, o.max_regions, framed=o.frame,
-                               keep_across=min(o.keep_across, across), time_limit=o.time_limit,
-                               progress=o.progress, figure=figure)
-            if analysis.figure_regions >= o.min_figure:
+        analysis, across = None, None
+        for width in widths:
+            try:
+                found = analyse(ink, o.threshold, gap, width, o.ink_across, o.max_regions, framed=o.frame,
+                                keep_across=min(o.keep_across, width), time_limit=o.time_limit,
+                                progress=o.progress, figure=figure)
+            except PageRefused:
+                if analysis is None:
+                    raise
+                break  # a smaller width only finds more detail
+            if analysis is None or found.figure_regions > analysis.figure_regions:
+                analysis, across = found, width
+            if found.figure_regions >= max(o.min_figure, o.rich_figure):
                 break
         leak = background_share(analysis.labels, analysis.background, analysis.ink < o.threshold, figure)
         if leak <= o.max_leak and analysis.figure_regions >= o.min_figure:
@@ -291,14 +302,18 @@ def make_page(source, name, o=None):
                         % (across, o.min_across))
     if gap != o.gap:
         warnings.append("gaps up to %d px closed (not %d): the outline is open in places" % (2 * gap, 2 * o.gap))
+    refusal = None
     if o.frame and analysis.regions < 2:
-        raise PageRefused("no closed areas: the lines enclose nothing but the page's background")
-    if analysis.figure_regions < o.min_figure:
-        raise PageRefused("the figure is only %d region(s): a silhouette or a bare outline leaves nothing "
-                          "to colour" % analysis.figure_regions)
-    if leak > o.max_leak:
-        raise PageRefused("the figure leaks: %.0f %% of it fills with the background (its outline is open)"
-                          % (100 * leak))
+        refusal = "no closed areas: the lines enclose nothing but the page's background"
+    elif analysis.figure_regions < o.min_figure:
+        refusal = ("the figure is only %d region(s): a silhouette or a bare outline leaves nothing to colour"
+                   % analysis.figure_regions)
+    elif leak > o.max_leak:
+        refusal = "the figure leaks: %.0f %% of it fills with the background (its outline is open)" % (100 * leak)
+    if refusal:
+        refused = PageRefused(refusal)
+        refused.pictures = pictures(analysis)  # what the page would have been, to look at
+        raise refused
     if analysis.slivers:
         warnings.append("%d long thin sliver(s) merged or inked: doubled outlines" % analysis.slivers)
     if analysis.kept_small:

@@ -56,6 +56,15 @@ FILLED_HOUSE = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200
                 '<path d="M20 95 L100 20 L180 95 Z" fill="#c03020"/>'
                 '<rect x="50" y="120" width="40" height="70" fill="#603010"/>'
                 '<rect x="110" y="115" width="40" height="35" fill="#60a0e0"/></svg>')
+# A sign made of one black shape drawn to the edges of its view box, with a
+# window and two wheels cut out of it: the outline round its silhouette lies
+# half outside the drawing, where a tight crop cut it open.
+BLACK_SIGN = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="80" viewBox="0 0 100 80">'
+              '<path fill-rule="evenodd" fill="#000" d="M0 10 Q0 0 10 0 H90 Q100 0 100 10 V80 H0 Z '
+              'M20 10 H80 V35 H20 Z M15 50 h20 v20 h-20 Z M65 50 h20 v20 h-20 Z"/></svg>')
+# Three parts a finger fits, each with a window about 32 px across inside.
+PARTS_WITH_WINDOWS = svg('<rect x="40" y="40" width="240" height="160"/><path d="M120 40 V200 M200 40 V200"/>'
+                         + "".join('<rect x="%d" y="60" width="36" height="36"/>' % x for x in (55, 135, 215)))
 # A ball split in three whose left side lies on and just past the view box's
 # edge: rendered without a margin its outline is cut open there.
 BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
@@ -173,6 +182,25 @@ class PageMakerTest(unittest.TestCase):
         _, one = self.make(self.scan("boxes.png", draw), fit="contain", smaller_across=())
         self.assertEqual(one.figure_regions, 1, str(one))
         self.assertSoundPage(images)
+
+    def test_small_parts_are_kept_while_the_figure_has_few_regions(self):
+        # At the finger's 40 px the windows merge into their parts (3 regions);
+        # aiming for 5 the maker tries 32 px, which keeps them.
+        path = self.file("parts.svg", PARTS_WITH_WINDOWS)
+        for rich, regions in ((5, 6), (3, 3)):
+            with self.subTest(rich_figure=rich):
+                images, report = self.make(path, min_figure=3, rich_figure=rich)
+                self.assertEqual(report.figure_regions, regions, str(report))
+                self.assertEqual("merged (not 40)" in " ".join(report.warnings), regions == 6)
+                self.assertSoundPage(images)
+
+    def test_a_shape_drawn_to_the_edge_of_its_view_box_keeps_its_outline_closed(self):
+        images, report = self.make(self.file("sign.svg", BLACK_SIGN), convert=True, fit="contain", min_figure=3)
+        regions = images["Regions"]
+        body, background = tuple(regions[140, 160]), tuple(regions[20, 20])
+        self.assertNotEqual(body, background, "the sign's body fills with the background")
+        problems, figures = check_pages.check(check_pages.Page(regions, images["Mask"], images["Outline"]))
+        self.assertEqual((problems, figures["figure"]), ([], 4))
 
     def test_clip_art_becomes_outlined_areas(self):
         cases = [
