@@ -59,11 +59,10 @@ int Program::RunWindowed(const AppOptions& options, const std::string& scene, co
   bool firstShown = false;
   int hook = App::AddHook(FramePhase::Present, "WindowPresent", [&] {
     const RenderTexture& image = Screen::Image();
-    // Only the rows that changed since the last presented frame are copied;
-    // none changed, the window keeps what it shows.
+    // Only what changed since the last presented frame is copied; nothing
+    // changed, the window keeps what it shows.
     RectInt changed = image.ChangedSince(presentedVersion);
-    if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height(), changed.y,
-                        changed.yMax()))
+    if (!window.Present(reinterpret_cast<const uint8_t*>(image.PixelData()), image.Width(), image.Height(), changed))
       return;
     presentedVersion = image.ContentVersion();
     if (!firstShown && window.PresentedFrames() > 0) {

@@ -240,16 +240,15 @@ bool SdlWindow::WaitForEvent(std::chrono::steady_clock::time_point deadline) {
   return SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1;
 }
 
-bool SdlWindow::Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
+bool SdlWindow::Present(const uint8_t* rgba, int width, int height, RectInt changed) {
   if (!m_window || !rgba || width <= 0 || height <= 0 || X11WindowLost()) return false;
-  if (m_needsFull) {
-    changedFrom = 0;
-    changedTo = height;
-  }
-  changedFrom = std::max(changedFrom, 0);
-  changedTo = std::min(changedTo, height);
-  bool ok = m_useSurface ? PresentToSurface(rgba, width, height, changedFrom, changedTo)
-                         : PresentToTexture(rgba, width, height, changedFrom, changedTo);
+  if (m_needsFull) changed = RectInt(0, 0, width, height);
+  const int x0 = std::max(changed.x, 0), x1 = std::min(changed.xMax(), width);
+  const int y0 = std::max(changed.y, 0), y1 = std::min(changed.yMax(), height);
+  // An empty change presents nothing (unless the window must be repaired).
+  if (!m_needsFull && (x0 >= x1 || y0 >= y1)) return true;
+  bool ok = m_useSurface ? PresentToSurface(rgba, width, height, RectInt(x0, y0, x1 - x0, y1 - y0))
+                         : PresentToTexture(rgba, width, height, y0, y1);
   if (ok) m_needsFull = false;
   return ok;
 }
@@ -305,30 +304,31 @@ void ConvertRow(const uint8_t* from, uint8_t* to, int width, uint32_t format) {
 }
 }  // namespace
 
-bool SdlWindow::PresentToSurface(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo) {
+bool SdlWindow::PresentToSurface(const uint8_t* rgba, int width, int height, RectInt changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(m_window);
   MFN_ERR_FAIL_COND_V(!surface, false, kLog, std::string("No window surface: ") + SDL_GetError());
   if (surface != m_surface || m_textureW != surface->w || m_textureH != surface->h) {
     m_surface = surface;
     m_textureW = surface->w;
     m_textureH = surface->h;
-    changedFrom = 0;
-    changedTo = height;
+    changed = RectInt(0, 0, width, height);
   }
   // Our row 0 is the bottom; the surface's is the top. While the window is
   // being resized the image may not fit it yet: what lies outside is left.
-  const int w = std::min(width, surface->w);
-  const int top = std::max(height - changedTo, 0), bottom = std::min(height - changedFrom, surface->h);
-  if (w <= 0 || top >= bottom) return true;  // nothing changed where the window shows it
+  // Only the changed columns of the changed rows are converted and sent.
+  const int x0 = changed.x, x1 = std::min(changed.xMax(), surface->w);
+  const int top = std::max(height - changed.yMax(), 0), bottom = std::min(height - changed.y, surface->h);
+  if (x0 >= x1 || top >= bottom) return true;  // nothing changed where the window shows it
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const size_t row = static_cast<size_t>(width) * 4;
   for (int sy = top; sy < bottom; ++sy)
-    ConvertRow(rgba + static_cast<size_t>(height - 1 - sy) * row,
-               static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch, w,
-               surface->format->format);
+    ConvertRow(rgba + static_cast<size_t>(height - 1 - sy) * row + static_cast<size_t>(x0) * 4,
+               static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch +
+                   static_cast<size_t>(x0) * 4,
+               x1 - x0, surface->format->format);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect rows{0, top, w, bottom - top};
-  if (SDL_UpdateWindowSurfaceRects(m_window, &rows, 1) != 0) return false;
+  SDL_Rect area{x0, top, x1 - x0, bottom - top};
+  if (SDL_UpdateWindowSurfaceRects(m_window, &area, 1) != 0) return false;
   ++m_presented;
   return true;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 struct SDL_Window;
@@ -45,13 +46,13 @@ class SdlWindow {
   bool WaitForEvent(std::chrono::steady_clock::time_point deadline);
   // Size in pixels of the drawable area (larger than the window on high-DPI screens).
   Vector2Int DrawableSize() const;
-  // Shows an RGBA8 image whose row 0 is the bottom row. Only rows
-  // [changedFrom, changedTo) differ from the image presented last, so only
-  // they are copied to the window (all of them when the window was exposed,
-  // resized or switched to fullscreen since), and an empty range with
-  // nothing to repair presents nothing. False when the image could not be
-  // shown.
-  bool Present(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
+  // Shows an RGBA8 image whose row 0 is the bottom row. Only the pixels in
+  // `changed` differ from the image presented last, so only they are copied
+  // to the window (its whole rows through a texture; all of it when the
+  // window was exposed, resized or switched to fullscreen since), and an
+  // empty change with nothing to repair presents nothing. False when the
+  // image could not be shown.
+  bool Present(const uint8_t* rgba, int width, int height, RectInt changed);
   // Frames that reached the window (presents with nothing to show skipped).
   int PresentedFrames() const { return m_presented; }
   // Whether presenting waits for the display's vertical blank.
@@ -76,7 +77,7 @@ class SdlWindow {
   // on a software rasterizer).
   bool RendererIsSoftware() const;
   bool PresentToTexture(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
-  bool PresentToSurface(const uint8_t* rgba, int width, int height, int changedFrom, int changedTo);
+  bool PresentToSurface(const uint8_t* rgba, int width, int height, RectInt changed);
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
