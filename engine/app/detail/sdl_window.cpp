@@ -322,10 +322,10 @@ bool SdlWindow::PresentToSurface(const uint8_t* rgba, int width, int height, Rec
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const size_t row = static_cast<size_t>(width) * 4;
   for (int sy = top; sy < bottom; ++sy)
-    ConvertRow(rgba + static_cast<size_t>(height - 1 - sy) * row + static_cast<size_t>(x0) * 4,
-               static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch +
-                   static_cast<size_t>(x0) * 4,
-               x1 - x0, surface->format->format);
+    ConvertRow(
+        rgba + static_cast<size_t>(height - 1 - sy) * row + static_cast<size_t>(x0) * 4,
+        static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(sy) * surface->pitch + static_cast<size_t>(x0) * 4,
+        x1 - x0, surface->format->format);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_Rect area{x0, top, x1 - x0, bottom - top};
   if (SDL_UpdateWindowSurfaceRects(m_window, &area, 1) != 0) return false;
