@@ -18,6 +18,9 @@ struct TexelSpan {
   const BoundTexture* texture = nullptr;
   int64_t x = 0, y = 0, dx = 0, dy = 0;  // 16.16 texel coordinates of pixel 0 and the step per pixel
   bool bilinear = true;                  // bilinear: coordinates are shifted by half a texel
+  // The draw does not write into this texture, so texture rows lerped across
+  // for one pixel row may serve the next ones (detail/kept_texel_rows.h).
+  bool keepRows = false;
 };
 
 // The span of texture coordinates `uv` at its first pixel, stepping by `duv`.

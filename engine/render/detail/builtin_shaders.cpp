@@ -52,7 +52,9 @@ struct TexturedSpan {
     }
     const Vector2 uv{s.uv[0].x * texture.scale.x + texture.offset.x, s.uv[0].y * texture.scale.y + texture.offset.y};
     const Vector2 duv{s.duv[0].x * texture.scale.x, s.duv[0].y * texture.scale.y};
-    const TexelSpan texels = MakeTexelSpan(texture, uv, duv);
+    TexelSpan texels = MakeTexelSpan(texture, uv, duv);
+    const Color32* texelsEnd = texture.pixels + size_t(texture.width) * size_t(texture.height);
+    texels.keepRows = !(s.row >= texture.pixels && s.row < texelsEnd);  // not drawing into its own texture
     uint32_t buffer[kRun];
     for (int i = 0; i < n; i += kRun) {
       const int m = std::min(kRun, n - i);
@@ -116,6 +118,7 @@ class UnlitShader final : public Shader {
   void ShadeSource(const ShaderBindings& b, const ShadeSpan& s) const override {
     TexturedSpan{b.textures[0], s, Color::white(), Color(0, 0, 0, 0), Write::Source}.Shade();
   }
+  bool SourceIsMainTexels(const ShaderBindings& b) const override { return ShadesSource(b); }
 
  private:
   UnlitMode m_mode;
@@ -142,6 +145,9 @@ class SpriteShader final : public Shader {
   void ShadeSource(const ShaderBindings& b, const ShadeSpan& s) const override {
     Color tint = b.colors[0];
     TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Source}.Shade();
+  }
+  bool SourceIsMainTexels(const ShaderBindings& b) const override {
+    return ShadesSource(b) && b.colors[0] == Color::white();
   }
 };
 

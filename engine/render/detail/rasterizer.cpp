@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/detail/kept_texel_rows.h"
 #include "engine/render/detail/retained.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -374,6 +375,7 @@ RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t
   Scissor sc{std::max(scissor.x0, 0), std::max(scissor.y0, 0), std::min(scissor.x1, target.Width()),
              std::min(scissor.y1, target.Height())};
   if (sc.x0 >= sc.x1 || sc.y0 >= sc.y1) return {};
+  ForgetKeptTexelRows();  // the textures may have changed since the last draw
   size_t first = 0;
   for (size_t p = 0; p < polygonCount; ++p) {
     const int count = counts[p];

@@ -1,6 +1,7 @@
 #include "engine/render/detail/retained.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained_cover.h"
 #include "engine/render/detail/retained_frame.h"
+#include "engine/render/detail/retained_resample.h"
 #include "engine/render/detail/retained_sources.h"
 #include "engine/render/detail/tile_workers.h"
 #include "engine/render/render_texture.h"
@@ -60,6 +62,11 @@ State& S() {
 // Multiples of 1/256 below 2^15 are exact in a float, and so are their sums with whole numbers.
 float SnapToGrid(float v) { return std::fabs(v) < 32768.0f ? std::nearbyint(v * 256.0f) / 256.0f : v; }
 
+// Set while the full-redraw check draws its reference: the rasterizer's own spans only.
+bool s_plainDraws = false;
+// Pixels of this frame resampled in one pass (retained_resample.h), from every tile worker.
+std::atomic<int64_t> s_resampled{0};
+
 // Draws one item clipped to `clip` into `target`.
 void DrawItem(const Frame& f, size_t index, Texture& target, const RectInt& clip, const RetainedSources* sources) {
   const Item& item = f.items[index];
@@ -82,6 +89,10 @@ void DrawItem(const Frame& f, size_t index, Texture& target, const RectInt& clip
     case Item::Kind::Polygons:
       for (int k = 0; k < ShaderBindings::kMax; ++k)
         if (item.bindings.textures[k].source && !item.sources[k].Get()) return;  // its texture is gone
+      if (const int64_t resampled = s_plainDraws ? 0 : DrawResampled(f, item, target, r)) {
+        s_resampled += resampled;
+        return;
+      }
       DrawPolygons(f.Vertices(item), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, target,
                    {r.x, r.y, r.xMax(), r.yMax()}, *item.shader, item.bindings, true);
       return;
@@ -98,12 +109,32 @@ void DrawRegion(const Frame& f, size_t from, size_t to, Texture& target, const R
   for (size_t i = from; i < to; ++i) DrawItem(f, i, target, clip, sources);
 }
 
+// The last of items [from, to) that hides the whole target under opaque
+// texels (a full-screen picture), or `to`: nothing drawn before it shows.
+size_t FirstShown(const Frame& f, size_t from, size_t to) {
+  const int64_t tiles = int64_t((f.width + kTile - 1) / kTile) * ((f.height + kTile - 1) / kTile);
+  std::vector<RectInt> covered;
+  for (size_t i = to; i-- > from;) {
+    const Item& item = f.items[i];
+    if (item.kind != Item::Kind::Polygons || item.polygonCount != 1 || item.bounds.x != 0 || item.bounds.y != 0 ||
+        item.bounds.width != f.width || item.bounds.height != f.height)
+      continue;
+    covered.clear();
+    AddCoveredTiles(f, item, covered);
+    if (int64_t(covered.size()) == tiles) return i;
+  }
+  return to;
+}
+
 // Draws the regions, a band of tile rows at a time, on the render workers
 // when every shader drawn may run concurrently. With `sources`, draws
 // redrawn frame after frame are blended from their kept sources.
 void DrawRegions(const Frame& f, size_t from, size_t to, Texture& target, const std::vector<RectInt>& regions,
                  const Texture* under = nullptr, RetainedSources* sources = nullptr) {
   if (sources) S().stats.lastFrameSourced += sources->Prepare(f, from, to, regions);
+  // Under an opaque full-screen picture neither the image under the items
+  // nor the items before it show: they are not drawn.
+  if (const size_t shown = FirstShown(f, from, to); shown < to) from = shown, under = nullptr;
   bool concurrent = RenderThreadCount() > 1;
   for (size_t i = from; i < to; ++i)
     if (f.items[i].kind == Item::Kind::Polygons && !f.items[i].shader->ShadesConcurrently()) concurrent = false;
@@ -128,7 +159,9 @@ void CheckAgainstFullRedraw(State& s, const Frame& f) {
     s.checkImage = std::make_unique<RenderTexture>(f.width, f.height);
     s.checkImage->Create();
   }
+  s_plainDraws = true;
   DrawAll(f, *s.checkImage);
+  s_plainDraws = false;
   for (int y = 0; y < f.height; ++y) {
     const Color32 *a = s.target->Row(y), *b = s.checkImage->Row(y);
     if (std::memcmp(a, b, size_t(f.width) * sizeof(Color32)) == 0) continue;
@@ -234,6 +267,7 @@ void RetainedRecorder::EndFrame() {
   ++s.stats.frames;
   s.sources.BeginFrame(s.stats.frames, int64_t(now.width) * now.height);
   s.stats.lastFrameSourced = 0;
+  s_resampled = 0;
   const int w = now.width, h = now.height;
   const size_t n = now.items.size(), k = std::min(now.overlayStart, n);
   const size_t bn = before.items.size(), bk = std::min(before.overlayStart, bn);
@@ -312,6 +346,7 @@ void RetainedRecorder::EndFrame() {
   s.stats.pixelsDrawn += pixels;
   s.stats.lastFramePixels = pixels;
   s.stats.lastFrameScrolled = scrolled;
+  s.stats.lastFrameResampled = s_resampled;
   s.stats.scrolledFrames += scrolled ? 1 : 0;
   {
     FrameCosts::Scope cost("screen: shade sources ahead");

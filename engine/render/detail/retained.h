@@ -85,6 +85,7 @@ class RetainedRecorder {
     int64_t scrolledFrames = 0;  // frames that moved the last picture instead of redrawing it
     bool lastFrameScrolled = false;
     int64_t lastFrameSourced = 0;  // draws of the last frame blended from their kept sources
+    int64_t lastFrameResampled = 0;  // pixels of the last frame resampled in one pass (retained_resample.h)
   };
   static const Stats& GetStats();
 };

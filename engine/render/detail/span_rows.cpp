@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/detail/bilinear_lerp.h"
 #include "engine/render/detail/blend.h"
+#include "engine/render/detail/kept_texel_rows.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/detail/texel_pairs.h"
 #include "engine/render/texel_span.h"
@@ -17,28 +19,21 @@
 namespace Engine {
 
 using detail::BlendOver;
+using detail::Lerp2x2;
+#if MFN_X86
+using detail::Lerp2x2x8;
+#endif
 using detail::Mul8;
+using detail::TexelOf;
+using detail::WeightOf;
 using detail::WrapCoord;
 
 namespace {
 
-constexpr int kFix = 16;
-constexpr uint32_t kPair = 0x00FF00FFu;
+constexpr int kFix = detail::kTexelFix;
+constexpr uint32_t kPair = detail::kChannelPair;
 
 bool s_avx2 = Simd::Available().avx2;
-
-// Bilinear weights and texel indices of one 16.16 coordinate.
-inline int TexelOf(int64_t c) { return int(c >> kFix); }
-inline uint32_t WeightOf(int64_t c) { return uint32_t(c >> (kFix - 8)) & 0xFF; }
-
-// Two channels at once (bytes 0 and 2, or 1 and 3): each field of a
-// 32-bit word holds a * (256 - w) + b * w < 65536, so the fields never carry.
-inline uint32_t Lerp2x2(uint32_t p, uint32_t q, uint32_t w) {
-  uint32_t iw = 256 - w;
-  uint32_t rb = (((p & kPair) * iw + (q & kPair) * w) >> 8) & kPair;
-  uint32_t ga = (((p >> 8) & kPair) * iw + ((q >> 8) & kPair) * w) & ~kPair;
-  return rb | ga;
-}
 
 // Div255 of both 16-bit fields of a word.
 inline uint32_t Div255Pair(uint32_t x) {
@@ -133,19 +128,6 @@ void BilinearRunPortable(const TexelSpan& s, const BilinearRows& r, int from, in
 }
 
 #if MFN_X86
-// `w16` holds each lane's weight (0..255) in both of its 16-bit halves.
-// Every product and sum fits 16 bits (at most 255 x 256), so 16-bit
-// multiplies give the bytes of Lerp2x2.
-__attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, __m256i w16) {
-  const __m256i pair = _mm256_set1_epi32(int(kPair));
-  __m256i iw = _mm256_sub_epi16(_mm256_set1_epi16(256), w16);
-  __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, pair), iw),
-                                _mm256_mullo_epi16(_mm256_and_si256(q, pair), w16));
-  __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), pair), iw),
-                                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), pair), w16));
-  return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), pair), _mm256_andnot_si256(pair, ga));
-}
-
 __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const BilinearRows& r, int from, int to,
                                                      uint32_t* out) {
   // Inside the row pair every coordinate is below 2^31, so lanes are 32-bit.
@@ -229,15 +211,17 @@ void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
   InsideRange(s.x, s.dx, int64_t(t.width - 1) << kFix, a, b);
   uint32_t* o = out - from;  // out indexed by pixel
   if (a > from) FetchTexelsGeneral(s, from, a - from, out);
+  // A magnified run comes from the texture rows this draw lerped across before.
+  if (!detail::FetchFromKeptRows(s, rows.ra, rows.rb, rows.wy, a, b, o, s_avx2)) {
 #if MFN_X86
-  if (s_avx2) {
-    BilinearRunAvx2(s, rows, a, b, o);
-  } else {
-    BilinearRunPortable(s, rows, a, b, o);
-  }
+    if (s_avx2)
+      BilinearRunAvx2(s, rows, a, b, o);
+    else
+      BilinearRunPortable(s, rows, a, b, o);
 #else
-  BilinearRunPortable(s, rows, a, b, o);
+    BilinearRunPortable(s, rows, a, b, o);
 #endif
+  }
   if (b < from + n) FetchTexelsGeneral(s, b, from + n - b, o + b);
 }
 
@@ -305,6 +289,10 @@ __attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, cons
   for (; i + 8 <= n; i += 8) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opaque), opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);  // opaque texels are written as they are
+      continue;
+    }
     __m256i a = _mm256_srli_epi32(s, 24);
     int transparent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
     if (transparent == -1) continue;  // nothing to draw here

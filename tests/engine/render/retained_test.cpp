@@ -356,6 +356,50 @@ TEST_F(RetainedTest, AClippedDrawPaintsOnlyInsideItsClipAndRedrawsOnlyThere) {
   camera->RemoveCommandBuffer(CameraEvent::AfterEverything, &buffer);
 }
 
+TEST_F(RetainedTest, ZoomedAndSlidingRectanglesAreResampledWithTheRasterizersBytes) {
+  // A title's background zoomed in past the screen's edges (opaque) and a
+  // see-through panel sliding by fractions of a pixel over it: both are
+  // resampled row by row, and every frame is checked against the
+  // rasterizer's full redraw.
+  auto art = NoiseTexture(64, 48, 7, true);
+  auto backdrop = RenderTest::StampQuad(kW, kH);
+  auto backdropMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  backdropMaterial->SetMainTexture(art.get());
+  auto panel = RenderTest::StampQuad(150, 100);
+  auto panelMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  panelMaterial->SetMainTexture(small.get());
+  // And a picture drawn smaller than its texture: several texels a pixel.
+  auto large = NoiseTexture(400, 300, 9, false);
+  auto shrunk = RenderTest::StampQuad(120, 90);
+  auto shrunkMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  shrunkMaterial->SetMainTexture(large.get());
+  float zoom = 1.2f, slide = 20;
+  int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    Graphics::DrawMesh(*backdrop,
+                       Matrix4x4::TRS({kW / 2.0f + 0.3f, kH / 2.0f - 0.6f, 0}, Quaternion::identity(), {zoom, zoom, 1}),
+                       *backdropMaterial, view);
+    Graphics::DrawMesh(*panel, Matrix4x4::Translate({130.5f, slide, 0}), *panelMaterial, view);
+    Graphics::DrawMesh(*shrunk, Matrix4x4::Translate({70.25f, 140 - slide / 3, 0}), *shrunkMaterial, view);
+  });
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    detail::SetRenderThreadCount(threads);
+    for (int i = 0; i < 6; ++i) {
+      zoom += 0.037f;
+      slide += 13.37f;
+      FramePixels();
+      EXPECT_GT(RetainedRecorder::GetStats().lastFrameResampled, int64_t(kW) * kH / 2);
+    }
+  }
+  // The texture changes in place between frames: the next frame shows it.
+  for (int i = 0; i < 3; ++i) {
+    art->PixelData()[i * 300 + 5] = Color32(uint8_t(90 * i), 255, 0, 255);
+    art->Apply();
+    FramePixels();
+  }
+  RenderSystem::RemoveScreenOverlay(overlay);
+}
+
 TEST_F(RetainedTest, TileWorkersGiveTheBytesOfOneThread) {
   std::vector<Color32> frames[2];
   int k = 0;

@@ -2,6 +2,8 @@
 // in-range bilinear, AVX2 and portable) against the per-pixel wrapping
 // sampler, and the tint and "over" rows against the per-pixel blend. All
 // kinds give identical bytes, so every comparison is exact.
+#include "engine/render/detail/span_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,8 @@
 #include <vector>
 
 #include "engine/render/detail/blend.h"
+#include "engine/render/detail/kept_texel_rows.h"
 #include "engine/render/detail/sampling.h"
-#include "engine/render/detail/span_rows.h"
 #include "engine/render/texel_span.h"
 #include "tests/engine/render/render_test_util.h"
 
@@ -103,10 +105,45 @@ TEST(SpanRows, FetchesMatchThePerPixelWrappingSampler) {
   EXPECT_EQ(TexelsInPlace(MakeTexelSpan(b, {0.25f / 64, 3.5f / 8}, {1.0f / 64, 0}), 0, 8), nullptr) << "blended";
 }
 
+TEST(SpanRows, KeptTexelRowsServeTheNextRowsOfADrawAndNoOther) {
+  // A magnified run fetched row after row, as a zoomed picture's spans
+  // are: forward (eight pixels tap at most nine texels), backward (a
+  // flipped picture) and running up to the last texel. Each row must give
+  // the per-pixel sampler's bytes, also once the texture changed and a new
+  // draw began.
+  struct Run {
+    const char* name;
+    float x, dx;  // in texels
+    int pixels;
+  } runs[] = {{"forward", 0.7f, 0.39f, 64}, {"backward", 40.2f, -0.61f, 61}, {"to the last texel", 30.1f, 0.52f, 64}};
+  Texture2D texture(64, 16);
+  for (bool changed : {false, true}) {
+    auto noise = Noise(64 * 16, changed ? 11u : 3u);
+    std::copy(noise.begin(), noise.end(), texture.PixelData());
+    texture.MarkChanged();
+    const BoundTexture bound = BindTexture(texture);
+    ForgetKeptTexelRows();
+    BothPaths([&] {
+      for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        for (float y = 2.0f; y < 12.0f; y += 0.37f) {
+          TexelSpan span = MakeTexelSpan(bound, {r.x / 64, y / 16}, {r.dx / 64, 0});
+          span.keepRows = true;
+          std::vector<uint32_t> kept(size_t(r.pixels)), general(size_t(r.pixels));
+          FetchTexels(span, 0, r.pixels, kept.data());
+          FetchTexelsGeneral(span, 0, r.pixels, general.data());
+          ASSERT_EQ(kept, general) << "row at " << y << (changed ? ", after the change" : "");
+        }
+      }
+    });
+  }
+}
+
 TEST(SpanRows, TintAndOverRowsMatchThePerPixelBlend) {
   for (int n : {1, 7, 8, 29, 64}) {
     SCOPED_TRACE(n);
     auto src = Noise(size_t(n), 7u + uint32_t(n));
+    for (int i = 0; i < n && i < 16; ++i) src[size_t(i)].a = 255;  // a run of opaque texels, written as they are
     for (bool opaqueTarget : {true, false}) {
       auto dst = Noise(size_t(n), 99u + uint32_t(n), opaqueTarget);
       std::vector<Color32> expected = dst;
