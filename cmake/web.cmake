@@ -17,25 +17,35 @@ set(MARROWFEN_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder the page and 
 
 set(MARROWFEN_WEB_FONT /usr/share/fonts/truetype/andika/Andika-Regular.ttf)
 
-# marrowfen_web_program(<target>): links the program for the page in web/.
-function(marrowfen_web_program target)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARROWFEN_WEB_SITE})
+# marrowfen_web_link(<target>): what every program for the browser links:
+# threads on a pool of Web Workers, a growing memory, the content and the
+# font packed where the engine looks for them.
+function(marrowfen_web_link target)
   target_link_options(${target} PRIVATE
     # Loader and tile workers start with the program: a worker made later
     # would start only once the page's thread is free, after the frame that waits for it.
     "SHELL:-s PTHREAD_POOL_SIZE=16"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
     "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
-    "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
-    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
+    "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+    # What only feeds the catalog tool or the desktop's icon themes.
+    "SHELL:--exclude-file *.manifest" "SHELL:--exclude-file *.svg"
     # The font (Debian's fonts-sil-andika) where the engine looks for it.
     "SHELL:--preload-file ${MARROWFEN_WEB_FONT}@${MARROWFEN_WEB_FONT}")
   # The content is packed when the program links: a new catalog (which every
   # content change rewrites) links it again.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js
-                                                            ${PROJECT_SOURCE_DIR}/content/catalog.json)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/content/catalog.json)
+endfunction()
+
+# marrowfen_web_program(<target>): links the program for the page in web/.
+function(marrowfen_web_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARROWFEN_WEB_SITE})
+  marrowfen_web_link(${target})
+  target_link_options(${target} PRIVATE -lidbfs.js
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/marrowfen_library.js)
   foreach(file index.html marrowfen_page.js service_worker.js manifest.webmanifest)
     configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${MARROWFEN_WEB_SITE}/${file} COPYONLY)
   endforeach()
@@ -43,6 +53,22 @@ function(marrowfen_web_program target)
     configure_file(${PROJECT_SOURCE_DIR}/content/icons/marrowfen-${size}.png
                    ${MARROWFEN_WEB_SITE}/icons/marrowfen-${size}.png COPYONLY)
   endforeach()
+  # Compressed copies of what the first visit downloads, for web/serve.py.
+  set(out ${MARROWFEN_WEB_SITE}/${target})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND sh ${PROJECT_SOURCE_DIR}/web/precompress.sh ${out}.wasm ${out}.data ${out}.js ${out}.worker.js VERBATIM)
+endfunction()
+
+# marrowfen_web_bench(<target>): links a benchmark program for web/bench.html,
+# into the folder beside the game's (<site>-bench). Its main runs on a worker
+# of its own, so it may loop for minutes while the page's thread stays free
+# for the file system and the other workers; the page hears its exit code.
+function(marrowfen_web_bench target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MARROWFEN_WEB_SITE}-bench)
+  marrowfen_web_link(${target})
+  target_link_options(${target} PRIVATE "SHELL:-s PROXY_TO_PTHREAD=1" "SHELL:-s EXIT_RUNTIME=1"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['ENV']")
+  configure_file(${PROJECT_SOURCE_DIR}/web/bench.html ${MARROWFEN_WEB_SITE}-bench/index.html COPYONLY)
 endfunction()
 
 # marrowfen_web_catalogues(<target>): packs the message catalogues (po/) at

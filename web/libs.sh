@@ -25,6 +25,7 @@ libogg 1.3.5-3
 libvorbis 1.3.7-1
 libvpx 1.12.0-1+deb12u5
 nlohmann-json3 3.11.2-2
+benchmark 1.7.1-1
 "
 # Raise to build every library again (a change of a library's own recipe
 # below rebuilds that library by itself).
@@ -170,6 +171,12 @@ build_sdl() {
 build_json() {
   cmake_lib "$1" "$2" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
+build_benchmark() {
+  # Google Benchmark, for the frame benchmark the browser runs (scripts/web --bench);
+  # Debian took out its version from git, which "0.0.0" gives back from the project.
+  cmake_lib "$1" "$2" -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+    -DBENCHMARK_ENABLE_LTO=OFF -DBENCHMARK_INSTALL_DOCS=OFF -DHAVE_STD_REGEX=ON -DGIT_VERSION=0.0.0
+}
 build_vpx() {
   # libvpx's own configure, for a generic target: no x86 assembly in WebAssembly.
   (cd "$2" && emconfigure "$1/configure" --target=generic-gnu --prefix="$PREFIX" --disable-examples \
@@ -188,4 +195,5 @@ build vorbis libvorbis
 build sdl libsdl2
 build json nlohmann-json3
 build vpx libvpx
+build benchmark benchmark
 echo "$PREFIX"

@@ -106,9 +106,11 @@ window.Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.log(text),
   setStatus: (text) => {
-    // "Downloading data... (done/total)" while the content comes.
+    // "Downloading data... (done/total)" while the content comes. With a
+    // compressed download the browser may count the bytes it unpacked
+    // against the compressed total: the bar stops full.
     const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-    if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
+    if (m) fill.style.width = Math.min(100, 100 * Number(m[1]) / Number(m[2])).toFixed(1) + '%';
   },
   preRun: [() => {
     // then=play: a finished script hands the game over to the page's input.

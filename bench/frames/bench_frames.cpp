@@ -26,6 +26,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -325,4 +326,17 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+#ifdef __EMSCRIPTEN__
+  // In the browser the program ends here, table written: the engine's
+  // threads stay parked on their Web Workers, and waiting at exit for them
+  // would keep the page from ever hearing the exit code.
+  std::fflush(stdout);
+  std::_Exit(0);
+#endif
+  return 0;
+}

@@ -22,23 +22,35 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (scripts/deps web installs it)');
 }
 
-// Starts web/serve.py on a free port; resolves to { url, uploads, stop }.
+// Starts web/serve.py on a free port; resolves to { url, uploads, sent,
+// stop }. sent lists every file the server sent ({ bytes, path, encoding },
+// bytes as they went out).
 export async function serve(site = path.join(ROOT, 'build', 'web')) {
   const uploads = mkdtempSync(path.join(tmpdir(), 'marrowfen-uploads-'));
   const server = spawn('python3', [path.join(ROOT, 'web', 'serve.py'), '--port', '0', '--root', site,
-    '--uploads', uploads, '--scripts', path.join(ROOT, 'tests', 'web', 'scripts')], { env: { ...process.env, MARROWFEN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+    '--uploads', uploads, '--scripts', path.join(ROOT, 'tests', 'web', 'scripts'), '--log-bytes'],
+  { env: { ...process.env, MARROWFEN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+  const sent = [];
   const url = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (d) => {
       out += d;
-      const m = /serve: (http:\/\/\S+)/.exec(out);
-      if (m) resolve(m[1]);
+      let end;
+      while ((end = out.indexOf('\n')) >= 0) {
+        const line = out.slice(0, end);
+        out = out.slice(end + 1);
+        const file = /^serve: sent (\d+) (\S+) (\S+)$/.exec(line);
+        if (file) sent.push({ bytes: Number(file[1]), path: file[2], encoding: file[3] });
+        const m = /^serve: (http:\/\/\S+)/.exec(line);
+        if (m) resolve(m[1]);
+      }
     });
     server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
   });
   return {
     url,
     uploads,
+    sent,
     stop: () => {
       server.kill();
       // MARROWFEN_WEB_KEEP=1 keeps what the runs sent, to look at.

@@ -1,0 +1,42 @@
+// Runs the frame benchmark built for the browser (scripts/web --bench) in
+// headless chromium and prints its table as the program writes it:
+//   node tests/web/bench.mjs SITE [benchmark arguments...]
+// Without arguments it times every case at 1024x768 and 2048x1536. The
+// tile workers are one, as on the desktop pinned to one core
+// (MARROWFEN_RENDER_THREADS in the environment changes that).
+import { openBrowser, serve } from './browser.mjs';
+
+const [site, ...given] = process.argv.slice(2);
+if (!site) {
+  console.error('usage: node tests/web/bench.mjs SITE [benchmark arguments...]');
+  process.exit(2);
+}
+const args = given.length ? given : ['--benchmark_filter=/(1024x768|2048x1536)/'];
+const query = new URLSearchParams();
+for (const a of args) query.append('arg', a);
+query.append('env', 'MARROWFEN_RENDER_THREADS=' + (process.env.MARROWFEN_RENDER_THREADS || '1'));
+
+const server = await serve(site);
+const browser = await openBrowser();
+let code = 1;
+try {
+  const page = await browser.context.newPage();
+  const finished = new Promise((resolve) => {
+    page.on('console', (message) => {
+      const text = message.text();
+      console.log(text);
+      const m = /^\[Program\] Exit (\d+)/.exec(text);
+      if (m) resolve(Number(m[1]));
+    });
+    page.on('pageerror', (error) => {
+      console.log('[page error] ' + error.message);
+      resolve(1);
+    });
+  });
+  await page.goto(server.url + 'index.html?' + query);
+  code = await finished;
+} finally {
+  await browser.close();
+  server.stop();
+}
+process.exit(code);
