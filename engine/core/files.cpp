@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace Engine::Files {
 
@@ -52,9 +53,26 @@ static bool SyncFolder(const std::string& folder) {
 
 static constexpr std::string_view kTemporaryMark = ".tmp-";
 
+// The number that marks this process's temporary files: its process id. In
+// the browser every page is process 42, and the file system a page starts
+// with is what earlier pages left, so a page draws a number of its own: a
+// temporary file of an earlier page (a tab closed in the middle of a write)
+// is then told from one this page is writing.
+static long OwnMark() {
+#ifdef __EMSCRIPTEN__
+  static const long mark = [] {
+    std::random_device entropy;
+    return static_cast<long>(entropy() % 999999999u) + 1;
+  }();
+  return mark;
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
 bool WriteAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + std::string(kTemporaryMark) + std::to_string(OwnMark()) + "-" + std::to_string(counter++);
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     ::unlink(tmp.c_str());
@@ -179,7 +197,7 @@ std::optional<std::string> WhyNotWritable(const std::string& path) {
   if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
   // Permissions alone do not tell (a read-only disk, root): a real file does.
   std::string probe =
-      (folder / (".marrowfen-probe" + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-0")).string();
+      (folder / (".marrowfen-probe" + std::string(kTemporaryMark) + std::to_string(OwnMark()) + "-0")).string();
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return (folder.string() + ": " + Reason());
   ::close(fd);
@@ -198,9 +216,14 @@ bool IsStaleTemporary(std::string_view name) {
     return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
   };
   if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return false;
-  pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
-  if (pid == ::getpid()) return false;
-  return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+  const long pid = std::stol(std::string(rest.substr(0, dash)));
+  if (pid == OwnMark()) return false;
+#ifdef __EMSCRIPTEN__
+  // No other page writes this page's file system.
+  return true;
+#else
+  return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+#endif
 }
 
 std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int depth) {

@@ -5,7 +5,7 @@
 //   node --test tests/web/      (after scripts/web; scripts/test runs it)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, serve } from './browser.mjs';
+import { openBrowser, runPage, serve } from './browser.mjs';
 
 const MB = 1e6;
 let server;
@@ -47,6 +47,84 @@ test('a first visit downloads less than 15 MB, the service worker\'s copy for of
     for (const name of ['/marrowfen.wasm', '/marrowfen.data'])
       assert.ok(files.some((f) => f.path === name), name + ' is among the files sent');
     assert.ok(total < 15 * MB, `the first visit downloads ${total} bytes`);
+  } finally {
+    await browser.close();
+  }
+});
+
+const DATA = '/home/web_user/.local/share/marrowfen';
+const captureUrl = () => `${server.url}index.html?script=scripts/book_capture.json&size=1024x768`;
+
+// Every file under the data folder, with what a reader needs to judge it:
+// { path, size, whole } (whole: a PNG that ends with its IEND chunk).
+function dataFiles(page) {
+  return page.evaluate((root) => {
+    const out = [];
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        if (FS.isDir(FS.stat(p).mode)) {
+          walk(p);
+          continue;
+        }
+        const bytes = FS.readFile(p);
+        const tail = Array.from(bytes.subarray(bytes.length - 8));
+        const whole = !p.endsWith('.png') || (bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47 &&
+          String.fromCharCode(...tail.slice(0, 4)) === 'IEND');
+        out.push({ path: p, size: bytes.length, whole });
+      }
+    };
+    walk(root);
+    return out;
+  }, DATA);
+}
+
+test('a tab closed while a picture is being saved: the pictures saved before stay whole and listed, the game starts as always', async () => {
+  const browser = await openBrowser();
+  try {
+    // A first picture, saved and kept; then a write that a closed tab cut
+    // short, as the browser's storage keeps it: a temporary file, half there.
+    const first = await browser.context.newPage();
+    const saved = await runPage(first, captureUrl());
+    assert.equal(saved.code, 0, saved.log.join('\n'));
+    const before = (await dataFiles(first)).filter((f) => f.path.includes('/Pictures/'));
+    assert.equal(before.length, 1, JSON.stringify(before));
+    const cut = before[0].path.replace(/\.png$/, '-cut.png.tmp-42-7');
+    await first.evaluate(async ([from, to]) => {
+      FS.writeFile(to, FS.readFile(from).subarray(0, 4000));
+      await new Promise((resolve) => FS.syncfs(false, resolve));
+    }, [before[0].path, cut]);
+    await first.close();
+
+    // The same capture again, the tab closed at moments around its save:
+    // as it starts, while its files are written and while they go to the
+    // browser's storage.
+    for (const delay of [0, 120, 400]) {
+      const page = await browser.context.newPage();
+      const closing = new Promise((resolve) => page.on('console', (m) => {
+        if (m.text().includes('[PaintingStateCapture] Saving Image to Camera Roll'))
+          setTimeout(() => resolve(page.close()), delay);
+      }));
+      await page.goto(captureUrl());
+      await closing;
+    }
+
+    const page = await browser.context.newPage();
+    try {
+      const again = await runPage(page, `${server.url}index.html?script=scripts/pictures_after_reload.json&size=1024x768`);
+      assert.equal(again.code, 0, again.log.join('\n'));
+      assert.deepEqual(again.log.filter((l) => /^(error|warning):/.test(l)), []);
+      const after = await dataFiles(page);
+      // The cut temporary file is taken away by the next start of the game.
+      assert.deepEqual(after.filter((f) => f.path.includes('.tmp-')), [], 'no temporary file is left');
+      assert.deepEqual(after.filter((f) => !f.whole), [], 'every picture is whole');
+      const pictures = after.filter((f) => f.path.includes('/Pictures/'));
+      assert.ok(pictures.some((f) => f.path === before[0].path && f.size === before[0].size), 'the first picture is kept');
+      console.log(`after the closed tabs: ${pictures.length} pictures (the first and ${pictures.length - 1} of the three cut short)`);
+    } finally {
+      await page.close();
+    }
   } finally {
     await browser.close();
   }
