@@ -22,6 +22,7 @@ const State& Detect() {
     __builtin_cpu_init();  // may run before the constructors that would do it
     s.features.avx = __builtin_cpu_supports("avx");
     s.features.avx2 = __builtin_cpu_supports("avx2");
+    s.features.avx512bw = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
     return s;
   }();

@@ -10,7 +10,7 @@
 // A new kind of vector row adds its flag to Features, set in Detect() from
 // what the build or the CPU offers.
 //
-// MFN_X86: the x86 rows (AVX, AVX2) are compiled on x86 only; other targets
+// MFN_X86: the x86 rows (AVX, AVX2, AVX-512) are compiled on x86 only; other targets
 // (WebAssembly) build the portable rows alone.
 #if defined(__x86_64__) || defined(__i386__)
 #define MFN_X86 1
@@ -23,6 +23,7 @@ namespace Engine::Simd {
 struct Features {
   bool avx = false;   // x86: 256-bit loads and stores
   bool avx2 = false;  // x86: 256-bit integer arithmetic
+  bool avx512bw = false;  // x86: 512-bit integer arithmetic down to bytes (AVX-512F and BW)
 };
 
 // What this CPU offers, or nothing when the switch is set.

@@ -25,6 +25,10 @@ void EnsureBuiltins() {
 Shader::Shader(std::string name) { SetName(std::move(name)); }
 Shader::~Shader() = default;
 
+void Shader::ShadeSpans(const ShaderBindings& bindings, const ShadeSpan* spans, int count) const {
+  for (int i = 0; i < count; ++i) Shade(bindings, spans[i]);
+}
+
 void Shader::BlendSourceRow(Color32* target, const Color32* source, int n) const {
   detail::BlendOverRow(reinterpret_cast<uint32_t*>(target), reinterpret_cast<const uint32_t*>(source), n);
 }

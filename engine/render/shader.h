@@ -88,6 +88,11 @@ class Shader : public Object {
   void Bind(const Material& material, ShaderBindings& out) const;
   // Shades and blends one span into the target row.
   virtual void Shade(const ShaderBindings& bindings, const ShadeSpan& span) const = 0;
+  // Shades the spans of one polygon, in the rasterizer's order (rows upward),
+  // none overlapping another; each must come out as Shade would make it. The
+  // default shades them one by one; a shader whose set-up per draw is
+  // costly next to a short span (small brush stamps) does it once here.
+  virtual void ShadeSpans(const ShaderBindings& bindings, const ShadeSpan* spans, int count) const;
   // Whether Shade may run on several threads at once (different rows of one
   // target): true only for shaders without caches or other shared state.
   virtual bool ShadesConcurrently() const { return false; }

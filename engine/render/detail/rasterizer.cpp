@@ -180,16 +180,36 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   span.targetHeight = target.Height();
   for (int i = 0; i < 4; ++i) span.duv[i] = {gx[2 * i], gx[2 * i + 1]};
   span.dcolor = Color(gx[8], gx[9], gx[10], gx[11]);
-  // Shades [start, end) of row y: attributes at the centre of pixel start.
-  auto shade = [&](int64_t start, int64_t end) {
-    span.x0 = int(start);
-    span.x1 = int(end);
+  // [start, end) of row span.y: attributes at the centre of pixel start.
+  auto place = [&](ShadeSpan& out, int64_t start, int64_t end) {
+    out.x0 = int(start);
+    out.x1 = int(end);
     float cx = float(start) + 0.5f - x0;
-    float cy = float(span.y) + 0.5f - y0;
+    float cy = float(out.y) + 0.5f - y0;
     float s[kAttr];
     for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
-    for (int i = 0; i < 4; ++i) span.uv[i] = {s[2 * i], s[2 * i + 1]};
-    span.color = Color(s[8], s[9], s[10], s[11]);
+    for (int i = 0; i < 4; ++i) out.uv[i] = {s[2 * i], s[2 * i + 1]};
+    out.color = Color(s[8], s[9], s[10], s[11]);
+  };
+  // Spans reach the shader a batch of rows at a time, so what it sets up per
+  // draw is done once for many rows, not once per row (a small stamp's rows
+  // are short). The batch is bounded to stay in the first-level cache.
+  constexpr size_t kBatchSpans = 64;
+  thread_local std::vector<ShadeSpan> batch;
+  batch.clear();
+  auto flush = [&] {
+    if (batch.empty()) return;
+    shader.ShadeSpans(bindings, batch.data(), int(batch.size()));
+    batch.clear();
+  };
+  auto queue = [&](int64_t start, int64_t end) {
+    batch.push_back(span);
+    place(batch.back(), start, end);
+    if (batch.size() == kBatchSpans) flush();
+  };
+  // A span cut by the scissor is shaded at once, into its scratch row.
+  auto shadeNow = [&](int64_t start, int64_t end) {
+    place(span, start, end);
     shader.Shade(bindings, span);
   };
   // Aligned spans restart at every kSpanAlign-th column counted from the
@@ -210,26 +230,30 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     span.row = target.Row(y);
     touched.Add(int(visible), y, int(visibleEnd));
     if (!aligned) {
-      if (visible == lo && visibleEnd == hi)
-        shade(lo, hi);
-      else
-        ShadeCut(span, lo, visible, hi, visibleEnd, shade);
+      if (visible == lo && visibleEnd == hi) {
+        queue(lo, hi);
+      } else {
+        flush();
+        ShadeCut(span, lo, visible, hi, visibleEnd, shadeNow);
+      }
       continue;
     }
     int64_t restart = origin + FloorDiv(visible - origin, kSpanAlign) * kSpanAlign;
     int64_t start = std::max(lo, restart);
     if (start < visible) {
       const int64_t end = std::min(hi, restart + kSpanAlign);
-      ShadeCut(span, start, visible, end, end, shade);
+      flush();
+      ShadeCut(span, start, visible, end, end, shadeNow);
       span.row = target.Row(y);
       start = end;
     }
     while (start < hi) {
       const int64_t end = std::min(hi, origin + (FloorDiv(start - origin, kSpanAlign) + 1) * kSpanAlign);
-      shade(start, end);
+      queue(start, end);
       start = end;
     }
   }
+  flush();
 }
 
 bool SameVertex(const RasterVertex& a, const RasterVertex& b) {

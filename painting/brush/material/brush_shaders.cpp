@@ -63,18 +63,28 @@ struct Walker {
     height = t.height;
     wrap = t.wrap;
     clamp = t.wrap == TextureWrapMode::Clamp;
-    bilinear = allowBilinear && t.filter != FilterMode::Point && (width > 1 || height > 1);
-    // Texture coordinates after the property's scale and offset, in texels.
-    double fu = (double(u0) * t.scale.x + t.offset.x) * width, fv = (double(v0) * t.scale.y + t.offset.y) * height;
-    double fdu = double(du0) * t.scale.x * width, fdv = double(dv0) * t.scale.y * height;
+    bilinear = Bilinear(t, allowBilinear);
+    Start(t, u0, v0, bilinear, u, v);
+    Steps(t, du0, dv0, du, dv);
+  }
+
+  static bool Bilinear(const BoundTexture& t, bool allowBilinear) {
+    return allowBilinear && t.filter != FilterMode::Point && (t.width > 1 || t.height > 1);
+  }
+  // Texture coordinates after the property's scale and offset, in texels.
+  static void Start(const BoundTexture& t, float u0, float v0, bool bilinear, int64_t& u, int64_t& v) {
+    double fu = (double(u0) * t.scale.x + t.offset.x) * t.width, fv = (double(v0) * t.scale.y + t.offset.y) * t.height;
     if (bilinear) fu -= 0.5, fv -= 0.5;
-    auto fix = [](double d) {
-      if (!(d == d)) return int64_t(0);  // NaN reads as 0
-      d = d > 1e12 ? 1e12 : (d < -1e12 ? -1e12 : d);
-      d *= double(kOne);
-      return int64_t(d >= 0 ? d + 0.5 : d - 0.5);  // rounded, without a libm call
-    };
-    u = fix(fu), v = fix(fv), du = fix(fdu), dv = fix(fdv);
+    u = Fix(fu), v = Fix(fv);
+  }
+  static void Steps(const BoundTexture& t, float du0, float dv0, int64_t& du, int64_t& dv) {
+    du = Fix(double(du0) * t.scale.x * t.width), dv = Fix(double(dv0) * t.scale.y * t.height);
+  }
+  static int64_t Fix(double d) {
+    if (!(d == d)) return int64_t(0);  // NaN reads as 0
+    d = d > 1e12 ? 1e12 : (d < -1e12 ? -1e12 : d);
+    d *= double(kOne);
+    return int64_t(d >= 0 ? d + 0.5 : d - 0.5);  // rounded, without a libm call
   }
 
   // Whether every texel the span reads lies inside the texture, so indices
@@ -183,6 +193,43 @@ inline StampRowArgs RowArgs(uint32_t* dst, int n, const Walker& m, uint32_t r, u
   return args;
 }
 
+// The texels of the mask or region map under n pixels from r's position,
+// when they lie along one texel row at one texel per pixel (to within a
+// quarter texel over the span) inside the map: the row the vector loop
+// reads. nullptr otherwise.
+inline const uint32_t* MapRow(const Walker& r, int n) {
+  if (r.dv != 0 || std::abs(r.du - kOne) * n >= kOne / 4) return nullptr;
+  const int64_t row = r.v >> kFix, first = r.u >> kFix;
+  if (row < 0 || row >= r.height || first < 0 || first + n > r.width) return nullptr;
+  return r.pixels + size_t(row) * r.width + first;
+}
+
+// A stamp row confined by `map`: the mask's alpha for a stamp, the region
+// test against `origin` for a region stamp, nothing when map is nullptr.
+template <bool kRegionTest>
+inline StampRowArgs StampArgs(uint32_t* dst, int n, const Walker& m, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
+                              const uint32_t* map, uint32_t origin) {
+  StampRowArgs args = RowArgs(dst, n, m, r, g, b, a);
+  if (!kRegionTest) args.mask = map;
+  if (kRegionTest && map) {
+    args.region = map;
+    args.origin = origin;
+  }
+  return args;
+}
+
+// Starts fetching the cache lines of n pixels from p.
+inline void PrefetchPixels(const void* p, int n, bool forWriting) {
+  const uintptr_t first = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(63);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(p) + uintptr_t(n) * 4 - 1;
+  for (uintptr_t at = first; at <= last; at += 64) {
+    if (forWriting)
+      __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+    else
+      __builtin_prefetch(reinterpret_cast<const void*>(at), 0);
+  }
+}
+
 template <bool kRegionTest, bool kPattern>
 class BrushShader final : public Shader {
  public:
@@ -195,6 +242,59 @@ class BrushShader final : public Shader {
     AddFloat("_OriginX", 0);
     AddFloat("_OriginY", 0);
     if (kRegionTest) AddFloat("_RegionTolerance", 0);
+  }
+
+  // A polygon's spans: the stamps' common case (see Shade) set up once for
+  // all its rows, the next rows' canvas and mask fetched ahead (a stamp's
+  // rows lie far apart in memory); anything else span by span.
+  void ShadeSpans(const ShaderBindings& b, const ShadeSpan* spans, int count) const override {
+    if (count <= 0) return;
+    const BoundTexture& main = b.textures[kMain];
+    const BoundTexture& region = b.textures[kRegion];
+    const bool useRegion = region.assigned;
+    RegionTest test;
+    if (kRegionTest && useRegion) test = RegionTestOf(b);
+    const ShadeSpan& first = spans[0];  // the step along a row is the polygon's
+    if (kPattern || b.textures[kClip].assigned || !(first.dcolor == Color(0, 0, 0, 0)) ||
+        !Walker::Bilinear(main, true) || main.wrap != TextureWrapMode::Clamp || (kRegionTest && test.tolerance != 0)) {
+      Shader::ShadeSpans(b, spans, count);
+      return;
+    }
+    Walker m(main, first.uv[0].x, first.uv[0].y, first.duv[0].x, first.duv[0].y, true);
+    Walker r(region, first.uv[1].x, first.uv[1].y, first.duv[1].x, first.duv[1].y, false);
+    const Color tint = b.colors[0];
+    constexpr int kAhead = 3;  // rows fetched ahead of the one being shaded
+    auto dstOf = [](const ShadeSpan& s) { return reinterpret_cast<uint32_t*>(s.row) + s.x0; };
+    for (int i = 0; i < std::min(count, kAhead); ++i) PrefetchPixels(dstOf(spans[i]), spans[i].x1 - spans[i].x0, true);
+    for (int i = 0; i < count; ++i) {
+      const ShadeSpan& s = spans[i];
+      const int n = s.x1 - s.x0;
+      uint32_t* dst = dstOf(s);
+      const uint32_t* map = nullptr;
+      if (useRegion) {
+        Walker::Start(region, s.uv[1].x, s.uv[1].y, false, r.u, r.v);
+        map = MapRow(r, n);
+        if (!map) {
+          Shade(b, s);
+          continue;
+        }
+      }
+      if (i + kAhead < count) {
+        const ShadeSpan& next = spans[i + kAhead];
+        PrefetchPixels(dstOf(next), next.x1 - next.x0, true);
+        // The map's texels under that row, where it is read one texel per
+        // pixel along the canvas (an address only: nothing is read there).
+        if (map)
+          PrefetchPixels(
+              reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(map) +
+                                            uintptr_t(intptr_t(next.y - s.y) * r.width + next.x0 - s.x0) * 4),
+              next.x1 - next.x0, false);
+      }
+      Walker::Start(main, s.uv[0].x, s.uv[0].y, true, m.u, m.v);
+      const Color col = s.color * tint;
+      StampRow(StampArgs<kRegionTest>(dst, n, m, ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(col.a), map,
+                                      test.origin));
+    }
   }
 
   void Shade(const ShaderBindings& b, const ShadeSpan& s) const override {
@@ -239,15 +339,8 @@ class BrushShader final : public Shader {
     // The stamps' common case: no pattern, no clipping mask, one colour, a
     // clamped bilinear brush, the mask or region map read along its row.
     if (!kPattern && !useClip && flat && m.bilinear && m.clamp && (!kRegionTest || tolerance == 0)) {
-      const uint32_t* maskRow = nullptr;
-      bool rowWise = !useRegion;
-      if (useRegion && r.dv == 0 && std::abs(r.du - kOne) * n < kOne / 4) {
-        int64_t row = r.v >> kFix, first = r.u >> kFix;
-        if (row >= 0 && row < r.height && first >= 0 && first + n <= r.width) {
-          maskRow = r.pixels + size_t(row) * r.width + first;
-          rowWise = true;
-        }
-      }
+      const uint32_t* maskRow = useRegion ? MapRow(r, n) : nullptr;
+      const bool rowWise = !useRegion || maskRow;
       if (useRegion && !rowWise && r.dv == 0) {
         // The map read at another scale than the target (a fill's preview on
         // the screen): the texels under the span's pixels, gathered a chunk
@@ -273,21 +366,7 @@ class BrushShader final : public Shader {
         }
       }
       if (rowWise) {
-        // The rows above come next (the rasterizer walks up): start fetching
-        // them now, since a stamp's rows are far apart in memory.
-        for (int ahead = 1; ahead <= 2; ++ahead)
-          if (s.y + ahead < s.targetHeight)
-            for (int k = 0; k < n; k += 16) {
-              __builtin_prefetch(dst + ahead * s.targetWidth + k, 1);
-              if (maskRow) __builtin_prefetch(maskRow + ahead * r.width + k, 0);
-            }
-        StampRowArgs args = RowArgs(dst, n, m, vr, vg, vb, va);
-        if (!kRegionTest) args.mask = maskRow;
-        if (kRegionTest && maskRow) {
-          args.region = maskRow;
-          args.origin = origin;
-        }
-        StampRow(args);
+        StampRow(StampArgs<kRegionTest>(dst, n, m, vr, vg, vb, va, maskRow, origin));
         return;
       }
     }

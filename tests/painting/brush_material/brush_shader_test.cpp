@@ -320,7 +320,8 @@ TEST(BrushShaders, MapsReadAtAnotherScaleGiveThePerPixelLoopsBytes) {
 }
 
 TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
-  // Rows of every length 1..40, a soft noisy brush, a ragged mask, a rotated
+  // Rows of every length 1..40 (up to two and a half groups of the widest
+  // loop), a soft noisy brush, a ragged mask, a rotated
   // and scaled mapping, over three kinds of canvas: opaque with a few holes,
   // transparent, and of random alpha; brush textures from square down to two
   // columns, where every pair of taps meets an edge.
@@ -366,11 +367,22 @@ TEST(BrushShaders, VectorAndPortableStampRowsGiveTheSameBytes) {
             args.region = regionMap.data();
             args.origin = 0xFF0000FFu;
           }
-          Tools::detail::StampRow(args);
           args.dst = b.data();
           Tools::detail::StampRowPortable(args, 0);
-          ASSERT_EQ(a, b) << size.w << "x" << size.h << " brush, confined by " << (confine ? "region" : "mask")
-                          << ", canvas kind " << kind << ", length " << n;
+          // Each vector loop this CPU has, and the one StampRow chooses.
+          for (int loop = 0; loop < 3; ++loop) {
+            std::vector<uint32_t> v = before;
+            args.dst = v.data();
+            if (loop == 2)
+              Tools::detail::StampRow(args);
+            else if (!Tools::detail::StampRowWith(
+                         loop ? Tools::detail::StampRowLoop::Avx512 : Tools::detail::StampRowLoop::Avx2, args))
+              continue;
+            if (loop == 2) a = v;
+            ASSERT_EQ(v, b) << (loop == 0 ? "AVX2" : (loop == 1 ? "AVX-512" : "chosen")) << " loop, " << size.w << "x"
+                            << size.h << " brush, confined by " << (confine ? "region" : "mask") << ", canvas kind "
+                            << kind << ", length " << n;
+          }
           for (int i = 0; confine && i < n; ++i) {
             if (regionMap[size_t(i)] != args.origin) {
               ASSERT_EQ(a[size_t(i)], before[size_t(i)]) << "outside the region " << i;
@@ -386,6 +398,7 @@ TEST(BrushShaders, SwitchedOffTheRowsAreAllPortable) {
   EXPECT_TRUE(Engine::Simd::Disabled());
   EXPECT_FALSE(Engine::Simd::Available().avx);
   EXPECT_FALSE(Engine::Simd::Available().avx2);
+  EXPECT_FALSE(Engine::Simd::Available().avx512bw);
   EXPECT_FALSE(Engine::SpanRowsUseAvx2()) << "the span rows chose before main";
 }
 

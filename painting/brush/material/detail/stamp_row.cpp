@@ -211,6 +211,153 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   }
 }
 
+// Sixteen pixels at a time with AVX-512: the AVX2 loop's steps on registers
+// twice as wide, in the same order, so the same bytes; mask registers make
+// the last, partial group (most of a small stamp's short rows) cheap.
+#define MFN_AVX512 __attribute__((target("avx512f,avx512bw")))
+// GCC 12's AVX-512 shifts by an immediate start from an undefined register,
+// which it then warns may be used uninitialised (fixed in later GCCs).
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+MFN_AVX512 inline __m512i Div255x16Lanes(__m512i x) {
+  x = _mm512_add_epi32(x, _mm512_set1_epi32(128));
+  return _mm512_srli_epi32(_mm512_add_epi32(x, _mm512_srli_epi32(x, 8)), 8);
+}
+
+template <int kShift>
+MFN_AVX512 inline __m512i MixChannel16(__m512i p, __m512i d, __m512i tint, __m512i ws, __m512i wd, __m512 inv) {
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  __m512i c = Div255x16Lanes(_mm512_mullo_epi32(_mm512_and_si512(_mm512_srli_epi32(p, kShift), byte), tint));
+  __m512i dc = _mm512_and_si512(_mm512_srli_epi32(d, kShift), byte);
+  __m512i num = _mm512_add_epi32(_mm512_mullo_epi32(c, ws), _mm512_mullo_epi32(dc, wd));
+  __m512 v = _mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(num), inv), _mm512_set1_ps(0.5f));
+  return _mm512_slli_epi32(_mm512_cvttps_epi32(v), kShift);
+}
+
+MFN_AVX512 inline __m512i BlendOverTransparent16(__m512i p, __m512i d, __m512i da, __m512i tr, __m512i tg, __m512i tb,
+                                                 __m512i a) {
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  __m512i ws = _mm512_mullo_epi32(a, byte);
+  __m512i wd = _mm512_mullo_epi32(da, _mm512_sub_epi32(byte, a));
+  __m512i total = _mm512_add_epi32(ws, wd);
+  __m512 inv = _mm512_div_ps(_mm512_set1_ps(1.0f), _mm512_cvtepi32_ps(total));
+  __m512i out = _mm512_or_si512(
+      _mm512_or_si512(MixChannel16<0>(p, d, tr, ws, wd, inv), MixChannel16<8>(p, d, tg, ws, wd, inv)),
+      _mm512_or_si512(MixChannel16<16>(p, d, tb, ws, wd, inv), _mm512_slli_epi32(Div255x16Lanes(total), 24)));
+  const __mmask16 keep =
+      _mm512_cmpeq_epi32_mask(a, _mm512_setzero_si512()) | _mm512_cmpeq_epi32_mask(total, _mm512_setzero_si512());
+  return _mm512_mask_blend_epi32(keep, out, d);
+}
+
+struct Wide16 {
+  __m512i lo, hi;  // pixels 0,1,4,5,8,9,12,13 and 2,3,6,7,10,11,14,15
+};
+
+MFN_AVX512 inline Wide16 Unpack16(__m512i p) {
+  const __m512i zero = _mm512_setzero_si512();
+  return {_mm512_unpacklo_epi8(p, zero), _mm512_unpackhi_epi8(p, zero)};
+}
+
+MFN_AVX512 inline Wide16 Spread16(__m512i w) {
+  w = _mm512_or_si512(w, _mm512_slli_epi32(w, 16));
+  return {_mm512_unpacklo_epi32(w, w), _mm512_unpackhi_epi32(w, w)};
+}
+
+MFN_AVX512 inline __m512i Div255Words(__m512i x) {
+  x = _mm512_add_epi16(x, _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+}
+
+MFN_AVX512 inline __m512i LerpWords(__m512i p, __m512i q, __m512i w) {
+  __m512i iw = _mm512_sub_epi16(_mm512_set1_epi16(256), w);
+  return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(p, iw), _mm512_mullo_epi16(q, w)), 8);
+}
+
+MFN_AVX512 inline Wide16 LerpWords(const Wide16& p, const Wide16& q, const Wide16& w) {
+  return {LerpWords(p.lo, q.lo, w.lo), LerpWords(p.hi, q.hi, w.hi)};
+}
+
+MFN_AVX512 inline __m512i BlendOpaqueWords(__m512i p, __m512i d, __m512i tint, __m512i coverage, __m512i& alpha) {
+  __m512i c = Div255Words(_mm512_mullo_epi16(p, tint));
+  __m512i ca = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  __m512i a = Div255Words(_mm512_mullo_epi16(ca, coverage));
+  alpha = a;
+  __m512i ia = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+  return Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(c, a), _mm512_mullo_epi16(d, ia)));
+}
+
+// Texel pairs for sixteen pixels, in pixel order: two halves of eight.
+MFN_AVX512 inline void GatherPairs16(const uint32_t* tex, __m512i index, __m512i& left, __m512i& right) {
+  alignas(64) int at[16];
+  _mm512_store_si512(at, index);
+  __m256i l0, r0, l1, r1;
+  Engine::detail::LoadTexelPairs(tex, at, l0, r0);
+  Engine::detail::LoadTexelPairs(tex, at + 8, l1, r1);
+  left = _mm512_inserti64x4(_mm512_castsi256_si512(l0), l1, 1);
+  right = _mm512_inserti64x4(_mm512_castsi256_si512(r0), r1, 1);
+}
+
+MFN_AVX512 void StampRowAvx512(const StampRowArgs& s) {
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i maxX1 = _mm512_set1_epi32(s.texWidth - 2), maxY = _mm512_set1_epi32(s.texHeight - 1);
+  const __m512i zero = _mm512_setzero_si512(), byte = _mm512_set1_epi32(0xFF), one = _mm512_set1_epi32(1);
+  const __m512i stride = _mm512_set1_epi32(s.texWidth);
+  const __m512i w256 = _mm512_set1_epi32(256);
+  const __m512i tr = _mm512_set1_epi32(int(s.r)), tg = _mm512_set1_epi32(int(s.g)), tb = _mm512_set1_epi32(int(s.b));
+  const __m512i tint16 = _mm512_set1_epi64(int64_t(s.r) | int64_t(s.g) << 16 | int64_t(s.b) << 32 | int64_t(s.a) << 48);
+  const __m512i opaque = _mm512_set1_epi32(int(0xFF000000u));
+  const __m512i origin = _mm512_set1_epi32(int(s.origin));
+  const uint32_t* tex = s.tex;
+  __m512i U = _mm512_add_epi32(_mm512_set1_epi32(int(s.u)), _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(s.du))));
+  __m512i V = _mm512_add_epi32(_mm512_set1_epi32(int(s.v)), _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(s.dv))));
+  const __m512i dU = _mm512_set1_epi32(int(s.du * 16)), dV = _mm512_set1_epi32(int(s.dv * 16));
+  for (int i = 0; i < s.n; i += 16, U = _mm512_add_epi32(U, dU), V = _mm512_add_epi32(V, dV)) {
+    const int count = s.n - i < 16 ? s.n - i : 16;
+    const __mmask16 active = __mmask16((1u << count) - 1);
+    __m512i d = _mm512_maskz_loadu_epi32(active, s.dst + i);
+    __m512i dstAlpha = _mm512_srli_epi32(d, 24);
+    // Inactive lanes count as opaque so they do not leave the integer path.
+    const __mmask16 opaqueLanes = _mm512_cmpeq_epi32_mask(dstAlpha, byte) | __mmask16(~active);
+    __m512i iu = _mm512_srai_epi32(U, kFix), iv = _mm512_srai_epi32(V, kFix);
+    __m512i wx = _mm512_and_si512(_mm512_srli_epi32(U, kFix - 8), byte);
+    __m512i wy = _mm512_and_si512(_mm512_srli_epi32(V, kFix - 8), byte);
+    // The pair moved inside at the edges, as in the AVX2 loop.
+    wx = _mm512_mask_mov_epi32(wx, _mm512_cmplt_epi32_mask(iu, zero), zero);
+    wx = _mm512_mask_mov_epi32(wx, _mm512_cmpgt_epi32_mask(iu, maxX1), w256);
+    __m512i x0 = _mm512_min_epi32(_mm512_max_epi32(iu, zero), maxX1);
+    __m512i y0 = _mm512_mullo_epi32(_mm512_min_epi32(_mm512_max_epi32(iv, zero), maxY), stride);
+    __m512i y1 = _mm512_mullo_epi32(_mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iv, one), zero), maxY), stride);
+    __m512i p00, p01, p10, p11;
+    GatherPairs16(tex, _mm512_add_epi32(y0, x0), p00, p01);
+    GatherPairs16(tex, _mm512_add_epi32(y1, x0), p10, p11);
+    const Wide16 wx16 = Spread16(wx), wy16 = Spread16(wy);
+    const Wide16 p16 =
+        LerpWords(LerpWords(Unpack16(p00), Unpack16(p01), wx16), LerpWords(Unpack16(p10), Unpack16(p11), wx16), wy16);
+    __m512i coverage = s.mask ? _mm512_srli_epi32(_mm512_maskz_loadu_epi32(active, s.mask + i), 24) : byte;
+    if (s.region)
+      coverage = _mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(_mm512_maskz_loadu_epi32(active, s.region + i), origin),
+                                        coverage);
+    const Wide16 cov16 = Spread16(coverage), d16 = Unpack16(d);
+    Wide16 a16;
+    __m512i out = _mm512_or_si512(_mm512_packus_epi16(BlendOpaqueWords(p16.lo, d16.lo, tint16, cov16.lo, a16.lo),
+                                                      BlendOpaqueWords(p16.hi, d16.hi, tint16, cov16.hi, a16.hi)),
+                                  opaque);
+    if (opaqueLanes != 0xFFFF) {
+      __m512i p = _mm512_packus_epi16(p16.lo, p16.hi);
+      __m512i a = _mm512_srli_epi32(_mm512_packus_epi16(a16.lo, a16.hi), 24);
+      out = _mm512_mask_blend_epi32(opaqueLanes, BlendOverTransparent16(p, d, dstAlpha, tr, tg, tb, a), out);
+    }
+    _mm512_mask_storeu_epi32(s.dst + i, active, out);
+  }
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#undef MFN_AVX512
 #endif
 }  // namespace
 
@@ -218,21 +365,39 @@ void StampRowPortable(const StampRowArgs& args, int from) {
   for (int i = from; i < args.n; ++i) StampPixel(args, i);
 }
 
-void StampRow(const StampRowArgs& s) {
-  // The vector loop keeps coordinates in 32-bit lanes.
+namespace {
+
+// Whether the vector loops may run: a brush of two columns at least (pairs of
+// neighbouring texels are loaded together), coordinates along the span, and
+// `lanes` steps of them, inside 32-bit lanes.
+bool FitsLanes(const StampRowArgs& s, int lanes) {
   constexpr int64_t kLimit = int64_t(1) << 30;
   int64_t u1 = s.u + s.du * s.n, v1 = s.v + s.dv * s.n;
-  bool fits = std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
-              std::abs(s.du) * 8 < kLimit && std::abs(s.dv) * 8 < kLimit;
-  // Pairs of neighbouring texels are loaded together: two columns at least.
+  return s.texWidth >= 2 && std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
+         std::abs(s.du) * lanes < kLimit && std::abs(s.dv) * lanes < kLimit;
+}
+
+}  // namespace
+
+bool StampRowWith(StampRowLoop loop, const StampRowArgs& s) {
 #if MFN_X86
-  if (fits && s.texWidth >= 2 && Engine::Simd::Available().avx2) {
+  const Engine::Simd::Features& cpu = Engine::Simd::Available();
+  if (loop == StampRowLoop::Avx512 && cpu.avx512bw && FitsLanes(s, 16)) {
+    StampRowAvx512(s);
+    return true;
+  }
+  if (loop == StampRowLoop::Avx2 && cpu.avx2 && FitsLanes(s, 8)) {
     StampRowAvx2(s);
-    return;
+    return true;
   }
 #else
-  (void)fits;
+  (void)loop, (void)s;
 #endif
+  return false;
+}
+
+void StampRow(const StampRowArgs& s) {
+  if (StampRowWith(StampRowLoop::Avx512, s) || StampRowWith(StampRowLoop::Avx2, s)) return;
   StampRowPortable(s, 0);
 }
 

@@ -2,7 +2,8 @@
 // The hot loop of brush stamping: one row of a stamp whose brush texture is
 // sampled bilinearly (clamped), optionally confined by a mask (its alpha) or
 // a region map (equal to the origin's colour) read one texel per pixel, tinted by one colour and blended "over" the
-// canvas. An AVX2 version runs 8 pixels at a time where the CPU has it; the portable loop gives the same bytes.
+// canvas. An AVX-512 version runs 16 pixels at a time and an AVX2 one 8 where
+// the CPU has them; the portable loop gives the same bytes.
 #include <cstdint>
 
 namespace FernHall::Games::Painting::Tools::detail {
@@ -21,5 +22,10 @@ struct StampRowArgs {
 
 void StampRow(const StampRowArgs& args);
 void StampRowPortable(const StampRowArgs& args, int from);  // pixels [from, n)
+
+// One vector loop by name, for tests that hold each to the portable loop:
+// false, and nothing drawn, where the CPU or the arguments rule it out.
+enum class StampRowLoop { Avx2, Avx512 };
+bool StampRowWith(StampRowLoop loop, const StampRowArgs& args);
 
 }  // namespace FernHall::Games::Painting::Tools::detail
