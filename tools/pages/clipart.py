@@ -161,7 +161,9 @@ def line_art_and_shape(path, width, height, line=3.0, min_area=0.0012, levels=4)
     rgb = big[:, :, :3] * alpha[:, :, None] + 255 * (1 - alpha[:, :, None])
     lum = (rgb @ np.array([0.299, 0.587, 0.114])) / 255.0
     solid = alpha > 0.5
-    dark = solid & (lum < 0.3)
+    # Ink is black, grey or a dark shade; a saturated colour as dark as a
+    # line by its luminance (pure red is 0.299) is an area, not ink.
+    dark = solid & (lum < 0.3) & (rgb.max(axis=2) < 160)
     # Dark parts thicker than a line (silhouettes, black tyres) are areas to
     # colour, outlined like the others; only thin dark strokes stay lines.
     reach = int(round(line * SCALE))

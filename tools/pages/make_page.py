@@ -81,6 +81,7 @@ class Options:
         self.wider_gaps = (5,)      # tried in turn when the figure leaks
         self.min_across = 40        # narrower regions merge into a neighbour
         self.smaller_across = (32, 26)  # tried in turn when that leaves too few regions in the figure
+        self.rescue_across = 22     # a last try when all of those leave fewer than --min-figure regions
         self.ink_across = 10        # narrower ones become line
         self.max_regions = 80
         self.keep_across = 20       # a region beside the background this wide is kept, a narrower one inked
@@ -276,12 +277,17 @@ def make_page(source, name, o=None):
     # merge into one or two regions; a smaller merge width (still room for
     # a fingertip) keeps its parts apart: the widths are tried in turn while
     # the figure has fewer than --rich-figure regions, and the first that
-    # reaches it (else the one keeping the most) is taken. An outline with
-    # wider gaps than --gap closes leaks; closing wider ones may seal it.
+    # reaches it (else the one keeping the most) is taken. The rescue width
+    # keeps a stick or a stem a region of its own when nothing wider leaves
+    # enough to colour. An outline with wider gaps than --gap closes leaks;
+    # closing wider ones may seal it.
     widths = (o.min_across,) + tuple(a for a in o.smaller_across if a < o.min_across)
+    rescue = (o.rescue_across,) if o.rescue_across and o.rescue_across < min(widths) else ()
     for gap in (o.gap,) + tuple(g for g in o.wider_gaps if g > o.gap):
         analysis, across = None, None
-        for width in widths:
+        for width in widths + rescue:
+            if width in rescue and analysis.figure_regions >= o.min_figure:
+                break
             try:
                 found = analyse(ink, o.threshold, gap, width, o.ink_across, o.max_regions, framed=o.frame,
                                 keep_across=min(o.keep_across, width), time_limit=o.time_limit,

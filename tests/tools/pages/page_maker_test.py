@@ -65,6 +65,14 @@ BLACK_SIGN = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="80" v
 # Three parts a finger fits, each with a window about 32 px across inside.
 PARTS_WITH_WINDOWS = svg('<rect x="40" y="40" width="240" height="160"/><path d="M120 40 V200 M200 40 V200"/>'
                          + "".join('<rect x="%d" y="60" width="36" height="36"/>' % x for x in (55, 135, 215)))
+# A lollipop: a sweet in two halves on a stick about 24 px across, too
+# narrow for every usual merge width.
+LOLLIPOP = svg('<circle cx="160" cy="80" r="60"/><path d="M100 80 H220"/><path d="M146 138 V230 H169 V138"/>')
+# A warning sign: a white triangle in a thick pure red border (as dark as
+# black ink by its luminance) round a black bar.
+RED_SIGN = ('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="110" viewBox="0 0 120 110">'
+            '<path d="M60 8 L112 100 H8 Z" fill="#fff" stroke="#f00" stroke-width="12" stroke-linejoin="round"/>'
+            '<rect x="50" y="50" width="20" height="36" fill="#000"/></svg>')
 # A ball split in three whose left side lies on and just past the view box's
 # edge: rendered without a margin its outline is cut open there.
 BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
@@ -193,6 +201,15 @@ class PageMakerTest(unittest.TestCase):
                 self.assertEqual(report.figure_regions, regions, str(report))
                 self.assertEqual("merged (not 40)" in " ".join(report.warnings), regions == 6)
                 self.assertSoundPage(images)
+        # A stick narrower than every usual width is kept by the rescue width
+        # rather than leaving the figure too few regions.
+        path = self.file("lollipop.svg", LOLLIPOP)
+        images, report = self.make(path, min_figure=3)
+        self.assertEqual(report.figure_regions, 3, str(report))
+        self.assertIn("narrower than 22 px merged", " ".join(report.warnings))
+        self.assertSoundPage(images)
+        with self.assertRaisesRegex(PageRefused, "only 2 region"):
+            self.make(path, min_figure=3, rescue_across=None)
 
     def test_a_shape_drawn_to_the_edge_of_its_view_box_keeps_its_outline_closed(self):
         images, report = self.make(self.file("sign.svg", BLACK_SIGN), convert=True, fit="contain", min_figure=3)
@@ -208,6 +225,8 @@ class PageMakerTest(unittest.TestCase):
             ("house.svg", FILLED_HOUSE, 4),
             # A stroke past the view box's edge is rendered whole: the ball stays closed.
             ("ball.svg", BALL_AT_THE_EDGE, 3),
+            # A saturated red border is an area to colour, not a black line.
+            ("red sign.svg", RED_SIGN, 3),
         ]
         for name, data, regions in cases:
             with self.subTest(name=name):
