@@ -90,12 +90,15 @@ document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') persist();
 });
 
-// Browsers hold sound until the first touch or key.
+// Browsers hold sound until the first touch or key. Some let it start only
+// from the end of a touch (a finger's pointerup, touchend), others already
+// as it begins: sound is asked for at both.
 function startSound() {
   const sdl = Module.SDL2;
   if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
 }
-for (const type of ['pointerdown', 'touchstart', 'keydown']) addEventListener(type, startSound, true);
+for (const type of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'keydown'])
+  addEventListener(type, startSound, true);
 
 let context2d = null;
 let image = null;

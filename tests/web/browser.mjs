@@ -60,14 +60,15 @@ export async function serve(site = path.join(ROOT, 'build', 'web')) {
   };
 }
 
-// A browser with a profile of its own; close() removes the profile.
-export async function openBrowser() {
+// A browser with a profile of its own, started with `extraArgs` besides
+// the usual ones; close() removes the profile.
+export async function openBrowser(extraArgs = []) {
   const profile = mkdtempSync(path.join(tmpdir(), 'marrowfen-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--disable-quic'],
+      '--disable-sync', '--disable-quic', ...extraArgs],
     viewport: { width: 1024, height: 768 },
   });
   return {

@@ -129,3 +129,66 @@ test('a tab closed while a picture is being saved: the pictures saved before sta
     await browser.close();
   }
 });
+
+test('sound starts with the first touch: the page\'s audio waits for it, then the game\'s mixer is heard', async () => {
+  const browser = await openBrowser();
+  try {
+    const page = await browser.context.newPage();
+    // This headless browser lets any page play at once. A tablet's holds a
+    // page's sound until the person has touched it, and the strictest count
+    // a touch only once it ends (the events the HTML standard names as
+    // activating: keydown, mousedown, a mouse's pointerdown, a finger's
+    // pointerup, touchend): the page's audio starts suspended and resume()
+    // does nothing until one of those has begun.
+    await page.addInitScript(() => {
+      let active = false;
+      const activate = (e) => {
+        // A mouse activates as it goes down, a finger or pen as it lifts.
+        if (!e.type.startsWith('pointer') || (e.type === 'pointerdown') === (e.pointerType === 'mouse')) active = true;
+      };
+      for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend'])
+        window.addEventListener(type, activate, true);
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          if (!active) super.suspend();
+        }
+        resume() {
+          return active ? super.resume() : new Promise(() => {});
+        }
+      };
+    });
+    const shown = firstFrame(page);
+    await page.goto(server.url + 'index.html');
+    await shown;
+    const state = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+    await page.waitForTimeout(500);
+    assert.equal(await state(), 'suspended', 'no sound before the first touch');
+
+    // One tap of a finger, on the title away from its buttons.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 512, y: 300, id: 1 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+
+    // What the mixer sends to the speakers, read beside them.
+    const peak = await page.evaluate(async () => {
+      const sdl = Module.SDL2;
+      const analyser = sdl.audioContext.createAnalyser();
+      sdl.audio.scriptProcessorNode.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      let loudest = 0;
+      for (let i = 0; i < 40 && loudest < 0.01; ++i) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
+      }
+      return loudest;
+    });
+    assert.ok(peak >= 0.01, `the title's music is heard (loudest sample ${peak})`);
+  } finally {
+    await browser.close();
+  }
+});
