@@ -120,11 +120,12 @@ class Shader : public Object {
   virtual bool ShadesSource(const ShaderBindings&) const { return false; }
   virtual void ShadeSource(const ShaderBindings&, const ShadeSpan&) const {}
   virtual void BlendSourceRow(Color32* target, const Color32* source, int n) const;
-  // Whether, with these bindings and white vertex colours, ShadeSource
-  // gives the main texture's texels at UV set 0 (with the texture's scale and
-  // offset) as they are, and BlendSourceRow writes opaque ones as they are:
-  // a retained screen may then resample a large textured rectangle row by
-  // row itself (detail/retained_resample.h).
+  // Whether, with these bindings, the shader draws the plain textured way:
+  // the main texture's texels at UV set 0 (with the texture's scale and
+  // offset) times the vertex colour, blended "over" as BlendSourceRow does
+  // (opaque ones written as they are), and a solid texture in one colour
+  // the same whatever the length of the span. A retained screen may then
+  // draw a large rectangle row by row itself (detail/retained_resample.h).
   virtual bool SourceIsMainTexels(const ShaderBindings&) const { return false; }
 
  protected:

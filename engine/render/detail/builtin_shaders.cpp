@@ -118,7 +118,7 @@ class UnlitShader final : public Shader {
   void ShadeSource(const ShaderBindings& b, const ShadeSpan& s) const override {
     TexturedSpan{b.textures[0], s, Color::white(), Color(0, 0, 0, 0), Write::Source}.Shade();
   }
-  bool SourceIsMainTexels(const ShaderBindings& b) const override { return ShadesSource(b); }
+  bool SourceIsMainTexels(const ShaderBindings&) const override { return m_mode == UnlitMode::Transparent; }
 
  private:
   UnlitMode m_mode;
@@ -146,9 +146,7 @@ class SpriteShader final : public Shader {
     Color tint = b.colors[0];
     TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Source}.Shade();
   }
-  bool SourceIsMainTexels(const ShaderBindings& b) const override {
-    return ShadesSource(b) && b.colors[0] == Color::white();
-  }
+  bool SourceIsMainTexels(const ShaderBindings& b) const override { return b.colors[0] == Color::white(); }
 };
 
 }  // namespace

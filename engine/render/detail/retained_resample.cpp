@@ -39,12 +39,12 @@ class Probe final : public Shader {
   std::vector<ProbedSpan>& m_out;
 };
 
-// An axis-aligned rectangle whose u follows x and v follows y, in white:
+// An axis-aligned rectangle whose u follows x and v follows y, in one colour:
 // its pixel rectangle [x0, x1) x [y0, y1) of surely covered pixel centres.
 bool PlainRectangle(const RasterVertex* v, RectInt& inside) {
   float xa = v[0].x, xb = v[0].x, ya = v[0].y, yb = v[0].y;
   for (int k = 0; k < 4; ++k) {
-    if (!(v[k].color == Color::white())) return false;
+    if (!(v[k].color == v[0].color)) return false;
     xa = std::min(xa, v[k].x), xb = std::max(xb, v[k].x), ya = std::min(ya, v[k].y), yb = std::max(yb, v[k].y);
   }
   if (!(xa < xb && ya < yb)) return false;
@@ -100,6 +100,22 @@ bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt
   const Probe acrossProbe(across), downProbe(down);
   const uint8_t* counts = f.polygons.counts.data() + item.firstPolygon;
   DrawPolygons(v, counts, 1, target, {clip.x, clip.y, clip.xMax(), clip.y + 1}, acrossProbe, item.bindings, true);
+  if (t.uniform) {
+    // One colour over the rectangle (a dimming sheet): every span gets the
+    // same colour whatever its length, so each row is shaded as one span.
+    if (across.empty() || !(across[0].dcolor == Color(0, 0, 0, 0))) return false;
+    ShadeSpan span;
+    span.targetWidth = target.Width(), span.targetHeight = target.Height();
+    span.x0 = clip.x, span.x1 = clip.xMax();
+    span.uv[0] = across[0].uv, span.duv[0] = across[0].duv;
+    span.color = across[0].color, span.dcolor = Color(0, 0, 0, 0);
+    for (int y = clip.y; y < clip.yMax(); ++y) {
+      span.y = y, span.row = target.Row(y);
+      item.shader->Shade(item.bindings, span);
+    }
+    return true;
+  }
+  if (!(across[0].color == Color::white())) return false;
   DrawPolygons(v, counts, 1, target, {clip.x, clip.y, clip.x + 1, clip.yMax()}, downProbe, item.bindings, true);
   if (across.empty() || int(down.size()) != clip.height) return false;
   const int64_t limit = int64_t(t.width - 1) << kTexelFix;  // left taps in [0, width - 2]
@@ -164,17 +180,21 @@ bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt
 
 }  // namespace
 
-int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
+bool Resamplable(const Frame& f, const Item& item, RectInt& inside) {
   if (item.kind != Item::Kind::Polygons || item.polygonCount != 1 || item.clipped ||
       f.polygons.counts[item.firstPolygon] != 4)
-    return 0;
+    return false;
   const BoundTexture& t = item.bindings.textures[0];
-  if (t.filter == FilterMode::Point || t.uniform || t.width < 2 || t.height < 2 ||
+  if ((!t.uniform && (t.filter == FilterMode::Point || t.width < 2 || t.height < 2)) ||
       !item.shader->SourceIsMainTexels(item.bindings))
-    return 0;
-  const RasterVertex* v = f.Vertices(item);
+    return false;
+  return PlainRectangle(f.Vertices(item), inside);
+}
+
+int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
   RectInt inside;
-  if (!PlainRectangle(v, inside)) return 0;
+  if (!Resamplable(f, item, inside)) return 0;
+  const RasterVertex* v = f.Vertices(item);
   const RectInt inner = Intersect(clip, inside);
   if (inner.width < kKeptRunMax || int64_t(inner.width) * inner.height < kMinPixels) return 0;
   if (!DrawInside(f, item, target, inner)) return 0;

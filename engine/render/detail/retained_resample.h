@@ -30,5 +30,8 @@ namespace Engine::detail {
 // to the rasterizer), or returns 0, drawing nothing, when it is not such a
 // rectangle or too little of it lies in `clip` to be worth it.
 int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const RectInt& clip);
+// Whether the item is such a rectangle; `inside`: its pixels that are
+// resampled (those more than a pixel from its edges).
+bool Resamplable(const Frame& f, const Item& item, RectInt& inside);
 
 }  // namespace Engine::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/detail/retained_resample.h"
 #include "engine/render/shader.h"
 
 namespace Engine::detail {
@@ -27,9 +28,16 @@ class SourceOf final : public Shader {
   const Shader& m_inner;
 };
 
-bool Eligible(const Item& item) {
-  return item.kind == Item::Kind::Polygons && item.movable && !item.clipped && item.polygonCount == 1 &&
-         item.shader->ShadesSource(item.bindings) && int64_t(item.bounds.width) * item.bounds.height >= kMinPixels;
+bool Eligible(const Frame& f, const Item& item) {
+  if (!(item.kind == Item::Kind::Polygons && item.movable && !item.clipped && item.polygonCount == 1 &&
+        item.shader->ShadesSource(item.bindings) && int64_t(item.bounds.width) * item.bounds.height >= kMinPixels))
+    return false;
+  // A picture over the whole screen that is resampled in one pass costs
+  // about as much to draw again as its kept source would to blend, and its
+  // source would be a screen's worth of fresh memory in the frame it settles.
+  const RectInt screen(0, 0, f.width, f.height);
+  RectInt inside;
+  return !Resamplable(f, item, inside) || !(Intersect(inside, screen) == screen);
 }
 
 bool Touches(const RectInt& bounds, const std::vector<RectInt>& regions) {
@@ -96,7 +104,7 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
   for (size_t i = from; i < to; ++i) {
     m_ready[i] = nullptr;
     const Item& item = f.items[i];
-    if (!Eligible(item)) continue;
+    if (!Eligible(f, item)) continue;
     auto [it, fresh] = m_entries.try_emplace(Key(item));
     Entry& e = it->second;
     if (fresh) e.firstSeen = m_frame, e.bounds = item.bounds, e.shader = item.shader;
@@ -113,7 +121,7 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
 void RetainedSources::ShadeAhead(const Frame& f) {
   for (const Item& item : f.items) {
     if (m_budget <= 0) return;
-    if (!Eligible(item)) continue;
+    if (!Eligible(f, item)) continue;
     auto it = m_entries.find(Key(item));
     if (it != m_entries.end() && m_frame - it->second.firstSeen >= kSettleFrames) Shade(f, item, it->second);
   }

@@ -373,6 +373,13 @@ TEST_F(RetainedTest, ZoomedAndSlidingRectanglesAreResampledWithTheRasterizersByt
   auto shrunk = RenderTest::StampQuad(120, 90);
   auto shrunkMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
   shrunkMaterial->SetMainTexture(large.get());
+  // A dimming sheet over it all, one colour fading in (a solid texture).
+  auto sheet = RenderTest::StampQuad(kW, kH);
+  auto sheetMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  auto tintSheet = [&](float alpha) {
+    std::vector<Color> colours(sheet->Vertices().size(), Color(0.1f, 0.1f, 0.2f, alpha));
+    sheet->SetColors(colours);
+  };
   float zoom = 1.2f, slide = 20;
   int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
     Graphics::DrawMesh(*backdrop,
@@ -380,6 +387,7 @@ TEST_F(RetainedTest, ZoomedAndSlidingRectanglesAreResampledWithTheRasterizersByt
                        *backdropMaterial, view);
     Graphics::DrawMesh(*panel, Matrix4x4::Translate({130.5f, slide, 0}), *panelMaterial, view);
     Graphics::DrawMesh(*shrunk, Matrix4x4::Translate({70.25f, 140 - slide / 3, 0}), *shrunkMaterial, view);
+    Graphics::DrawMesh(*sheet, Matrix4x4::Translate({kW / 2.0f, kH / 2.0f, 0}), *sheetMaterial, view);
   });
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
@@ -387,9 +395,16 @@ TEST_F(RetainedTest, ZoomedAndSlidingRectanglesAreResampledWithTheRasterizersByt
     for (int i = 0; i < 6; ++i) {
       zoom += 0.037f;
       slide += 13.37f;
+      tintSheet(0.07f * float(i));
       FramePixels();
       EXPECT_GT(RetainedRecorder::GetStats().lastFrameResampled, int64_t(kW) * kH / 2);
     }
+  }
+  // Only the sheet fades: it is drawn row by row too.
+  for (float alpha : {0.3f, 0.45f, 0.6f}) {
+    tintSheet(alpha);
+    FramePixels();
+    EXPECT_GE(RetainedRecorder::GetStats().lastFrameResampled, int64_t(kW - 2) * (kH - 2)) << alpha;
   }
   // The texture changes in place between frames: the next frame shows it.
   for (int i = 0; i < 3; ++i) {
