@@ -369,8 +369,9 @@ namespace {
 
 // Whether the vector loops may run: a brush of two columns at least (pairs of
 // neighbouring texels are loaded together), coordinates along the span, and
-// `lanes` steps of them, inside 32-bit lanes.
-bool FitsLanes(const StampRowArgs& s, int lanes) {
+// `lanes` steps of them, inside 32-bit lanes. (Unused where no vector loop
+// is built, as in the browser.)
+[[maybe_unused]] bool FitsLanes(const StampRowArgs& s, int lanes) {
   constexpr int64_t kLimit = int64_t(1) << 30;
   int64_t u1 = s.u + s.du * s.n, v1 = s.v + s.dv * s.n;
   return s.texWidth >= 2 && std::max({std::abs(s.u), std::abs(s.v), std::abs(u1), std::abs(v1)}) < kLimit &&
