@@ -40,9 +40,12 @@ struct State {
   RetainedRecorder::Stats stats;
   std::unique_ptr<RenderTexture> checkImage;
   // The cameras' picture without the screen overlays of the last frame
-  // (its items before overlayStart), when it had overlays.
+  // (its items before overlayStart), when it had overlays. It is kept only
+  // on the tiles the overlays touch (layerTiles): elsewhere the screen shows
+  // the picture alone.
   std::unique_ptr<RenderTexture> layer, spareLayer;  // the spare takes the moved picture, then they swap
   bool layerValid = false;
+  DirtyTiles layerTiles{0, 0};
   RetainedSources sources;
 };
 
@@ -127,10 +130,12 @@ size_t FirstShown(const Frame& f, size_t from, size_t to) {
 }
 
 // Draws the regions, a band of tile rows at a time, on the render workers
-// when every shader drawn may run concurrently. With `sources`, draws
-// redrawn frame after frame are blended from their kept sources.
+// when every shader drawn may run concurrently; `targets[i]` (or `target`
+// when there are none) is the image region i is drawn into. With `sources`,
+// draws redrawn frame after frame are blended from their kept sources.
 void DrawRegions(const Frame& f, size_t from, size_t to, Texture& target, const std::vector<RectInt>& regions,
-                 const Texture* under = nullptr, RetainedSources* sources = nullptr) {
+                 const Texture* under = nullptr, RetainedSources* sources = nullptr,
+                 const std::vector<Texture*>& targets = {}) {
   if (sources) S().stats.lastFrameSourced += sources->Prepare(f, from, to, regions);
   // Under an opaque full-screen picture neither the image under the items
   // nor the items before it show: they are not drawn.
@@ -138,14 +143,19 @@ void DrawRegions(const Frame& f, size_t from, size_t to, Texture& target, const 
   bool concurrent = RenderThreadCount() > 1;
   for (size_t i = from; i < to; ++i)
     if (f.items[i].kind == Item::Kind::Polygons && !f.items[i].shader->ShadesConcurrently()) concurrent = false;
+  auto into = [&](size_t region) -> Texture& { return targets.empty() ? target : *targets[region]; };
   if (!concurrent) {
-    for (const RectInt& r : regions) DrawRegion(f, from, to, target, r, under, sources);
+    for (size_t i = 0; i < regions.size(); ++i) DrawRegion(f, from, to, into(i), regions[i], under, sources);
     return;
   }
-  std::vector<RectInt> bands;
-  for (const RectInt& r : regions)
-    for (int y = r.y; y < r.yMax(); y += kTile) bands.emplace_back(r.x, y, r.width, std::min(kTile, r.yMax() - y));
-  ParallelFor(int(bands.size()), [&](int i) { DrawRegion(f, from, to, target, bands[size_t(i)], under, sources); });
+  std::vector<std::pair<RectInt, size_t>> bands;
+  for (size_t i = 0; i < regions.size(); ++i)
+    for (int y = regions[i].y; y < regions[i].yMax(); y += kTile)
+      bands.push_back({RectInt(regions[i].x, y, regions[i].width, std::min(kTile, regions[i].yMax() - y)), i});
+  ParallelFor(int(bands.size()), [&](int i) {
+    const auto& [band, region] = bands[size_t(i)];
+    DrawRegion(f, from, to, into(region), band, under, sources);
+  });
 }
 
 void DrawAll(const Frame& f, Texture& target, RetainedSources* sources = nullptr) {
@@ -196,6 +206,12 @@ void Abandon(State& s) {
 struct Plan {
   DirtyTiles dirty;
   Shift scroll;
+  std::vector<RectInt> exposed;  // the strips a scroll uncovers, drawn to the pixel
+  std::vector<RectInt> Regions() const {
+    std::vector<RectInt> regions = dirty.Rects();
+    regions.insert(regions.end(), exposed.begin(), exposed.end());
+    return regions;
+  }
 };
 
 // The cheaper of redrawing the changes in place and moving the last
@@ -204,27 +220,40 @@ struct Plan {
 // the same or (much) more.
 Plan ChoosePlan(Items before, Items now, Shift d) {
   const Frame& f = *now.frame;
-  Plan inPlace{DirtyTiles(f.width, f.height), {}};
+  Plan inPlace{DirtyTiles(f.width, f.height), {}, {}};
   MarkDifferences(before, now, {}, inPlace.dirty);
   if (d == Shift{}) return inPlace;
-  Plan moved{DirtyTiles(f.width, f.height), d};
-  moved.dirty.AddExposed(d);
+  Plan moved{DirtyTiles(f.width, f.height), d, ExposedStrips(f.width, f.height, d)};
   MarkDifferences(before, now, d, moved.dirty);
+  int64_t exposed = 0;
+  for (const RectInt& r : moved.exposed) exposed += int64_t(r.width) * r.height;
   const int64_t tiles = int64_t((f.width + kTile - 1) / kTile) * ((f.height + kTile - 1) / kTile);
-  return moved.dirty.Count() + tiles / 8 < inPlace.dirty.Count() ? std::move(moved) : std::move(inPlace);
+  return moved.dirty.Count() + exposed / (kTile * kTile) + tiles / 8 < inPlace.dirty.Count() ? std::move(moved)
+                                                                                             : std::move(inPlace);
 }
 
-// Moves the layer's picture by `d`: copied into the spare layer a band of
-// rows at a time on the render workers, and the two swap.
-void MoveLayer(State& s, Shift d) {
+// Moves the picture by `d` into the layer's tiles `kept`: copied from the
+// layer where it was kept and from the screen elsewhere into the spare
+// layer, a band of rows at a time on the render workers, and the two swap.
+void MoveLayer(State& s, Shift d, const DirtyTiles& kept) {
   const int w = s.layer->Width(), h = s.layer->Height();
   if (!s.spareLayer || s.spareLayer->Width() != w || s.spareLayer->Height() != h) {
     s.spareLayer = std::make_unique<RenderTexture>(w, h);
     s.spareLayer->Create();
   }
-  const int bands = (h + kTile - 1) / kTile;
-  ParallelFor(bands, [&](int i) { CopyMoved(*s.layer, *s.spareLayer, d, i * kTile, std::min(h, (i + 1) * kTile)); });
+  std::vector<RectInt> bands;
+  for (const RectInt& r : kept.Rects())
+    for (int y = r.y; y < r.yMax(); y += kTile) bands.emplace_back(r.x, y, r.width, std::min(kTile, r.yMax() - y));
+  ParallelFor(int(bands.size()),
+              [&](int i) { CopyMovedPicture(*s.layer, *s.target, s.layerTiles, *s.spareLayer, d, bands[size_t(i)]); });
   std::swap(s.layer, s.spareLayer);
+}
+
+// The tiles the items [from, to) of `f` touch.
+DirtyTiles TilesOf(const Frame& f, size_t from, size_t to) {
+  DirtyTiles tiles(f.width, f.height);
+  for (size_t i = from; i < to; ++i) tiles.Add(f.items[i].bounds);
+  return tiles;
 }
 
 }  // namespace
@@ -279,7 +308,7 @@ void RetainedRecorder::EndFrame() {
   if (layered && (!s.layer || s.layer->Width() != w || s.layer->Height() != h)) {
     s.layer = std::make_unique<RenderTexture>(w, h);
     s.layer->Create();
-    s.layerValid = false;
+    s.layerValid = s.layerValid && s.layerTiles.Count() == 0;  // a new layer holds nothing yet
   }
   // A frame that does not start by filling the whole screen draws over the
   // last one, and so must be drawn in full every time.
@@ -288,6 +317,8 @@ void RetainedRecorder::EndFrame() {
   const RectInt all(0, 0, w, h);
   std::vector<RectInt> rects;  // what the screen redraws
   bool scrolled = false;
+  // Where overlays draw this frame: the layer is kept there.
+  DirtyTiles overlaid = TilesOf(now, k, n);
   if (full) {
     ++s.stats.fullRedraws;
     rects = {all};
@@ -303,37 +334,74 @@ void RetainedRecorder::EndFrame() {
     SnapMoves({&before, bk, bn}, now, k, n);  // overlays only keep still: they are never moved
     Plan plan = ChoosePlan({&before, 0, bk}, {&now, 0, k}, d);
     scrolled = plan.scroll != Shift{};
+    // The layer is kept where overlays draw; when the picture stays, also
+    // where they drew last frame, so what they leave is drawn from it.
+    // Elsewhere the screen shows the picture alone, and when it moves, the
+    // screen moves it, with its pixels from the layer where overlays were.
+    DirtyTiles kept = overlaid;
     if (scrolled) {
       FrameCosts::Scope cost("screen: move picture");
-      MoveLayer(s, plan.scroll);
+      MoveLayer(s, plan.scroll, kept);
+      ScrollPixels(*s.target, plan.scroll, kept, s.spareLayer.get(), s.layerTiles);  // the spare: the old layer
+    } else {
+      kept.Add(s.layerTiles);
+      // Tiles newly kept take the picture from the screen, which showed it alone there.
+      DirtyTiles fresh = kept;
+      fresh.Remove(s.layerTiles);
+      for (const RectInt& r : fresh.Rects()) CopyMovedPicture(*s.layer, *s.target, s.layerTiles, *s.layer, {}, r);
     }
+    // The picture's changes are drawn into the layer on its tiles, straight
+    // into the screen elsewhere.
+    std::vector<RectInt> onLayer, onScreen;
+    for (const RectInt& r : plan.Regions()) kept.Split(r, onLayer, onScreen);
     {
       FrameCosts::Scope cost("screen: draw picture");
-      DrawRegions(now, 0, k, *s.layer, plan.dirty.Rects(), nullptr, &s.sources);
+      std::vector<RectInt> regions = onLayer;
+      regions.insert(regions.end(), onScreen.begin(), onScreen.end());
+      std::vector<Texture*> targets(onLayer.size(), s.layer.get());
+      targets.resize(regions.size(), s.target);
+      DrawRegions(now, 0, k, *s.target, regions, nullptr, &s.sources, targets);
     }
-    if (scrolled) plan.dirty.All();  // the picture moved under every overlay
+    // The screen is the layer with the overlays over it on every kept tile
+    // when the picture moved under them, else where the picture changed.
+    DirtyTiles composed(w, h);
+    if (scrolled)
+      composed = kept;
+    else
+      for (const RectInt& r : onLayer) composed.Add(r);
     // Where an overlay hides the picture, its change does not show (an
     // overlay that changed marks its tiles below).
     std::vector<RectInt> covered;
     for (size_t i = k; i < n; ++i) AddCoveredTiles(now, now.items[i], covered);
-    for (const RectInt& r : covered) plan.dirty.Remove(r);
-    MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, plan.dirty);
-    rects = plan.dirty.Rects();
-    FrameCosts::Scope cost("screen: draw overlays");
-    DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
+    for (const RectInt& r : covered) composed.Remove(r);
+    DirtyTiles changedOverlays(w, h);
+    MarkDifferences({&before, bk, bn}, {&now, k, n}, {}, changedOverlays);
+    // What overlays left is redrawn from the layer where it was kept; the
+    // moved picture already shows there otherwise.
+    if (scrolled) changedOverlays.KeepOnly(kept);
+    composed.Add(changedOverlays);
+    rects = composed.Rects();
+    {
+      FrameCosts::Scope cost("screen: draw overlays");
+      DrawRegions(now, k, n, *s.target, rects, s.layer.get(), &s.sources);
+    }
+    rects.insert(rects.end(), onScreen.begin(), onScreen.end());
   } else {
     const Shift d = SnapMoves({&before, 0, bn}, now, 0, n);
     Plan plan = ChoosePlan({&before, 0, bn}, {&now, 0, n}, d);
     scrolled = plan.scroll != Shift{};
     if (scrolled) {
       FrameCosts::Scope cost("screen: move picture");
-      ScrollPixels(*s.target, plan.scroll);
+      ScrollPixels(*s.target, plan.scroll, DirtyTiles(w, h), nullptr, DirtyTiles(w, h));
     }
-    rects = plan.dirty.Rects();
+    rects = plan.Regions();
     FrameCosts::Scope cost("screen: draw");
     DrawRegions(now, 0, n, *s.target, rects, nullptr, &s.sources);
   }
-  s.layerValid = layered;
+  // Without overlays the screen shows the picture alone: the layer holds
+  // nothing that is needed.
+  s.layerValid = layered || k == n;
+  s.layerTiles = std::move(overlaid);
   int64_t pixels = 0;
   RectInt changed = scrolled ? all : RectInt();
   for (const RectInt& r : rects) {
@@ -376,6 +444,7 @@ void RetainedRecorder::Reset() {
   s.layer.reset();
   s.spareLayer.reset();
   s.layerValid = false;
+  s.layerTiles = DirtyTiles(0, 0);
   s.sources.Clear();
 }
 

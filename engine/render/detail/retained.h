@@ -15,10 +15,12 @@
 // A view that moves by whole pixels (a panned map) moves the last picture
 // instead: draws that are last frame's draws moved by the same whole pixels
 // (within 1/64 of a pixel; they are put exactly there) give the same pixels
-// moved, so the picture is moved and only the strips it uncovers and what
-// else changed are drawn. The cameras' picture is kept apart from the
-// screen overlays drawn over it (a layer of its own), so it can move under
-// overlays that stay. Vertices lie on the 1/256-pixel grid of the edges and
+// moved, so the picture is moved and only the strips it uncovers (to the
+// pixel) and what else changed are drawn. Under the screen overlays the
+// cameras' picture is also kept apart (a layer of its own, on the tiles the
+// overlays touch), so it can move under overlays that stay: only their
+// tiles are drawn again, the rest of the screen moves with the picture.
+// Vertices lie on the 1/256-pixel grid of the edges and
 // spans restart every 64 columns from each polygon's own first column, so a
 // pixel's colour depends neither on the region redrawn nor on where the
 // polygon lies; shaders that read where they draw say so

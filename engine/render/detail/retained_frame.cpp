@@ -146,11 +146,28 @@ void DirtyTiles::Remove(const RectInt& r0) {
     for (int tx = tx0; tx < tx1; ++tx) m_tiles[size_t(ty) * size_t(m_cols) + size_t(tx)] = 0;
 }
 
-void DirtyTiles::AddExposed(Shift d) {
-  if (d.dx > 0) Add(RectInt(0, 0, d.dx, m_h));
-  if (d.dx < 0) Add(RectInt(m_w + d.dx, 0, -d.dx, m_h));
-  if (d.dy > 0) Add(RectInt(0, 0, m_w, d.dy));
-  if (d.dy < 0) Add(RectInt(0, m_h + d.dy, m_w, -d.dy));
+void DirtyTiles::Add(const DirtyTiles& other) {
+  for (size_t i = 0; i < m_tiles.size(); ++i) m_tiles[i] |= other.m_tiles[i];
+}
+
+void DirtyTiles::Remove(const DirtyTiles& other) {
+  for (size_t i = 0; i < m_tiles.size(); ++i) m_tiles[i] &= uint8_t(!other.m_tiles[i]);
+}
+
+void DirtyTiles::KeepOnly(const DirtyTiles& other) {
+  for (size_t i = 0; i < m_tiles.size(); ++i) m_tiles[i] &= other.m_tiles[i];
+}
+
+std::vector<RectInt> ExposedStrips(int w, int h, Shift d) {
+  std::vector<RectInt> strips;
+  auto add = [&](const RectInt& r) {
+    if (RectInt c = Intersect(r, RectInt(0, 0, w, h)); !Empty(c)) strips.push_back(c);
+  };
+  if (d.dx > 0) add(RectInt(0, 0, d.dx, h));
+  if (d.dx < 0) add(RectInt(w + d.dx, 0, -d.dx, h));
+  if (d.dy > 0) add(RectInt(0, 0, w, d.dy));
+  if (d.dy < 0) add(RectInt(0, h + d.dy, w, -d.dy));
+  return strips;
 }
 
 int64_t DirtyTiles::Count() const { return std::count(m_tiles.begin(), m_tiles.end(), uint8_t(1)); }
@@ -257,14 +274,71 @@ void MarkDifferences(Items before, Items now, Shift d, DirtyTiles& dirty) {
   for (; j < before.to; ++j) dirty.Add(Moved(bf.items[j].bounds, d));
 }
 
-void ScrollPixels(Texture& texture, Shift d) {
-  const int w = texture.Width(), h = texture.Height();
-  const int n = w - std::abs(d.dx);
-  if (n <= 0 || std::abs(d.dy) >= h) return;
-  const int to = std::max(d.dx, 0), from = std::max(-d.dx, 0);
-  // Rows are read before they are written over: upwards moves go top down.
+void DirtyTiles::Split(const RectInt& r, std::vector<RectInt>& marked, std::vector<RectInt>& unmarked) const {
+  for (int y = r.y; y < r.yMax();) {
+    const int y1 = std::min(r.yMax(), (y / kTile + 1) * kTile);
+    for (int x = r.x; x < r.xMax();) {
+      const bool on = Has(x, y);
+      int x1 = std::min(r.xMax(), (x / kTile + 1) * kTile);
+      while (x1 < r.xMax() && Has(x1, y) == on) x1 = std::min(r.xMax(), x1 + kTile);
+      (on ? marked : unmarked).emplace_back(x, y, x1 - x, y1 - y);
+      x = x1;
+    }
+    y = y1;
+  }
+}
+
+void ScrollPixels(Texture& screen, Shift d, const DirtyTiles& keep, const Texture* layer, const DirtyTiles& inLayer) {
+  const int w = screen.Width(), h = screen.Height();
+  if (std::abs(d.dx) >= w || std::abs(d.dy) >= h) return;
+  const int x0 = std::max(d.dx, 0), x1 = std::min(w, w + d.dx);  // where moved pixels land
+  // Per tile row, the runs of columns that move: whole rows but for kept tiles.
+  const int tileRows = (h + kTile - 1) / kTile;
+  std::vector<std::vector<std::pair<int, int>>> runs{size_t(tileRows)};
+  for (int ty = 0; ty < tileRows; ++ty)
+    for (int a = x0; a < x1;) {
+      int b = std::min(x1, (a / kTile + 1) * kTile);
+      if (keep.Has(a, ty * kTile)) {
+        a = b;
+        continue;
+      }
+      while (b < x1 && !keep.Has(b, ty * kTile)) b = std::min(x1, b + kTile);
+      runs[size_t(ty)].push_back({a, b});
+      a = b;
+    }
+  // Rows and runs are read before they are written over: a move down the
+  // rows goes from the last row up, a move to the right from the right.
+  // Pixels whose source lies on the layer's tiles come from the layer (the
+  // screen shows overlays there).
+  struct Piece {
+    int a, b;
+    bool onLayer;
+  };
+  std::vector<Piece> pieces;
   auto move = [&](int y) {
-    std::memmove(texture.Row(y) + to, texture.Row(y - d.dy) + from, size_t(n) * sizeof(Color32));
+    Color32* to = screen.Row(y);
+    const int sy = y - d.dy;
+    const Color32* from = screen.Row(sy);
+    const Color32* fromLayer = layer ? layer->Row(sy) : nullptr;
+    pieces.clear();
+    for (auto [a, end] : runs[size_t(y / kTile)])
+      while (a < end) {
+        const bool onLayer = layer && inLayer.Has(a - d.dx, sy);
+        int b = std::min(end, ((a - d.dx) / kTile + 1) * kTile + d.dx);
+        while (b < end && layer && inLayer.Has(b - d.dx, sy) == onLayer) b = std::min(end, b + kTile);
+        pieces.push_back({a, b, onLayer});
+        a = b;
+      }
+    auto piece = [&](const Piece& p) {
+      if (p.onLayer)
+        std::memcpy(to + p.a, fromLayer + (p.a - d.dx), size_t(p.b - p.a) * sizeof(Color32));
+      else
+        std::memmove(to + p.a, from + (p.a - d.dx), size_t(p.b - p.a) * sizeof(Color32));
+    };
+    if (d.dx > 0)
+      std::for_each(pieces.rbegin(), pieces.rend(), piece);
+    else
+      std::for_each(pieces.begin(), pieces.end(), piece);
   };
   if (d.dy > 0)
     for (int y = h - 1; y >= d.dy; --y) move(y);
@@ -272,13 +346,22 @@ void ScrollPixels(Texture& texture, Shift d) {
     for (int y = 0; y < h + d.dy; ++y) move(y);
 }
 
-void CopyMoved(const Texture& from, Texture& to, Shift d, int y0, int y1) {
+void CopyMovedPicture(const Texture& layer, const Texture& screen, const DirtyTiles& inLayer, Texture& to, Shift d,
+                      const RectInt& r) {
   const int w = to.Width(), h = to.Height();
-  const int n = w - std::abs(d.dx);
-  if (n <= 0) return;
-  const int at = std::max(d.dx, 0), src = std::max(-d.dx, 0);
-  for (int y = std::max(y0, d.dy); y < std::min(y1, h + d.dy); ++y)
-    std::memcpy(to.Row(y) + at, from.Row(y - d.dy) + src, size_t(n) * sizeof(Color32));
+  const int x0 = std::max({r.x, d.dx, 0}), x1 = std::min({r.xMax(), w + d.dx, w});
+  for (int y = std::max({r.y, d.dy, 0}); y < std::min({r.yMax(), h + d.dy, h}); ++y) {
+    const int sy = y - d.dy;
+    // Runs of source tiles held by the same image.
+    for (int x = x0; x < x1;) {
+      const bool fromLayer = inLayer.Has(x - d.dx, sy);
+      int end = std::min(x1, ((x - d.dx) / kTile + 1) * kTile + d.dx);
+      while (end < x1 && inLayer.Has(end - d.dx, sy) == fromLayer) end = std::min(x1, end + kTile);
+      const Texture& from = fromLayer ? layer : screen;
+      std::memcpy(to.Row(y) + x, from.Row(sy) + (x - d.dx), size_t(end - x) * sizeof(Color32));
+      x = end;
+    }
+  }
 }
 
 }  // namespace Engine::detail

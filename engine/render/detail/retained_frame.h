@@ -82,24 +82,39 @@ struct Hasher {
 // The item's bounds and hash from its (final) vertex positions.
 void FinishItem(Frame& f, Item& item);
 
-// The tiles a frame must redraw, and the rectangles they make.
+// A set of tiles of a w x h target: the tiles a frame must redraw, or where
+// an image is kept; and the rectangles they make.
 class DirtyTiles {
  public:
   DirtyTiles(int w, int h);
+  // Marks the tiles r touches.
   void Add(const RectInt& r);
+  void Add(const DirtyTiles& other);  // of the same size
   void All();
-  // Unmarks the tiles wholly inside r.
+  // Unmarks the tiles wholly inside r, or marked in `other` (of the same size).
   void Remove(const RectInt& r);
-  // What the pixels moved by `d` cannot bring: the strips they leave.
-  void AddExposed(Shift d);
+  void Remove(const DirtyTiles& other);
+  // Keeps only the tiles also marked in `other`.
+  void KeepOnly(const DirtyTiles& other);
+  // Whether the tile of pixel (x, y) is marked.
+  bool Has(int x, int y) const {
+    return m_tiles[size_t(y / kRetainedTile) * size_t(m_cols) + size_t(x / kRetainedTile)];
+  }
   int64_t Count() const;
   // Runs of dirty tiles in a row, joined with the same run in the rows above.
   std::vector<RectInt> Rects() const;
+  // Cuts r (inside the target) at tile edges into the parts on marked
+  // tiles and the parts elsewhere, appended to `marked` and `unmarked`.
+  void Split(const RectInt& r, std::vector<RectInt>& marked, std::vector<RectInt>& unmarked) const;
 
  private:
   int m_w, m_h, m_cols, m_rows;
   std::vector<uint8_t> m_tiles;
 };
+
+// What the pixels of a w x h picture moved by `d` cannot bring: the strips
+// they leave, exactly (a pixel's colour does not depend on the region drawn).
+std::vector<RectInt> ExposedStrips(int w, int h, Shift d);
 
 // Puts every draw of `now` that is a draw of `before` moved by (nearly) whole
 // pixels exactly onto its old vertices moved, so both shade the same pixels
@@ -109,11 +124,15 @@ Shift SnapMoves(Items before, Frame& now, size_t from, size_t to);
 // `d`: draws that came, went or are not the same draw moved, and changed
 // texels of the sources of the draws that are. Items are compared in order.
 void MarkDifferences(Items before, Items now, Shift d, DirtyTiles& dirty);
-// Moves the texture's pixels by `d` (pixels moved in from outside keep
-// stale values).
-void ScrollPixels(Texture& texture, Shift d);
-// Rows [y0, y1) of `to` are `from`'s moved by `d` (same sizes; pixels from
-// outside are left as they were).
-void CopyMoved(const Texture& from, Texture& to, Shift d, int y0, int y1);
+// Moves a picture by `d` on the screen, except on the tiles of `keep`,
+// which keep their pixels: the picture's pixels were in `layer` on the tiles
+// of `inLayer` (none: no layer) and on the screen elsewhere. Pixels moved in
+// from outside keep stale values.
+void ScrollPixels(Texture& screen, Shift d, const DirtyTiles& keep, const Texture* layer, const DirtyTiles& inLayer);
+// The part r of `to` is a picture moved by `d` whose pixels were in `layer`
+// on the tiles of `inLayer` and in `screen` elsewhere (all the same size;
+// pixels from outside are left as they were).
+void CopyMovedPicture(const Texture& layer, const Texture& screen, const DirtyTiles& inLayer, Texture& to, Shift d,
+                      const RectInt& r);
 
 }  // namespace Engine::detail

@@ -116,13 +116,13 @@ TEST_F(RetainedTest, RedrawsOnlyTheTilesAChangeTouches) {
        kTile},
       {"a canvas texel region changes (one stamp)", [](RetainedTest& t) { t.Stamp(2, 2); }, kTile, kTile},
       {"a sprite goes", [](RetainedTest& t) { t.mover->SetEnabled(false); }, kTile, kTile},
-      // Whole pixels move the last picture: only the strips it uncovers (one
-      // tile column and one tile row) are drawn.
+      // Whole pixels move the last picture: only the strips it uncovers (two
+      // columns and a row of pixels) are drawn.
       {"the camera moves by whole pixels",
        [](RetainedTest& t) {
          t.camera->GetTransform()->SetPosition({130, 97, -10});
        },
-       6 * kTile, 6 * kTile},
+       2 * kH + kW, 2 * kH + kW},
       {"the camera moves by part of a pixel",
        [](RetainedTest& t) {
          t.camera->GetTransform()->SetPosition({130.5f, 97, -10});
@@ -194,6 +194,58 @@ TEST_F(RetainedTest, AViewMovedByWholePixelsMovesTheLastPictureUnderTheOverlays)
       camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(m.dx, m.dy, 0));
       EXPECT_EQ(FramePixels(), kShown) << "all but the hidden tiles";
       EXPECT_EQ(RetainedRecorder::GetStats().lastFrameScrolled, m.scrolls);
+    }
+    EXPECT_EQ(FramePixels(), 0) << "still again";
+  }
+  RenderSystem::RemoveScreenOverlay(overlay);
+}
+
+// Overlays over part of a moving view: the picture is kept apart only
+// under them, the rest of the screen moves with it, and a frame draws only
+// the strips the move uncovers and the overlays' tiles (those it left too).
+// Overlays that come, go or move while the view moves, moves further than a
+// tile and by part of a pixel: every frame has the bytes of a full redraw.
+TEST_F(RetainedTest, AMovingViewRedrawsOnlyTheUncoveredStripsAndTheOverlaysTiles) {
+  auto badge = RenderTest::StampQuad(30, 20);  // see-through
+  auto badgeMaterial = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  badgeMaterial->SetMainTexture(small.get());
+  bool shown = true;
+  Vector3 at(96.5f, 96.25f, 0);  // inside the second tile of the second row
+  int overlay = RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) {
+    if (shown) Graphics::DrawMesh(*badge, Matrix4x4::Translate(at), *badgeMaterial, view);
+  });
+  constexpr int64_t kTile = 64 * 64, kAll = int64_t(kW) * kH;
+  struct Step {
+    const char* name;
+    float dx, dy;
+    std::function<void()> change;
+    bool scrolls;
+    int64_t maxPixels;  // the strips and the tiles kept under overlays, now and last frame
+  } steps[] = {
+      {"away from the badge", -3, 0, [] {}, true, 3 * kH + kTile},
+      {"towards it", 4, -5, [] {}, true, 4 * kH + 5 * kW + 4 * kTile},
+      {"the badge goes", 7, 2, [&] { shown = false; }, true, 7 * kH + 2 * kW + 4 * kTile},
+      {"without overlays", -2, 1, [] {}, true, 2 * kH + kW},
+      {"the badge comes back", 1, 1, [&] { shown = true; }, true, kH + kW + kTile},
+      {"the badge moves to another tile", -1, 3, [&] { at = Vector3(200.75f, 40.5f, 0); }, true,
+       kH + 3 * kW + 2 * kTile},
+      {"further than a tile", -70, 65, [] {}, true, 70 * kH + 65 * kW + 4 * kTile},
+      {"by part of a pixel", 0.5f, 0, [] {}, false, kAll},
+      {"whole pixels again", 2, -1, [] {}, true, 2 * kH + kW + 4 * kTile},
+  };
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    detail::SetRenderThreadCount(threads);
+    camera->GetTransform()->SetPosition({kW / 2.0f, kH / 2.0f, -10});
+    shown = true;
+    at = Vector3(96.5f, 96.25f, 0);
+    FramePixels();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.change();
+      camera->GetTransform()->SetPosition(camera->GetTransform()->Position() + Vector3(step.dx, step.dy, 0));
+      EXPECT_LE(FramePixels(), step.maxPixels);
+      EXPECT_EQ(RetainedRecorder::GetStats().lastFrameScrolled, step.scrolls);
     }
     EXPECT_EQ(FramePixels(), 0) << "still again";
   }
