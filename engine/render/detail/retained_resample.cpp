@@ -90,17 +90,25 @@ namespace {
 
 // Resamples the item inside `clip`, which lies wholly inside the rectangle;
 // false, drawing nothing, when the rasterizer's spans there are not plain.
-bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
+// A draw of one quad: its vertices, shader and bindings.
+struct Quad {
+  const RasterVertex* v;
+  const Shader& shader;
+  const ShaderBindings& bindings;
+};
+
+bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip) {
   const BoundTexture& t = item.bindings.textures[0];
-  const RasterVertex* v = f.Vertices(item);
+  const RasterVertex* v = item.v;
 
   // The rasterizer's spans along the clip's first row and down its first column.
   thread_local std::vector<ProbedSpan> across, down;
   across.clear(), down.clear();
   const Probe acrossProbe(across), downProbe(down);
-  const uint8_t* counts = f.polygons.counts.data() + item.firstPolygon;
+  const uint8_t counts[1] = {4};
   DrawPolygons(v, counts, 1, target, {clip.x, clip.y, clip.xMax(), clip.y + 1}, acrossProbe, item.bindings, true);
   if (t.uniform) {
+    if (raw) return false;  // shaded as a source only through ShadeSource
     // One colour over the rectangle (a dimming sheet): every span gets the
     // same colour whatever its length, so each row is shaded as one span.
     if (across.empty() || !(across[0].dcolor == Color(0, 0, 0, 0))) return false;
@@ -111,7 +119,7 @@ bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt
     span.color = across[0].color, span.dcolor = Color(0, 0, 0, 0);
     for (int y = clip.y; y < clip.yMax(); ++y) {
       span.y = y, span.row = target.Row(y);
-      item.shader->Shade(item.bindings, span);
+      item.shader.Shade(item.bindings, span);
     }
     return true;
   }
@@ -162,10 +170,10 @@ bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt
     if (ra != topRow) topOpaque = lerpAcross(ra, top), topRow = ra;
     uint32_t* row = reinterpret_cast<uint32_t*>(target.Row(clip.y + j) + clip.x);
     const uint32_t* source = top;  // the lower row has no weight: the upper as it is
-    bool opaque = topOpaque;
+    bool opaque = raw || topOpaque;
     if (wy != 0) {
       if (rb != bottomRow) bottomOpaque = lerpAcross(rb, bottom), bottomRow = rb;
-      opaque = topOpaque && bottomOpaque;
+      opaque = raw || (topOpaque && bottomOpaque);
       LerpTexelsDown(top, bottom, wy, w, opaque ? row : mixed, avx2);
       if (opaque) continue;
       source = mixed;
@@ -173,7 +181,7 @@ bool DrawInside(const Frame& f, const Item& item, Texture& target, const RectInt
     if (opaque)
       std::memcpy(row, source, size_t(w) * sizeof(uint32_t));
     else
-      item.shader->BlendSourceRow(reinterpret_cast<Color32*>(row), reinterpret_cast<const Color32*>(source), w);
+      item.shader.BlendSourceRow(reinterpret_cast<Color32*>(row), reinterpret_cast<const Color32*>(source), w);
   }
   return true;
 }
@@ -184,20 +192,22 @@ bool Resamplable(const Frame& f, const Item& item, RectInt& inside) {
   if (item.kind != Item::Kind::Polygons || item.polygonCount != 1 || item.clipped ||
       f.polygons.counts[item.firstPolygon] != 4)
     return false;
-  const BoundTexture& t = item.bindings.textures[0];
-  if ((!t.uniform && (t.filter == FilterMode::Point || t.width < 2 || t.height < 2)) ||
-      !item.shader->SourceIsMainTexels(item.bindings))
-    return false;
-  return PlainRectangle(f.Vertices(item), inside);
+  return Resamplable(*item.shader, item.bindings) && PlainRectangle(f.Vertices(item), inside);
 }
 
-int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
+bool Resamplable(const Shader& shader, const ShaderBindings& bindings) {
+  const BoundTexture& t = bindings.textures[0];
+  return (t.uniform || (t.filter != FilterMode::Point && t.width >= 2 && t.height >= 2)) &&
+         shader.SourceIsMainTexels(bindings);
+}
+
+int64_t ResampleQuad(const RasterVertex* quad, const Shader& shader, const ShaderBindings& bindings,
+                     const Shader& rimShader, bool raw, Texture& target, const RectInt& clip) {
   RectInt inside;
-  if (!Resamplable(f, item, inside)) return 0;
-  const RasterVertex* v = f.Vertices(item);
+  if (!PlainRectangle(quad, inside)) return 0;
   const RectInt inner = Intersect(clip, inside);
   if (inner.width < kKeptRunMax || int64_t(inner.width) * inner.height < kMinPixels) return 0;
-  if (!DrawInside(f, item, target, inner)) return 0;
+  if (!DrawInside({quad, shader, bindings}, raw, target, inner)) return 0;
   // The rim around the inside, by the rasterizer (a pixel's colour does not
   // depend on the scissor): the rows above and below, then the sides.
   const RectInt rim[] = {
@@ -206,11 +216,16 @@ int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const R
       RectInt(clip.x, inner.y, inner.x - clip.x, inner.height),
       RectInt(inner.xMax(), inner.y, clip.xMax() - inner.xMax(), inner.height),
   };
+  const uint8_t counts[1] = {4};
   for (const RectInt& r : rim)
-    if (!Empty(r))
-      DrawPolygons(v, f.polygons.counts.data() + item.firstPolygon, 1, target, {r.x, r.y, r.xMax(), r.yMax()},
-                   *item.shader, item.bindings, true);
+    if (!Empty(r)) DrawPolygons(quad, counts, 1, target, {r.x, r.y, r.xMax(), r.yMax()}, rimShader, bindings, true);
   return int64_t(inner.width) * inner.height;
+}
+
+int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const RectInt& clip) {
+  RectInt inside;
+  if (!Resamplable(f, item, inside)) return 0;
+  return ResampleQuad(f.Vertices(item), *item.shader, item.bindings, *item.shader, false, target, clip);
 }
 
 }  // namespace Engine::detail

@@ -20,7 +20,9 @@
 #include "engine/render/detail/retained_frame.h"
 
 namespace Engine {
+class Shader;
 class Texture;
+struct ShaderBindings;
 }  // namespace Engine
 
 namespace Engine::detail {
@@ -33,5 +35,13 @@ int64_t DrawResampled(const Frame& f, const Item& item, Texture& target, const R
 // Whether the item is such a rectangle; `inside`: its pixels that are
 // resampled (those more than a pixel from its edges).
 bool Resamplable(const Frame& f, const Item& item, RectInt& inside);
+// Whether a rectangle drawn with this shader and bindings may be.
+bool Resamplable(const Shader& shader, const ShaderBindings& bindings);
+// The same for one quad given by its vertices (a kept source's draw moved
+// into its image), when Resamplable(shader, bindings): with `raw` the
+// colours are written as they are, not blended, and the rim of the
+// rectangle is drawn by the rasterizer with `rimShader`.
+int64_t ResampleQuad(const RasterVertex* quad, const Shader& shader, const ShaderBindings& bindings,
+                     const Shader& rimShader, bool raw, Texture& target, const RectInt& clip);
 
 }  // namespace Engine::detail

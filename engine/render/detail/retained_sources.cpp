@@ -92,8 +92,13 @@ void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
   std::vector<RasterVertex> moved(f.Vertices(item), f.Vertices(item) + item.vertexCount);
   for (RasterVertex& v : moved) v.x -= float(item.bounds.x), v.y -= float(item.bounds.y);
   const SourceOf shader(*item.shader);
-  DrawPolygons(moved.data(), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, *e.source,
-               {0, e.rowsShaded, w, e.rowsShaded + rows}, shader, item.bindings, true);
+  // A plain textured rectangle is resampled row by row, its colours written as they are.
+  const bool quad = f.polygons.counts[item.firstPolygon] == 4 && !item.bindings.textures[0].uniform &&
+                    Resamplable(*item.shader, item.bindings);
+  if (!quad || !ResampleQuad(moved.data(), *item.shader, item.bindings, shader, true, *e.source,
+                             RectInt(0, e.rowsShaded, w, rows)))
+    DrawPolygons(moved.data(), f.polygons.counts.data() + item.firstPolygon, item.polygonCount, *e.source,
+                 {0, e.rowsShaded, w, e.rowsShaded + rows}, shader, item.bindings, true);
   e.rowsShaded += rows;
   m_budget -= int64_t(rows) * w;
 }
