@@ -180,12 +180,20 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   span.targetHeight = target.Height();
   for (int i = 0; i < 4; ++i) span.duv[i] = {gx[2 * i], gx[2 * i + 1]};
   span.dcolor = Color(gx[8], gx[9], gx[10], gx[11]);
-  // [start, end) of row span.y: attributes at the centre of pixel start.
-  auto place = [&](ShadeSpan& out, int64_t start, int64_t end) {
+  // [start, end) of row y: attributes at the centre of pixel start. Written
+  // field by field from values at hand: copying a span whose row fields
+  // were just stored stalls on store forwarding.
+  auto place = [&](ShadeSpan& out, int y, Color32* row, int64_t start, int64_t end) {
+    out.y = y;
+    out.row = row;
     out.x0 = int(start);
     out.x1 = int(end);
+    out.targetWidth = span.targetWidth;
+    out.targetHeight = span.targetHeight;
+    for (int i = 0; i < 4; ++i) out.duv[i] = span.duv[i];
+    out.dcolor = span.dcolor;
     float cx = float(start) + 0.5f - x0;
-    float cy = float(out.y) + 0.5f - y0;
+    float cy = float(y) + 0.5f - y0;
     float s[kAttr];
     for (int i = 0; i < kAttr; ++i) s[i] = a0[i] + gx[i] * cx + gy[i] * cy;
     for (int i = 0; i < 4; ++i) out.uv[i] = {s[2 * i], s[2 * i + 1]};
@@ -194,22 +202,21 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   // Spans reach the shader a batch of rows at a time, so what it sets up per
   // draw is done once for many rows, not once per row (a small stamp's rows
   // are short). The batch is bounded to stay in the first-level cache.
-  constexpr size_t kBatchSpans = 64;
-  thread_local std::vector<ShadeSpan> batch;
-  batch.clear();
+  constexpr int kBatchSpans = 64;
+  thread_local ShadeSpan batch[kBatchSpans];
+  int queued = 0;
   auto flush = [&] {
-    if (batch.empty()) return;
-    shader.ShadeSpans(bindings, batch.data(), int(batch.size()));
-    batch.clear();
+    if (queued == 0) return;
+    shader.ShadeSpans(bindings, batch, queued);
+    queued = 0;
   };
-  auto queue = [&](int64_t start, int64_t end) {
-    batch.push_back(span);
-    place(batch.back(), start, end);
-    if (batch.size() == kBatchSpans) flush();
+  auto queue = [&](int y, Color32* row, int64_t start, int64_t end) {
+    place(batch[queued++], y, row, start, end);
+    if (queued == kBatchSpans) flush();
   };
   // A span cut by the scissor is shaded at once, into its scratch row.
   auto shadeNow = [&](int64_t start, int64_t end) {
-    place(span, start, end);
+    place(span, span.y, span.row, start, end);
     shader.Shade(bindings, span);
   };
   // Aligned spans restart at every kSpanAlign-th column counted from the
@@ -226,12 +233,13 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     for (int e = 0; e < count; ++e) EdgeSpan(edges[e], py, lo, hi);
     const int64_t visible = std::max<int64_t>(lo, sc.x0), visibleEnd = std::min<int64_t>(hi, sc.x1);
     if (visible >= visibleEnd) continue;
+    Color32* const row = target.Row(y);
     span.y = y;
-    span.row = target.Row(y);
+    span.row = row;
     touched.Add(int(visible), y, int(visibleEnd));
     if (!aligned) {
       if (visible == lo && visibleEnd == hi) {
-        queue(lo, hi);
+        queue(y, row, lo, hi);
       } else {
         flush();
         ShadeCut(span, lo, visible, hi, visibleEnd, shadeNow);
@@ -244,12 +252,12 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
       const int64_t end = std::min(hi, restart + kSpanAlign);
       flush();
       ShadeCut(span, start, visible, end, end, shadeNow);
-      span.row = target.Row(y);
+      span.row = row;
       start = end;
     }
     while (start < hi) {
       const int64_t end = std::min(hi, origin + (FloorDiv(start - origin, kSpanAlign) + 1) * kSpanAlign);
-      queue(start, end);
+      queue(y, row, start, end);
       start = end;
     }
   }

@@ -263,6 +263,9 @@ class BrushShader final : public Shader {
     Walker m(main, first.uv[0].x, first.uv[0].y, first.duv[0].x, first.duv[0].y, true);
     Walker r(region, first.uv[1].x, first.uv[1].y, first.duv[1].x, first.duv[1].y, false);
     const Color tint = b.colors[0];
+    Color colour = spans[0].color;
+    const Color col = colour * tint;
+    uint32_t vr = ToByte(col.r), vg = ToByte(col.g), vb = ToByte(col.b), va = ToByte(col.a);
     constexpr int kAhead = 3;  // rows fetched ahead of the one being shaded
     auto dstOf = [](const ShadeSpan& s) { return reinterpret_cast<uint32_t*>(s.row) + s.x0; };
     for (int i = 0; i < std::min(count, kAhead); ++i) PrefetchPixels(dstOf(spans[i]), spans[i].x1 - spans[i].x0, true);
@@ -291,9 +294,12 @@ class BrushShader final : public Shader {
               next.x1 - next.x0, false);
       }
       Walker::Start(main, s.uv[0].x, s.uv[0].y, true, m.u, m.v);
-      const Color col = s.color * tint;
-      StampRow(StampArgs<kRegionTest>(dst, n, m, ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(col.a), map,
-                                      test.origin));
+      if (!(s.color == colour)) {  // one colour all along, as a rule
+        colour = s.color;
+        const Color col = s.color * tint;
+        vr = ToByte(col.r), vg = ToByte(col.g), vb = ToByte(col.b), va = ToByte(col.a);
+      }
+      StampRow(StampArgs<kRegionTest>(dst, n, m, vr, vg, vb, va, map, test.origin));
     }
   }
 

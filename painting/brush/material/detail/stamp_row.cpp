@@ -149,7 +149,7 @@ __attribute__((target("avx2"))) inline void GatherPairs(const uint32_t* tex, __m
 // Eight pixels at a time: integer "over" on opaque canvas pixels, the float
 // form on the others. The last, partial group uses masked loads and stores,
 // so short spans (small stamps) stay in the vector loop too.
-__attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
+__attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s, int from = 0) {
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i maxX1 = _mm256_set1_epi32(s.texWidth - 2), maxY = _mm256_set1_epi32(s.texHeight - 1);
   const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF), one = _mm256_set1_epi32(1);
@@ -161,10 +161,11 @@ __attribute__((target("avx2"))) void StampRowAvx2(const StampRowArgs& s) {
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   const uint32_t* tex = s.tex;
   // 32-bit lanes hold the 16.16 coordinates; the caller keeps them in range.
-  __m256i U = _mm256_add_epi32(_mm256_set1_epi32(int(s.u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.du))));
-  __m256i V = _mm256_add_epi32(_mm256_set1_epi32(int(s.v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dv))));
+  const int64_t u = s.u + s.du * from, v = s.v + s.dv * from;
+  __m256i U = _mm256_add_epi32(_mm256_set1_epi32(int(u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.du))));
+  __m256i V = _mm256_add_epi32(_mm256_set1_epi32(int(v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(s.dv))));
   const __m256i dU = _mm256_set1_epi32(int(s.du * 8)), dV = _mm256_set1_epi32(int(s.dv * 8));
-  for (int i = 0; i < s.n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
+  for (int i = from; i < s.n; i += 8, U = _mm256_add_epi32(U, dU), V = _mm256_add_epi32(V, dV)) {
     int count = s.n - i < 8 ? s.n - i : 8;
     __m256i active = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lane);
     __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(s.dst + i), active);
@@ -314,7 +315,11 @@ MFN_AVX512 void StampRowAvx512(const StampRowArgs& s) {
   __m512i U = _mm512_add_epi32(_mm512_set1_epi32(int(s.u)), _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(s.du))));
   __m512i V = _mm512_add_epi32(_mm512_set1_epi32(int(s.v)), _mm512_mullo_epi32(lane, _mm512_set1_epi32(int(s.dv))));
   const __m512i dU = _mm512_set1_epi32(int(s.du * 16)), dV = _mm512_set1_epi32(int(s.dv * 16));
-  for (int i = 0; i < s.n; i += 16, U = _mm512_add_epi32(U, dU), V = _mm512_add_epi32(V, dV)) {
+  // Groups of sixteen while more than eight pixels are left; the last eight
+  // or fewer go to the AVX2 loop, which fetches half the texels for them
+  // (each pixel's bytes are the same in either loop).
+  int i = 0;
+  for (; s.n - i > 8; i += 16, U = _mm512_add_epi32(U, dU), V = _mm512_add_epi32(V, dV)) {
     const int count = s.n - i < 16 ? s.n - i : 16;
     const __mmask16 active = __mmask16((1u << count) - 1);
     __m512i d = _mm512_maskz_loadu_epi32(active, s.dst + i);
@@ -352,6 +357,7 @@ MFN_AVX512 void StampRowAvx512(const StampRowArgs& s) {
     }
     _mm512_mask_storeu_epi32(s.dst + i, active, out);
   }
+  if (i < s.n) StampRowAvx2(s, i);
 }
 
 #if !defined(__clang__)
