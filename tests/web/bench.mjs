@@ -21,14 +21,20 @@ const browser = await openBrowser();
 let code = 1;
 try {
   const page = await browser.context.newPage();
+  let exited = false;
   const finished = new Promise((resolve) => {
     page.on('console', (message) => {
       const text = message.text();
       console.log(text);
       const m = /^\[Program\] Exit (\d+)/.exec(text);
-      if (m) resolve(Number(m[1]));
+      if (m) {
+        exited = true;
+        resolve(Number(m[1]));
+      }
     });
+    // The runtime ends an exited program by throwing its exit status.
     page.on('pageerror', (error) => {
+      if (exited) return;
       console.log('[page error] ' + error.message);
       resolve(1);
     });
