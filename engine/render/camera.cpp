@@ -102,6 +102,8 @@ void Camera::SetTargetTexture(RenderTexture* target) { m_targetTexture = target;
 
 void Camera::Render() { RenderSystem::RenderCamera(*this); }
 
+void Camera::RenderClipped(const RectInt& pixels) { RenderSystem::RenderCamera(*this, &pixels); }
+
 Camera* Camera::Main() {
   for (Camera* c : AllCameras())
     if (c->GetGameObject() && c->GetGameObject()->CompareTag("MainCamera")) return c;

@@ -69,6 +69,11 @@ class Camera : public Component {
 
   // Renders this camera now (also when disabled), as the frame loop does.
   void Render();
+  // Renders only the target pixels inside `pixels` (from the bottom left):
+  // they come out as Render draws them, and the pixels outside keep what
+  // they held. For a camera that draws only what it saw change (a picture
+  // replayed stroke by stroke). A camera on the screen renders whole.
+  void RenderClipped(const RectInt& pixels);
 
   // The first enabled camera tagged "MainCamera", or nullptr.
   static Camera* Main();

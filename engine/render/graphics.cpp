@@ -10,6 +10,7 @@
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/rasterizer.h"
 #include "engine/render/detail/retained.h"
+#include "engine/render/detail/retained_frame.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -30,17 +31,18 @@ namespace {
 
 // Bilinear resample weighted by alpha, so transparent texels do not bleed
 // their (meaningless) colour into the edges of what is drawn.
-void ResampleInto(const Texture& src, Texture& dst) {
+// Only the destination pixels of `region` (inside it) are written.
+void ResampleInto(const Texture& src, Texture& dst, const RectInt& region) {
   int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
   float sx = float(sw) / float(dw), sy = float(sh) / float(dh);
-  for (int y = 0; y < dh; ++y) {
+  for (int y = region.y; y < region.yMax(); ++y) {
     float fy = (float(y) + 0.5f) * sy - 0.5f;
     int y0 = int(std::floor(fy));
     float wy = fy - float(y0);
     int ya = std::clamp(y0, 0, sh - 1), yb = std::clamp(y0 + 1, 0, sh - 1);
     const Color32 *ra = src.Row(ya), *rb = src.Row(yb);
     Color32* out = dst.Row(y);
-    for (int x = 0; x < dw; ++x) {
+    for (int x = region.x; x < region.xMax(); ++x) {
       float fx = (float(x) + 0.5f) * sx - 0.5f;
       int x0 = int(std::floor(fx));
       float wx = fx - float(x0);
@@ -80,6 +82,14 @@ Mesh& FullTargetQuad() {
   return *quad;
 }
 
+// The quad of a blit spans the target in a unit view: x, y in [0, 1].
+RenderView BlitView(RenderTexture& dst) {
+  RenderView view;
+  view.target = &dst;
+  view.projection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+  return view;
+}
+
 }  // namespace
 
 void Graphics::Blit(const Texture* source, RenderTexture* destination) {
@@ -90,7 +100,7 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination) {
   if (source->Width() == dst.Width() && source->Height() == dst.Height()) {
     std::memcpy(dst.PixelData(), source->PixelData(), size_t(dst.Width()) * dst.Height() * sizeof(Color32));
   } else {
-    ResampleInto(*source, dst);
+    ResampleInto(*source, dst, RectInt(0, 0, dst.Width(), dst.Height()));
   }
   dst.MarkChanged();
 }
@@ -103,11 +113,8 @@ void Graphics::Blit(Texture* source, RenderTexture* destination, Material* mater
   RenderTexture& dst = destination ? *destination : Screen::Image();
   if (!dst.Create()) return;
   // The quad spans the target in a unit view: x, y in [0, 1].
-  RenderView view;
-  view.target = &dst;
-  view.projection = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
   (void)pass;
-  detail::DrawMeshWithMainTexture(FullTargetQuad(), Matrix4x4::identity(), *material, view, 0, source);
+  detail::DrawMeshWithMainTexture(FullTargetQuad(), Matrix4x4::identity(), *material, BlitView(dst), 0, source);
 }
 
 void Graphics::ClearRenderTarget(bool, bool clearColor, const Color& color) {
@@ -136,10 +143,32 @@ void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer) {
 
 void Graphics::ExecuteCommandBuffer(const CommandBuffer& buffer, const RenderView& view) {
   if (!view.target) return;
-  detail::ExecuteAll(buffer.Commands(), detail::StateFor(view.target, view.view, view.projection, view.camera));
+  detail::ExecuteAll(buffer.Commands(), detail::StateFor(view.target, view.view, view.projection, view.camera,
+                                                         view.scissored ? &view.scissor : nullptr));
 }
 
 namespace detail {
+
+void BlitClipped(const Texture* source, RenderTexture& destination, Material* material, const RectInt& clip) {
+  MFN_WARN_FAIL_COND(!source || !source->HasPixels(), kLog, "Blit: no source texture");
+  if (!destination.Create() || source == &destination) return;
+  const RectInt region = Intersect(clip, RectInt(0, 0, destination.Width(), destination.Height()));
+  if (Empty(region)) return;
+  if (material) {
+    RenderView view = BlitView(destination);
+    view.scissored = true;
+    view.scissor = region;
+    DrawMeshWithMainTexture(FullTargetQuad(), Matrix4x4::identity(), *material, view, 0, source);
+    return;
+  }
+  if (source->Width() == destination.Width() && source->Height() == destination.Height()) {
+    for (int y = region.y; y < region.yMax(); ++y)
+      std::memcpy(destination.Row(y) + region.x, source->Row(y) + region.x, size_t(region.width) * sizeof(Color32));
+  } else {
+    ResampleInto(*source, destination, region);
+  }
+  destination.MarkChanged(region);
+}
 
 void DrawMeshWithMainTexture(const Mesh& mesh, const Matrix4x4& matrix, const Material& material,
                              const RenderView& view, int subMesh, const Texture* mainTexture) {

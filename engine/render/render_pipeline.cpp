@@ -52,7 +52,9 @@ void ScriptableRenderContext::Submit() {
   if (m_deferred.empty()) return;
   std::vector<RenderCommand> commands = std::move(m_deferred);
   m_deferred.clear();
-  detail::ExecuteAll(commands, CameraState(m_camera));
+  detail::ExecutionState state = CameraState(m_camera);
+  if (m_clipped) state.clipped = true, state.clip = m_clip;
+  detail::ExecuteAll(commands, state);
 }
 
 Event<ScriptableRenderContext&, Camera*>& RenderPipelineManager::BeginCameraRendering() {

@@ -21,6 +21,9 @@ class Camera;
 class ScriptableRenderContext {
  public:
   explicit ScriptableRenderContext(Camera* camera) : m_camera(camera) {}
+  // A clipped render's context: the kept camera-target commands draw only
+  // inside `clip` (target pixels).
+  ScriptableRenderContext(Camera* camera, const RectInt& clip) : m_camera(camera), m_clipped(true), m_clip(clip) {}
   Camera* GetCamera() const { return m_camera; }
   void ExecuteCommandBuffer(const CommandBuffer& buffer);
   // Runs the kept camera-target commands (the camera does this after its scene).
@@ -28,6 +31,8 @@ class ScriptableRenderContext {
 
  private:
   Camera* m_camera;
+  bool m_clipped = false;
+  RectInt m_clip;
   std::vector<RenderCommand> m_deferred;  // camera-target commands, with their matrices
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/detail/draw.h"
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained.h"
+#include "engine/render/detail/retained_frame.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -94,12 +95,20 @@ void RenderSystem::RenderFrame() {
   ++s_frames;
 }
 
-void RenderSystem::RenderCamera(Camera& camera) {
+void RenderSystem::RenderCamera(Camera& camera, const RectInt* clip) {
   Ref<Camera> alive(&camera);
+  // The screen renders whole: its retained frame redraws only what changed.
+  RectInt cut;
+  if (RenderTexture* t = camera.TargetTexture(); t && clip) {
+    cut = detail::Intersect(*clip, RectInt(0, 0, t->Width(), t->Height()));
+    clip = &cut;
+  } else {
+    clip = nullptr;
+  }
   // Listeners of the camera's start may draw into the screen: unless this
   // camera clears it all anyway, it must be black by then.
   if (!camera.TargetTexture() && !ClearsColour(camera)) ClearPendingScreen();
-  ScriptableRenderContext context(&camera);
+  ScriptableRenderContext context = clip ? ScriptableRenderContext(&camera, *clip) : ScriptableRenderContext(&camera);
   RenderPipelineManager::BeginCameraRendering().Raise(context, &camera);
   if (!alive) return;
   RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture() : &Screen::Image();
@@ -108,19 +117,26 @@ void RenderSystem::RenderCamera(Camera& camera) {
   if (ClearsColour(camera)) {
     Color32 bg(camera.BackgroundColor());
     if (toScreen) bg.a = 255, s_screenClearPending = false;  // the screen stays opaque
-    FillTarget(*target, bg);
+    if (clip)
+      detail::FillRect(*target, *clip, bg);
+    else
+      FillTarget(*target, bg);
   } else if (toScreen) {
     ClearPendingScreen();
   }
   RenderView view{target, camera.WorldToCameraMatrix(), camera.ProjectionMatrix(), &camera};
+  if (clip) view.scissored = true, view.scissor = *clip;
   std::vector<Ref<Renderer>> renderers;
   for (Renderer* r : Renderer::SortedFor(camera)) renderers.emplace_back(r);
   for (auto& r : renderers)
     if (Renderer* renderer = r.Get()) renderer->Draw(view);
   context.Submit();
   for (CommandBuffer* buffer : camera.GetCommandBuffers(CameraEvent::AfterEverything))
-    detail::ExecuteAll(buffer->Commands(), detail::StateFor(target, view.view, view.projection, &camera));
-  if (!detail::RetainedRecorder::For(*target)) target->MarkChanged();
+    detail::ExecuteAll(buffer->Commands(), detail::StateFor(target, view.view, view.projection, &camera, clip));
+  if (clip)
+    target->MarkChanged(*clip);
+  else if (!detail::RetainedRecorder::For(*target))
+    target->MarkChanged();
   if (alive) RenderPipelineManager::EndCameraRendering().Raise(context, &camera);
 }
 

@@ -20,8 +20,9 @@ class RenderSystem {
   static void Install();
   // Renders one frame now (what the Render hook does).
   static void RenderFrame();
-  // Renders one camera into its target (used by the frame and Camera::Render).
-  static void RenderCamera(Camera& camera);
+  // Renders one camera into its target (used by the frame and Camera::Render);
+  // with `clip`, only those target pixels (Camera::RenderClipped).
+  static void RenderCamera(Camera& camera, const RectInt* clip = nullptr);
 
   // An overlay draws into the screen with a pixel-space view after all cameras.
   using OverlayDrawer = std::function<void(const RenderView&)>;

@@ -6,6 +6,8 @@
 // target. Built-in shaders: "Unlit/Texture", "Unlit/Transparent",
 // "Unlit/Color", "Sprites/Default" and "UI/Default"; other libraries
 // register their own (the painting library's brush stamps).
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +70,13 @@ struct ShadeSpan {
   int targetWidth = 0, targetHeight = 0;
   Vector2 uv[4], duv[4];     // the four texture-coordinate sets
   Color color, dcolor;       // vertex colour
+  // Of the span, only pixels [max(x0, wantFrom), min(x1, wantTo)) are wanted
+  // (a span cut by a scissor). A shader that ShadesWindows() writes just
+  // those, each as it would be with the whole span shaded; others get whole
+  // spans only.
+  int wantFrom = INT_MIN, wantTo = INT_MAX;
+  int WantedFrom() const { return std::max(x0, wantFrom); }
+  int WantedTo() const { return std::min(x1, wantTo); }
 };
 
 class Shader : public Object {
@@ -96,6 +105,9 @@ class Shader : public Object {
   // Whether Shade may run on several threads at once (different rows of one
   // target): true only for shaders without caches or other shared state.
   virtual bool ShadesConcurrently() const { return false; }
+  // Whether Shade honours the span's wanted window (ShadeSpan::wantFrom,
+  // wantTo): then a draw cut by a scissor costs only the pixels it keeps.
+  virtual bool ShadesWindows() const { return false; }
   // Whether a pixel's colour depends only on the pixel under it, the bound
   // values and the first texture sampled (nearest or bilinear) at UV set 0.
   // Then a change to some of that texture's texels changes only the pixels

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -64,26 +65,40 @@ RectInt Union(const RectInt& a, const RectInt& b) {
   int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   return RectInt(x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0);
 }
+
+int64_t Area(const RectInt& r) { return r.width > 0 && r.height > 0 ? int64_t(r.width) * r.height : 0; }
 }  // namespace
 
+// With every slot taken, two neighbouring changes become one: the pair whose
+// union adds the least area to the newer of them, which is what a reader
+// that had seen the older one is told too much. Strokes stamp along a path,
+// so their stamps merge into their bounds, and one frame of many stamps
+// still reads as where they went rather than as the whole texture.
 void Texture::MarkChanged(const RectInt& region) {
   m_version = ++s_versions;
-  m_changes[m_nextChange] = {m_version, region};
-  m_nextChange = (m_nextChange + 1) % kRememberedChanges;
+  if (m_changeCount == kRememberedChanges) {
+    int best = 0;
+    int64_t bestCost = INT64_MAX;
+    for (int i = 0; i + 1 < m_changeCount; ++i) {
+      const int64_t cost = Area(Union(m_changes[i].region, m_changes[i + 1].region)) - Area(m_changes[i + 1].region);
+      if (cost < bestCost) best = i, bestCost = cost;
+    }
+    m_changes[best + 1] = {m_changes[best].first, m_changes[best + 1].version,
+                           Union(m_changes[best].region, m_changes[best + 1].region)};
+    std::copy(m_changes + best + 1, m_changes + m_changeCount, m_changes + best);
+    --m_changeCount;
+  }
+  m_changes[m_changeCount++] = {m_version, m_version, region};
 }
 
 RectInt Texture::ChangedSince(uint64_t version) const {
-  const RectInt whole(0, 0, m_width, m_height);
   if (version >= m_version) return {};
+  if (m_changeCount == 0 || version < m_changes[0].first) return RectInt(0, 0, m_width, m_height);
   RectInt changed;
   // Walk back from the newest change until `version` is reached.
-  for (int k = 1; k <= kRememberedChanges; ++k) {
-    const Change& c = m_changes[(m_nextChange - k + kRememberedChanges) % kRememberedChanges];
-    if (c.version == 0) return whole;
-    if (c.version <= version) return changed;
-    changed = Union(changed, c.region);
-  }
-  return whole;  // more changes since then than remembered
+  for (int k = m_changeCount - 1; k >= 0 && m_changes[k].version > version; --k)
+    changed = Union(changed, m_changes[k].region);
+  return changed;
 }
 
 void Texture::PixelsReached() const { detail::RetainedRecorder::PixelsReached(*this); }

@@ -64,8 +64,9 @@ class Texture : public Object {
   // Only the pixels of `region` changed.
   void MarkChanged(const RectInt& region);
   // The pixels that may differ from what the texture held at `version`:
-  // the union of the regions changed since then, or the whole texture when
-  // that is further back than the few changes remembered.
+  // the union of the regions changed since then (a bound: past the few
+  // changes remembered apart, neighbouring ones are merged), or the whole
+  // texture when `version` is from before its first change.
   RectInt ChangedSince(uint64_t version) const;
 
  protected:
@@ -88,13 +89,14 @@ class Texture : public Object {
   void PixelsReached() const;
 
   bool m_recorded = false;
+  // Changes with versions in [first, version], all inside `region`.
   struct Change {
-    uint64_t version = 0;
+    uint64_t first = 0, version = 0;
     RectInt region;
   };
   static constexpr int kRememberedChanges = 16;
-  Change m_changes[kRememberedChanges];  // ring of the latest changes, by version
-  int m_nextChange = 0;
+  Change m_changes[kRememberedChanges];  // oldest first; together every change since the first
+  int m_changeCount = 0;
 };
 
 }  // namespace Engine

@@ -18,6 +18,7 @@
 #include "engine/render/texture2d.h"
 #include "game/painting/painting_page_config.h"
 #include "painting/canvas/painting_canvas_controller.h"
+#include "painting/canvas/painting_layer_drawing.h"
 #include "painting/canvas/painting_logic.h"
 
 // This file's log prefix.
@@ -229,14 +230,16 @@ bool PaintingPictureReplay::BuildPage(const PaintingPageConfig& page) {
   return true;
 }
 
-Engine::RectInt PaintingPictureReplay::ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown) {
-  const int w = drawn.Width(), h = drawn.Height();
-  int x0 = w, x1 = 0, y0 = h, y1 = 0;
-  for (int y = 0; y < h; ++y) {
+Engine::RectInt PaintingPictureReplay::ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown,
+                                                     const Engine::RectInt& within) {
+  const int left = std::max(within.x, 0), right = std::min(within.xMax(), drawn.Width());
+  const int bottom = std::max(within.y, 0), top = std::min(within.yMax(), drawn.Height());
+  int x0 = right, x1 = left, y0 = top, y1 = bottom;
+  for (int y = bottom; y < top && left < right; ++y) {
     const Engine::Color32* a = drawn.Row(y);
     const Engine::Color32* b = shown.Row(y);
-    if (std::memcmp(a, b, size_t(w) * sizeof(Engine::Color32)) == 0) continue;
-    int first = 0, last = w - 1;
+    if (std::memcmp(a + left, b + left, size_t(right - left) * sizeof(Engine::Color32)) == 0) continue;
+    int first = left, last = right - 1;
     while (a[first] == b[first]) ++first;
     while (a[last] == b[last]) --last;
     x0 = std::min(x0, first), x1 = std::max(x1, last + 1);
@@ -245,19 +248,59 @@ Engine::RectInt PaintingPictureReplay::ChangedPixels(const Engine::Texture& draw
   return x0 < x1 ? Engine::RectInt(x0, y0, x1 - x0, y1 - y0) : Engine::RectInt(0, 0, 0, 0);
 }
 
-// The page is drawn whole, but only the pixels that changed (what this
-// frame's strokes touched) are copied and marked changed, so the screen
+// The frame's pixels that can show what the strokes changed since the last
+// frame: each canvas's changed texels, where its drawing layer shows them,
+// through the camera. Only the drawings change while a replay plays (the
+// page, its outlines and the camera stay where they are).
+Engine::RectInt PaintingPictureReplay::TouchedPixels() {
+  Engine::Camera* camera = m_camera.Get();
+  const int w = m_target->Width(), h = m_target->Height();
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  m_seenVersions.resize(m_canvases.size(), 0);
+  for (size_t i = 0; i < m_canvases.size(); ++i) {
+    PaintingCanvasController* canvas = m_canvases[i].Get();
+    FernHall::Games::Painting::PaintingLayerDrawing* layer = canvas ? canvas->layerDrawing() : nullptr;
+    Engine::RenderTexture* drawing = layer ? layer->renderTexture() : nullptr;
+    if (!drawing) continue;
+    const Engine::RectInt texels = drawing->ChangedSince(m_seenVersions[i]);
+    m_seenVersions[i] = drawing->ContentVersion();
+    const Engine::Rect world = layer->WorldRectOfTexels(texels);
+    if (world.width <= 0 || world.height <= 0) continue;
+    // Rounded out by a pixel: the corners' mapping is a float apart from the rasterizer's.
+    const Engine::Vector3 a = camera->WorldToScreenPoint({world.xMin(), world.yMin(), 0});
+    const Engine::Vector3 b = camera->WorldToScreenPoint({world.xMax(), world.yMax(), 0});
+    x0 = std::min(x0, int(std::floor(std::min(a.x, b.x))) - 1);
+    y0 = std::min(y0, int(std::floor(std::min(a.y, b.y))) - 1);
+    x1 = std::max(x1, int(std::ceil(std::max(a.x, b.x))) + 1);
+    y1 = std::max(y1, int(std::ceil(std::max(a.y, b.y))) + 1);
+  }
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, w), y1 = std::min(y1, h);
+  return x0 < x1 && y0 < y1 ? Engine::RectInt(x0, y0, x1 - x0, y1 - y0) : Engine::RectInt(0, 0, 0, 0);
+}
+
+// The first frame is drawn whole; after it only the pixels the strokes
+// touched are drawn again, and of those only the ones that changed are
+// copied into the viewer's texture and marked changed, so the screen
 // redraws only the part of the viewer's picture under them.
 void PaintingPictureReplay::DrawFrame() {
   Engine::Camera* camera = m_camera.Get();
   if (!camera || !m_target || !m_frame) return;
+  const Engine::RectInt whole(0, 0, m_frame->Width(), m_frame->Height());
+  Engine::RectInt changed = whole;
   {
     Engine::FrameCosts::Scope cost("replay: page drawn");
-    camera->Render();
+    if (!m_frameShown) {
+      m_seenVersions.clear();
+      TouchedPixels();  // takes the drawings' versions
+      camera->Render();
+    } else {
+      changed = TouchedPixels();
+      if (changed.width <= 0 || changed.height <= 0) return;
+      camera->RenderClipped(changed);
+    }
   }
   Engine::FrameCosts::Scope cost("replay: changed pixels copied");
-  const Engine::RectInt changed =
-      m_frameShown ? ChangedPixels(*m_target, *m_frame) : Engine::RectInt(0, 0, m_frame->Width(), m_frame->Height());
+  if (m_frameShown) changed = ChangedPixels(*m_target, *m_frame, changed);
   m_frameShown = true;
   if (changed.width <= 0 || changed.height <= 0) return;
   Engine::RenderTexture* previous = Engine::RenderTexture::Active();
@@ -276,6 +319,7 @@ void PaintingPictureReplay::DropPage() {
   }
   m_stage = {};
   m_canvases.clear();
+  m_seenVersions.clear();
   m_camera = {};
   m_target.reset();
   m_built = false;

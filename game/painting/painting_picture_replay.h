@@ -67,8 +67,10 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   std::vector<FernHall::Games::Painting::PaintingCanvasController*> Canvases() const;
   bool Finished() const;
   // The bounds of the pixels of `drawn` that differ from `shown` (same
-  // size): what a frame copies into the viewer's texture. Empty when none.
-  static Engine::RectInt ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown);
+  // size) inside `within`: what a frame copies into the viewer's texture.
+  // Empty when none.
+  static Engine::RectInt ChangedPixels(const Engine::Texture& drawn, const Engine::Texture& shown,
+                                       const Engine::RectInt& within);
 
  protected:
   void LateUpdate() override;
@@ -85,6 +87,7 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
       const FernHall::Games::Painting::PaintingReplayLink& link);
   bool BuildPage(const PaintingPageConfig& page);
   void DrawFrame();
+  Engine::RectInt TouchedPixels();
   void DropPage();
 
   std::map<std::string, Known> m_known;
@@ -94,6 +97,7 @@ class PaintingPictureReplay : public MFN::Gallery::PictureReplay {
   Engine::OperationHandle<std::vector<std::shared_ptr<PaintingPageConfig>>> m_pageLoad;
   Engine::Ref<Engine::GameObject> m_stage;
   std::vector<Engine::Ref<FernHall::Games::Painting::PaintingCanvasController>> m_canvases;
+  std::vector<uint64_t> m_seenVersions;  // of each canvas's drawing, when the frame last drew it
   Engine::Ref<Engine::Camera> m_camera;
   std::unique_ptr<Engine::RenderTexture> m_target;
   std::shared_ptr<Engine::Texture2D> m_frame;

@@ -1,6 +1,9 @@
 #include "painting/canvas/painting_layer_drawing.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -72,6 +75,31 @@ void PaintingLayerDrawing::UpdateSize(Engine::Vector2 meshSize, Engine::Vector2I
 Engine::CommandBuffer* PaintingLayerDrawing::previewCommandBuffer() const {
   auto* preview = m_preview.Get();
   return preview && preview->IsActiveAndEnabled() ? preview->commandBuffer() : nullptr;
+}
+
+Engine::Rect PaintingLayerDrawing::WorldRectOfTexels(const Engine::RectInt& texels) const {
+  const Engine::RenderTexture* rt = m_renderTexture.get();
+  const Engine::MeshRenderer* quad = m_meshRenderer.Get();
+  if (!rt || !quad || !m_material || texels.width <= 0 || texels.height <= 0) return {};
+  const Engine::Bounds bounds = quad->GetBounds();
+  const Engine::Rect whole(bounds.min().x, bounds.min().y, bounds.size().x, bounds.size().y);
+  // The quad's texture coordinates run from 0 at its lower left to 1 at its
+  // upper right, so a texel maps to the quad in proportion, unless turned or tiled.
+  const bool plain = GetTransform()->Rotation() == Engine::Quaternion::identity() &&
+                     m_material->GetTextureScale("_MainTex") == Engine::Vector2(1, 1) &&
+                     m_material->GetTextureOffset("_MainTex") == Engine::Vector2(0, 0);
+  if (!plain) return whole;
+  // A pixel reads the texel under its centre, or bilinearly the four around it.
+  const float reach = rt->GetFilterMode() == Engine::FilterMode::Point ? 0.5f : 1.0f;
+  const bool wraps = rt->GetWrapMode() != Engine::TextureWrapMode::Clamp;
+  const float w = float(rt->Width()), h = float(rt->Height());
+  float x0 = float(texels.x) - reach, x1 = float(texels.xMax()) + reach;
+  float y0 = float(texels.y) - reach, y1 = float(texels.yMax()) + reach;
+  if (wraps && (x0 < 0 || x1 > w)) x0 = 0, x1 = w;
+  if (wraps && (y0 < 0 || y1 > h)) y0 = 0, y1 = h;
+  x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f), x1 = std::min(x1, w), y1 = std::min(y1, h);
+  return Engine::Rect::MinMaxRect(whole.x + whole.width * x0 / w, whole.y + whole.height * y0 / h,
+                                  whole.x + whole.width * x1 / w, whole.y + whole.height * y1 / h);
 }
 
 void PaintingLayerDrawing::SetSortingOrder(int order) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 namespace Engine {
@@ -34,6 +35,12 @@ class PaintingLayerDrawing : public Engine::Component {
   void UpdateSize(Engine::Vector2 meshSize, Engine::Vector2Int rtSize, Engine::Color defaultBGColor);
 
   Engine::RenderTexture* renderTexture() const { return m_renderTexture.get(); }
+  // The world rectangle where drawing the layer may show any of these
+  // texels of its render texture: their place on the quad, grown by what the
+  // texture's filter reads around a pixel (and across the texture where its
+  // wrap mode reads the far edge). The whole quad when the layer is turned
+  // or its texture tiled; empty without a texture or texels.
+  Engine::Rect WorldRectOfTexels(const Engine::RectInt& texels) const;
   // The buffer whose draws show over the painting for the current frame
   // only; none before Init and while the layer is not drawn.
   Engine::CommandBuffer* previewCommandBuffer() const;

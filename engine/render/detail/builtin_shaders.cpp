@@ -34,8 +34,10 @@ struct TexturedSpan {
 
   void Shade() const {
     const ShadeSpan& s = span;
-    const int n = s.x1 - s.x0;
-    if (n <= 0) return;
+    // Pixels [first, n) of the span's are wanted; attributes stay those of pixel x0.
+    const int first = s.WantedFrom() - s.x0;
+    const int n = s.WantedTo() - s.x0;
+    if (n <= first) return;
     uint32_t* row = reinterpret_cast<uint32_t*>(s.row) + s.x0;
     const bool constant = dcolor == Color(0, 0, 0, 0);
     const uint32_t tint = constant ? Pack(color) : kWhite;
@@ -44,9 +46,10 @@ struct TexturedSpan {
       TintRow(&c, 1, tint);
       if (write == Write::Opaque) c |= 0xFF000000u;
       if ((c >> 24) == 255) {
-        FillPixels(s.row + s.x0, size_t(n), Color32(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)));
+        FillPixels(s.row + s.x0 + first, size_t(n - first),
+                   Color32(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)));
       } else {
-        BlendOverConstantRow(row, n, c);
+        BlendOverConstantRow(row + first, n - first, c);
       }
       return;
     }
@@ -56,7 +59,7 @@ struct TexturedSpan {
     const Color32* texelsEnd = texture.pixels + size_t(texture.width) * size_t(texture.height);
     texels.keepRows = !(s.row >= texture.pixels && s.row < texelsEnd);  // not drawing into its own texture
     uint32_t buffer[kRun];
-    for (int i = 0; i < n; i += kRun) {
+    for (int i = first; i < n; i += kRun) {
       const int m = std::min(kRun, n - i);
       const uint32_t* src = constant && tint == kWhite ? TexelsInPlace(texels, i, m) : nullptr;
       if (!src) {
@@ -100,7 +103,8 @@ class UnlitShader final : public Shader {
   void Shade(const ShaderBindings& b, const ShadeSpan& s) const override {
     if (m_mode == UnlitMode::Color) {
       Color c = b.colors[0];
-      if (s.x1 > s.x0) FillPixels(s.row + s.x0, size_t(s.x1 - s.x0), Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), 255));
+      const int from = s.WantedFrom(), to = s.WantedTo();
+      if (to > from) FillPixels(s.row + from, size_t(to - from), Color32(ToByte(c.r), ToByte(c.g), ToByte(c.b), 255));
       return;
     }
     TexturedSpan{b.textures[0], s, Color::white(), Color(0, 0, 0, 0),
@@ -108,6 +112,7 @@ class UnlitShader final : public Shader {
         .Shade();
   }
   bool ShadesConcurrently() const override { return true; }
+  bool ShadesWindows() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
   bool CoversWhereTexelsOpaque(const ShaderBindings&) const override { return m_mode != UnlitMode::Color; }
@@ -137,6 +142,7 @@ class SpriteShader final : public Shader {
     TexturedSpan{b.textures[0], s, s.color * tint, s.dcolor * tint, Write::Over}.Shade();
   }
   bool ShadesConcurrently() const override { return true; }
+  bool ShadesWindows() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
   // An opaque texel tinted opaque is written as it is.

@@ -3,7 +3,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/detail/draw.h"
+#include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained.h"
+#include "engine/render/detail/retained_frame.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -11,13 +13,14 @@
 
 namespace Engine::detail {
 
-ExecutionState StateFor(RenderTexture* cameraTarget, const Matrix4x4& view, const Matrix4x4& projection,
-                        Camera* camera) {
+ExecutionState StateFor(RenderTexture* cameraTarget, const Matrix4x4& view, const Matrix4x4& projection, Camera* camera,
+                        const RectInt* clip) {
   ExecutionState s;
   s.cameraTarget = s.target = cameraTarget;
   s.cameraView = s.view = view;
   s.cameraProjection = s.projection = projection;
   s.camera = camera;
+  if (clip) s.clipped = true, s.clip = *clip;
   return s;
 }
 
@@ -39,6 +42,11 @@ RectInt PixelsOf(const Rect& world, const Matrix4x4& worldToClip, int w, int h) 
   int ix1 = inside(std::ceil(x1), w) + 1, iy1 = inside(std::ceil(y1), h) + 1;
   ix0 = std::max(ix0, 0), iy0 = std::max(iy0, 0), ix1 = std::min(ix1, w), iy1 = std::min(iy1, h);
   return ix0 < ix1 && iy0 < iy1 ? RectInt(ix0, iy0, ix1 - ix0, iy1 - iy0) : RectInt();
+}
+
+// The camera's clip when the state draws into the camera's target, else null.
+const RectInt* CameraClip(const ExecutionState& s, const RenderTexture* target) {
+  return s.clipped && target == s.cameraTarget ? &s.clip : nullptr;
 }
 
 }  // namespace
@@ -68,11 +76,19 @@ void ExecuteCommand(const RenderCommand& c, ExecutionState& s) {
         view.scissored = true;
         view.scissor = PixelsOf(c.clip, s.projection * s.view, s.target->Width(), s.target->Height());
       }
+      if (const RectInt* clip = CameraClip(s, s.target)) {
+        view.scissor = view.scissored ? Intersect(view.scissor, *clip) : *clip;
+        view.scissored = true;
+      }
       Graphics::DrawMesh(*mesh, c.matrix, *material, view, c.subMesh, c.pass);
       break;
     }
     case RenderCommandType::ClearRenderTarget:
       if (c.clearColor && s.target && s.target->Create()) {
+        if (const RectInt* clip = CameraClip(s, s.target)) {
+          FillRect(*s.target, *clip, Color32(c.color));
+          break;
+        }
         if (auto* recorder = RetainedRecorder::For(*s.target)) {
           recorder->RecordFill(Color32(c.color));
           break;
@@ -86,7 +102,10 @@ void ExecuteCommand(const RenderCommand& c, ExecutionState& s) {
       RenderTexture* dst = c.target.cameraTarget ? s.cameraTarget : c.target.texture.Get();
       Texture* src = c.source.Get();
       if (!dst || !src) return;
-      Graphics::Blit(src, dst, c.material.Get(), c.pass);
+      if (const RectInt* clip = CameraClip(s, dst))
+        BlitClipped(src, *dst, c.material.Get(), *clip);
+      else
+        Graphics::Blit(src, dst, c.material.Get(), c.pass);
       break;
     }
   }

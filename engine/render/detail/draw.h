@@ -18,6 +18,10 @@ namespace Engine::detail {
 void DrawMeshWithMainTexture(const Mesh& mesh, const Matrix4x4& matrix, const Material& material,
                              const RenderView& view, int subMesh, const Texture* mainTexture);
 
+// Graphics::Blit into only the destination pixels of `clip`; the others keep
+// what they held, and those inside come out as a whole blit writes them.
+void BlitClipped(const Texture* source, RenderTexture& destination, Material* material, const RectInt& clip);
+
 // Where a command buffer runs: what "camera target" means, and the current state.
 struct ExecutionState {
   RenderTexture* cameraTarget = nullptr;
@@ -25,10 +29,14 @@ struct ExecutionState {
   RenderTexture* target = nullptr;
   Matrix4x4 view, projection;
   Camera* camera = nullptr;
+  // A clipped camera render: draws, clears and blits into the camera target
+  // touch only these of its pixels (draws into other targets are whole).
+  bool clipped = false;
+  RectInt clip;
 };
 
-ExecutionState StateFor(RenderTexture* cameraTarget, const Matrix4x4& view, const Matrix4x4& projection,
-                        Camera* camera);
+ExecutionState StateFor(RenderTexture* cameraTarget, const Matrix4x4& view, const Matrix4x4& projection, Camera* camera,
+                        const RectInt* clip = nullptr);
 void ExecuteCommand(const RenderCommand& command, ExecutionState& state);
 void ExecuteAll(const std::vector<RenderCommand>& commands, ExecutionState state);
 

@@ -5,8 +5,11 @@
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "engine/render/texture.h"
 
 namespace Engine::detail {
 
@@ -50,6 +53,14 @@ void FillPixels(Color32* pixels, size_t count, Color32 colour) {
   size_t i = 0;
   for (; i + 2 <= count; i += 2) std::memcpy(p + i, &pair, 8);
   if (i < count) p[i] = v;
+}
+
+void FillRect(Texture& texture, const RectInt& region, Color32 colour) {
+  const int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+  const int x1 = std::min(region.xMax(), texture.Width()), y1 = std::min(region.yMax(), texture.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) FillPixels(texture.Row(y) + x0, size_t(x1 - x0), colour);
+  texture.MarkChanged(RectInt(x0, y0, x1 - x0, y1 - y0));
 }
 
 }  // namespace Engine::detail

@@ -183,11 +183,13 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
   // [start, end) of row y: attributes at the centre of pixel start. Written
   // field by field from values at hand: copying a span whose row fields
   // were just stored stalls on store forwarding.
-  auto place = [&](ShadeSpan& out, int y, Color32* row, int64_t start, int64_t end) {
+  auto place = [&](ShadeSpan& out, int y, Color32* row, int64_t start, int64_t end, int wantFrom, int wantTo) {
     out.y = y;
     out.row = row;
     out.x0 = int(start);
     out.x1 = int(end);
+    out.wantFrom = wantFrom;
+    out.wantTo = wantTo;
     out.targetWidth = span.targetWidth;
     out.targetHeight = span.targetHeight;
     for (int i = 0; i < 4; ++i) out.duv[i] = span.duv[i];
@@ -210,13 +212,13 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     shader.ShadeSpans(bindings, batch, queued);
     queued = 0;
   };
-  auto queue = [&](int y, Color32* row, int64_t start, int64_t end) {
-    place(batch[queued++], y, row, start, end);
+  auto queue = [&](int y, Color32* row, int64_t start, int64_t end, int wantFrom = INT_MIN, int wantTo = INT_MAX) {
+    place(batch[queued++], y, row, start, end, wantFrom, wantTo);
     if (queued == kBatchSpans) flush();
   };
   // A span cut by the scissor is shaded at once, into its scratch row.
   auto shadeNow = [&](int64_t start, int64_t end) {
-    place(span, span.y, span.row, start, end);
+    place(span, span.y, span.row, start, end, INT_MIN, INT_MAX);
     shader.Shade(bindings, span);
   };
   // Aligned spans restart at every kSpanAlign-th column counted from the
@@ -240,6 +242,8 @@ void RasterizePolygon(const RasterVertex* const* in, int count, Texture& target,
     if (!aligned) {
       if (visible == lo && visibleEnd == hi) {
         queue(y, row, lo, hi);
+      } else if (shader.ShadesWindows()) {  // the whole span's attributes, only the kept pixels shaded
+        queue(y, row, lo, hi, int(visible), int(visibleEnd));
       } else {
         flush();
         ShadeCut(span, lo, visible, hi, visibleEnd, shadeNow);

@@ -44,6 +44,7 @@ class LayerShader final : public Engine::Shader {
   }
   // No state of its own, and only the layer texture is sampled.
   bool ShadesConcurrently() const override { return true; }
+  bool ShadesWindows() const override { return true; }
   bool SamplesOnlyMainTexture() const override { return true; }
   bool DependsOnTargetPosition() const override { return false; }
   // The layer's (tinted) texels do not depend on the target; they are
@@ -71,7 +72,7 @@ class LayerShader final : public Engine::Shader {
     const Engine::TexelSpan texels = Engine::MakeTexelSpan(t, uv, duv);
     constexpr int kRun = 256;
     Engine::Color32 buffer[kRun];
-    for (int i = 0, n = s.x1 - s.x0; i < n; i += kRun) {
+    for (int i = s.WantedFrom() - s.x0, n = s.WantedTo() - s.x0; i < n; i += kRun) {
       const int m = std::min(kRun, n - i);
       Engine::FetchTexels(texels, i, m, reinterpret_cast<uint32_t*>(buffer));
       Engine::Color32* row = s.row + s.x0 + i;
@@ -95,7 +96,8 @@ class LayerShader final : public Engine::Shader {
     }
   }
 
-  // One texel per pixel on texel centres, inside the texture: the row as is.
+  // One texel per pixel on texel centres, inside the texture: the row as is
+  // (whether it is depends on the whole span, not on the wanted part).
   static bool TexelRun(const Engine::BoundTexture& t, Engine::Vector2 uv, Engine::Vector2 duv,
                        const Engine::ShadeSpan& s, bool store) {
     const int n = s.x1 - s.x0;
@@ -107,11 +109,13 @@ class LayerShader final : public Engine::Shader {
     if (std::fabs(duv.y * float(t.height)) * float(n) > kSnap) return false;
     const int x0 = int(kx), y = int(ky);
     if (x0 < 0 || y < 0 || y >= t.height || x0 + n > t.width) return false;
-    const Engine::Color32* texels = t.pixels + size_t(y) * size_t(t.width) + size_t(x0);
+    const int first = s.WantedFrom() - s.x0, end = s.WantedTo() - s.x0;
+    if (end <= first) return true;
+    const Engine::Color32* texels = t.pixels + size_t(y) * size_t(t.width) + size_t(x0 + first);
     if (store)
-      std::memcpy(s.row + s.x0, texels, size_t(n) * sizeof(Engine::Color32));
+      std::memcpy(s.row + s.x0 + first, texels, size_t(end - first) * sizeof(Engine::Color32));
     else
-      BlendRow(texels, s.row + s.x0, n);
+      BlendRow(texels, s.row + s.x0 + first, end - first);
     return true;
   }
 

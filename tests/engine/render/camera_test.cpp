@@ -233,4 +233,64 @@ TEST_F(CameraTest, SortingLayersOrdersAndGroupsDecideWhatIsOnTop) {
   EXPECT_EQ(centre(), Color32(0, 0, 0, 255));
 }
 
+// A clipped render gives the pixels of a whole render inside its rectangle
+// and leaves the others as they were: the clear, a stretched bilinear
+// picture (whose spans are cut), a turned quad, a camera-target command
+// from the start callback and an attached buffer all stay inside, while
+// work on another texture is done whole.
+TEST_F(CameraTest, AClippedRenderDrawsExactlyAWholeRendersPixelsInsideItsRectangle) {
+  Camera* cam = MakeCamera({0.3f, -0.2f, -10}, 4);
+  cam->SetBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+  Texture2D noise(9, 7);
+  RenderTest::FillWithNoise(noise, 4);
+  Material picture(Shader::Find("Sprites/Default"));
+  picture.SetMainTexture(&noise);
+  GameObject* page = GameObject::Create("Page");
+  page->GetTransform()->SetLocalScale({9.7f, 6.9f, 1});
+  page->AddComponent<MeshFilter>()->SetMesh(RenderTest::StampQuad(1, 1));
+  page->AddComponent<MeshRenderer>()->SetSharedMaterial(&picture);
+  MakeQuad({1.2f, 0.7f, -1}, 35, {2.5f, 1.5f, 1});
+  auto square = RenderTest::StampQuad(1, 1);
+  Material green(Shader::Find("Unlit/Color"));
+  green.SetColor("_Color", Color::green());
+  RenderTexture offscreen(8, 8);
+  offscreen.Create();
+  CommandBuffer start("Start"), after("After");
+  auto id = RenderPipelineManager::BeginCameraRendering().Subscribe([&](ScriptableRenderContext& ctx, Camera*) {
+    start.Clear();
+    start.SetRenderTarget(&offscreen);
+    start.ClearRenderTarget(false, true, Color::red());
+    start.SetRenderTarget(RenderTargetIdentifier::CameraTarget());
+    start.DrawMesh(square.get(), Matrix4x4::TRS({-2, 1, -2}, Quaternion::identity(), {1.5f, 1.5f, 1}), &green);
+    ctx.ExecuteCommandBuffer(start);
+  });
+  after.DrawMeshClipped(square.get(), Matrix4x4::TRS({-1, -1, -2}, Quaternion::identity(), {3, 1, 1}), &green,
+                        Rect(-2, -2, 1.6f, 3));
+  cam->AddCommandBuffer(CameraEvent::AfterEverything, &after);
+
+  constexpr int kW = 64, kH = 48;
+  const Color32 kept(1, 2, 3, 4);
+  RenderTexture whole(kW, kH), part(kW, kH);
+  part.Create();
+  cam->SetTargetTexture(&whole);
+  cam->Render();
+  cam->SetTargetTexture(&part);
+  const RectInt clips[] = {{13, 7, 25, 19}, {0, 0, 6, kH}, {50, 40, 30, 30}, {-5, 20, 12, 3}, {20, 20, 0, 5}};
+  for (const RectInt& clip : clips) {
+    SCOPED_TRACE(testing::Message() << "clip " << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height);
+    std::fill(part.PixelData(), part.PixelData() + kW * kH, kept);
+    std::fill(offscreen.PixelData(), offscreen.PixelData() + 64, Color32());
+    cam->RenderClipped(clip);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(part.Row(y)[x], clip.Contains({x, y}) ? whole.Row(y)[x] : kept) << x << "," << y;
+    EXPECT_EQ(offscreen.Row(7)[7], Color32(255, 0, 0, 255)) << "another texture is drawn whole";
+  }
+  int clear = 0, drawn = 0;
+  for (int i = 0; i < kW * kH; ++i) (whole.PixelData()[i] == Color32(51, 102, 153, 255) ? clear : drawn)++;
+  EXPECT_GT(clear, 100);
+  EXPECT_GT(drawn, kW * kH / 2);
+  RenderPipelineManager::BeginCameraRendering().Unsubscribe(id);
+}
+
 }  // namespace

@@ -171,11 +171,7 @@ namespace {
 // span's start show.
 TEST(Rasterizer, AScissorKeepsExactlyTheUnscissoredPixelsInsideIt) {
   Texture2D noise(13, 11);
-  Random::InitState(9);
-  for (int i = 0; i < 13 * 11; ++i)
-    noise.PixelData()[i] = Color32(uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)),
-                                   uint8_t(Random::Range(0, 256)), uint8_t(Random::Range(0, 256)));
-  noise.Apply();
+  RenderTest::FillWithNoise(noise, 9);
   Material material(Shader::Find("Sprites/Default"));
   material.SetMainTexture(&noise);
   auto quad = StampQuad(1, 1);

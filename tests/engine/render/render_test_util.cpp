@@ -4,9 +4,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/random.h"
 #include "engine/image/png_codec.h"
 
 namespace RenderTest {
+
+void FillWithNoise(Engine::Texture2D& texture, int seed) {
+  Engine::Random::InitState(seed);
+  Engine::Color32* p = texture.PixelData();
+  for (int i = 0, n = texture.Width() * texture.Height(); i < n; ++i)
+    p[i] = Engine::Color32(uint8_t(Engine::Random::Range(0, 256)), uint8_t(Engine::Random::Range(0, 256)),
+                           uint8_t(Engine::Random::Range(0, 256)), uint8_t(Engine::Random::Range(0, 256)));
+  texture.Apply();
+}
 
 void SavePng(const Engine::Texture& texture, const std::string& name) {
   // Only when asked: MARROWFEN_RENDER_DUMP=<folder>.

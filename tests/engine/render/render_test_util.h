@@ -42,6 +42,10 @@ inline std::unique_ptr<Engine::Mesh> StampQuad(float w, float h) {
   return m;
 }
 
+// Fills the texture with random colours and alphas from `seed`: any shift
+// of where a draw samples it shows in the pixels.
+void FillWithNoise(Engine::Texture2D& texture, int seed);
+
 // Writes the texture as a PNG under the test output folder (for looking at).
 void SavePng(const Engine::Texture& texture, const std::string& name);
 

@@ -105,6 +105,34 @@ TEST(Graphics, BlitScalesToFitWithoutBleedingTransparentColour) {
   EXPECT_EQ(std::vector<Color32>(dst.PixelData(), dst.PixelData() + 16), g->GetPixels32());
 }
 
+// What changed since a version is a bound of the changes after it: many
+// small changes along a path (more than are remembered apart) still read
+// as their bounds, not as the whole texture, and a version from before the
+// texture's first change reads as all of it.
+TEST(Texture, ChangedSinceBoundsTheChangesAfterAVersion) {
+  RenderTexture t(100, 80);
+  ASSERT_TRUE(t.Create());
+  const uint64_t beforeAll = t.ContentVersion() - 1;
+  t.MarkChanged(RectInt(90, 70, 5, 5));  // far from the stroke
+  const uint64_t beforeStroke = t.ContentVersion();
+  for (int i = 0; i < 40; ++i) t.MarkChanged(RectInt(10 + i, 20 + i / 2, 3, 3));
+  const uint64_t midStroke = t.ContentVersion();
+  for (int i = 0; i < 5; ++i) t.MarkChanged(RectInt(60 + i, 5, 2, 2));
+  struct Case {
+    const char* name;
+    uint64_t version;
+    RectInt changed;
+  } cases[] = {
+      {"now", t.ContentVersion(), {}},
+      {"the last five", midStroke, {60, 5, 6, 2}},
+      {"the stroke and after", beforeStroke, {10, 5, 56, 37}},
+      {"before the texture had pixels", beforeAll, {0, 0, 100, 80}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.ChangedSince(c.version), c.changed) << c.name;
+  const RectInt all = t.ChangedSince(beforeStroke - 1);
+  EXPECT_TRUE(all.x <= 10 && all.y <= 5 && all.xMax() >= 95 && all.yMax() >= 75) << "a change is lost";
+}
+
 TEST(RenderTexture, DiscardReleaseAndTemporaries) {
   RenderTexture rt(3, 2);
   EXPECT_FALSE(rt.IsCreated());

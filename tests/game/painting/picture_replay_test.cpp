@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture2d.h"
@@ -153,6 +154,52 @@ TEST_F(PictureReplayTest, AReplayInTheGalleryEndsOnTheCanvasFileAsItWasWhenThePi
   EXPECT_TRUE(Pixels(*replay->Canvases().front()->renderTexture()) == atCapture.pixels);
 }
 
+// A frame draws again only what the strokes touched, yet every frame the
+// viewer's texture holds what the replay's camera draws of the whole page,
+// byte for byte: all the way through, and after a skip to the end.
+TEST_F(PictureReplayTest, EveryFrameHoldsTheWholePageAsTheCameraDrawsIt) {
+  PaintAndCapture();
+  MyPicturesGallery* gallery = OpenGallery();
+  ASSERT_NE(gallery, nullptr);
+  Tap("Tile0");
+  Frames(2);
+  Tap("ReplayPicture");
+  auto* replay = Engine::FindObjectOfType<PaintingPictureReplay>(true);
+  for (int i = 0; i < 600 && replay->Canvases().empty(); ++i) Frames(1);
+  ASSERT_FALSE(replay->Canvases().empty());
+  Engine::GameObject* eye = Find("Replay Camera");
+  ASSERT_NE(eye, nullptr);
+  auto* camera = eye->GetComponent<Engine::Camera>();
+  const Engine::Texture2D& frame = *replay->FrameTexture();
+  Engine::RenderTexture whole(frame.Width(), frame.Height());
+  ASSERT_TRUE(whole.Create());
+  auto matchesWhole = [&] {
+    Engine::RenderTexture* target = camera->TargetTexture();
+    camera->SetTargetTexture(&whole);
+    camera->Render();
+    camera->SetTargetTexture(target);
+    return std::equal(frame.PixelData(), frame.PixelData() + size_t(frame.Width()) * frame.Height(), whole.PixelData());
+  };
+  int frames = 0, partial = 0;
+  bool skipped = false;
+  while (!replay->Finished() && frames < 3000) {
+    const uint64_t before = frame.ContentVersion();
+    Frames(1);
+    ++frames;
+    const Engine::RectInt changed = frame.ChangedSince(before);
+    partial += changed.width * changed.height < frame.Width() * frame.Height();
+    ASSERT_TRUE(matchesWhole()) << "frame " << frames << " of the replay";
+    if (!skipped && replay->Progress() > 0.5f) {  // from half-way to the end at once
+      TapAt(ScreenCentre("Viewer"));
+      ASSERT_TRUE(replay->Finished());
+      ASSERT_TRUE(matchesWhole()) << "after the skip to the end";
+      skipped = true;
+    }
+  }
+  EXPECT_TRUE(skipped) << "the replay ended before it was skipped";
+  EXPECT_GT(partial, frames / 2) << "the frames were not drawn in part";
+}
+
 TEST_F(PictureReplayTest, AReplayThatCannotBeKeptIsOneLogLineAndThePictureIsSaved) {
   // A file where the replays' folder should be.
   ASSERT_TRUE(Engine::Files::WriteAtomic(DataDir() + "/Replays", std::string_view("in the way")));
@@ -187,7 +234,8 @@ TEST(PictureReplayChangedPixels, BoundTheDifferingPixelsExactly) {
     drawn.Fill({10, 20, 30, 255});
     shown.Fill({10, 20, 30, 255});
     for (Engine::Vector2Int p : c.changed) drawn.SetPixel(p.x, p.y, Engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(PaintingPictureReplay::ChangedPixels(drawn, shown), c.bounds) << c.changed.size() << " changed";
+    EXPECT_EQ(PaintingPictureReplay::ChangedPixels(drawn, shown, {0, 0, 7, 5}), c.bounds)
+        << c.changed.size() << " changed";
   }
 }
 
