@@ -32,16 +32,15 @@ namespace {
 // Bilinear resample weighted by alpha, so transparent texels do not bleed
 // their (meaningless) colour into the edges of what is drawn.
 // Only the destination pixels of `region` (inside it) are written.
-void ResampleInto(const Texture& src, Texture& dst, const RectInt& region) {
-  int sw = src.Width(), sh = src.Height(), dw = dst.Width(), dh = dst.Height();
+void ResampleRows(const Color32* src, int sw, int sh, Color32* dst, int dw, int dh, const RectInt& region) {
   float sx = float(sw) / float(dw), sy = float(sh) / float(dh);
   for (int y = region.y; y < region.yMax(); ++y) {
     float fy = (float(y) + 0.5f) * sy - 0.5f;
     int y0 = int(std::floor(fy));
     float wy = fy - float(y0);
     int ya = std::clamp(y0, 0, sh - 1), yb = std::clamp(y0 + 1, 0, sh - 1);
-    const Color32 *ra = src.Row(ya), *rb = src.Row(yb);
-    Color32* out = dst.Row(y);
+    const Color32 *ra = src + size_t(ya) * size_t(sw), *rb = src + size_t(yb) * size_t(sw);
+    Color32* out = dst + size_t(y) * size_t(dw);
     for (int x = region.x; x < region.xMax(); ++x) {
       float fx = (float(x) + 0.5f) * sx - 0.5f;
       int x0 = int(std::floor(fx));
@@ -66,6 +65,10 @@ void ResampleInto(const Texture& src, Texture& dst, const RectInt& region) {
                        uint8_t(std::min(255.0f, b * inv + 0.5f)), uint8_t(std::min(255.0f, a + 0.5f)));
     }
   }
+}
+
+void ResampleInto(const Texture& src, Texture& dst, const RectInt& region) {
+  ResampleRows(src.PixelData(), src.Width(), src.Height(), dst.PixelData(), dst.Width(), dst.Height(), region);
 }
 
 Mesh& FullTargetQuad() {
@@ -103,6 +106,10 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination) {
     ResampleInto(*source, dst, RectInt(0, 0, dst.Width(), dst.Height()));
   }
   dst.MarkChanged();
+}
+
+void Graphics::Resample(const Color32* src, int sw, int sh, Color32* dst, int dw, int dh) {
+  if (sw > 0 && sh > 0 && dw > 0 && dh > 0) ResampleRows(src, sw, sh, dst, dw, dh, RectInt(0, 0, dw, dh));
 }
 
 void Graphics::Blit(Texture* source, RenderTexture* destination, Material* material, int pass) {

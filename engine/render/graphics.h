@@ -22,6 +22,10 @@ class Graphics {
   // Draws a full-target quad with `material`, its "_MainTex" set to `source`
   // for the draw (the material's own texture is restored afterwards).
   static void Blit(Texture* source, RenderTexture* destination, Material* material, int pass = -1);
+  // The scaling of Blit between sizes, on bare pixels (rows of `sw` and `dw`
+  // pixels, one after another): it touches no engine object, so a save
+  // thread may scale a picture with the same bytes as a Blit would.
+  static void Resample(const Color32* src, int sw, int sh, Color32* dst, int dw, int dh);
 
   // Fills the active target (GL-style clear); depth is not stored.
   static void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color);

@@ -1,6 +1,7 @@
 #include "engine/services/gallery_service.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log_tag.h"
 #include "engine/render/texture2d.h"
+#include "engine/services/detail/gallery_writer.h"
 #include "engine/services/detail/main_thread_calls.h"
 #include "engine/services/user_dirs.h"
 
@@ -40,17 +42,6 @@ std::string DefaultPicturesPath() {
   if (Application::IsHeadless()) return Application::PersistentDataPath() + "/Pictures";
   std::string desktop = UserDirs::PicturesDir();
   return desktop.empty() ? Application::PersistentDataPath() + "/Pictures" : desktop;
-}
-
-// `path` itself when free, else "name (1).ext", "name (2).ext", ...
-std::string FreeName(const std::string& path) {
-  if (!Files::Exists(path)) return path;
-  std::filesystem::path p(path);
-  const std::string stem = p.stem().string(), ext = p.extension().string();
-  for (int i = 1;; ++i) {
-    std::string candidate = (p.parent_path() / (stem + " (" + std::to_string(i) + ")" + ext)).string();
-    if (!Files::Exists(candidate)) return candidate;
-  }
 }
 
 // Whether pictures can be written into `folder` (a probe file tells, where
@@ -105,36 +96,34 @@ GalleryPermission GalleryService::RequestPermission() {
 
 void GalleryService::SaveImage(const Texture2D& texture, const std::string& album, const std::string& fileName,
                                SaveCallback done) {
+  ImageData picture;
+  picture.width = texture.Width();
+  picture.height = texture.Height();
+  picture.channels = texture.Format() == TextureFormat::RGB24 ? 3 : 4;
+  picture.pixels.resize(picture.RowBytes() * size_t(picture.height));
+  const Color32* pixels = texture.PixelData();
+  if (picture.channels == 4) {
+    std::memcpy(picture.pixels.data(), pixels, picture.pixels.size());
+  } else {
+    uint8_t* out = picture.pixels.data();
+    for (size_t i = 0, n = size_t(picture.width) * size_t(picture.height); i < n; ++i)
+      *out++ = pixels[i].r, *out++ = pixels[i].g, *out++ = pixels[i].b;
+  }
+  SaveImage(std::move(picture), album, fileName, std::move(done));
+}
+
+void GalleryService::SaveImage(ImageData picture, const std::string& album, const std::string& fileName,
+                               SaveCallback done, std::function<void(ImageData&)> prepare) {
   MFN_WARN_FAIL_COND_V(State().permission != GalleryPermission::Granted, Finish(std::move(done), false, {}), kLog,
                        "Not saving '" + fileName + "': permission is " + GalleryPermissionName(State().permission));
-  const std::vector<std::string> folders = AlbumFolders(album);
+  std::vector<std::string> folders = AlbumFolders(album);
   MFN_ERR_FAIL_COND_V(folders.empty(), Finish(std::move(done), false, {}), kLog,
                       "Album name '" + album + "' leaves the pictures folder; not saving");
   MFN_ERR_FAIL_COND_V(!Files::JoinInside(folders.front(), fileName) || fileName.find('/') != std::string::npos,
                       Finish(std::move(done), false, {}), kLog,
                       "File name '" + fileName + "' is not a plain name in the album; not saving");
-  const std::vector<uint8_t> png = texture.EncodeToPNG();
-  for (const std::string& folder : folders) {
-    if (!Files::CreateDirectories(folder)) {
-      kLog.Warning("Cannot create album folder " + folder);
-      continue;
-    }
-    // The album folder is the game's own: a write a crash cut short leaves a temporary file there.
-    for (const std::string& stale : Files::RemoveStaleTemporaries(folder, 0))
-      kLog.Info("Removed the unfinished temporary file " + stale);
-    const std::string path = FreeName(folder + "/" + fileName);
-    std::string error;
-    if (!Files::WriteAtomic(path, png, &error)) {
-      kLog.Warning("Cannot write " + path + ": " + error);
-      continue;
-    }
-    if (folder != folders.front())
-      kLog.Warning("Kept " + fileName + " in " + folder + " instead of " + folders.front());
-    Finish(std::move(done), true, path);
-    return;
-  }
-  kLog.Error("No copy of " + fileName + " could be written into any folder of the album '" + album + "'");
-  Finish(std::move(done), false, {});
+  detail::GalleryWriter::Submit(
+      {std::move(picture), std::move(prepare), album, std::move(folders), fileName, std::move(done)});
 }
 
 std::string GalleryService::PicturesPath() {

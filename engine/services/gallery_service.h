@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/image_data.h"
+
 namespace Engine {
 
 class Texture2D;
@@ -37,9 +39,17 @@ class GalleryService {
   // first of the album's folders that takes it, logging where it went when
   // that is not the first. Refused without the permission granted, or with
   // an album or file name that would leave its folder. A name already taken
-  // gets a numbered suffix rather than replacing an earlier picture.
+  // gets a numbered suffix rather than replacing an earlier picture. The
+  // pixels are copied at once; encoding and writing happen on the gallery's
+  // save thread, pictures in the order they were handed over, and every
+  // picture handed over is written before the program ends.
   static void SaveImage(const Texture2D& texture, const std::string& album, const std::string& fileName,
                         SaveCallback done);
+  // The same for pixels already copied out (RGB8 or RGBA8); `prepare`, when
+  // given, runs first on the save thread and makes the picture saved from
+  // them (a scaled copy), so that work stays off the frame as well.
+  static void SaveImage(ImageData picture, const std::string& album, const std::string& fileName, SaveCallback done,
+                        std::function<void(ImageData&)> prepare = {});
 
   // Where the album's pictures are kept, most wanted first: the album in the
   // pictures folder; with the home fallback on, then ~/Pictures/<album>;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "engine/core/log_tag.h"
@@ -193,30 +194,37 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
   m_tempTexture->ReadPixels(area, 0, 0, false);
   m_tempTexture->Apply();
 
-  std::unique_ptr<Engine::Texture2D> resized;
-  const Engine::Texture2D* picture = m_tempTexture.get();
-  if (m_resize) {
-    PaintingPageConfig* page = config();
-    const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
-    resized = Resize(*m_tempTexture, m_resizeSize, rectangular ? m_resizeSizeRectangular : m_resizeSize);
-    picture = resized.get();
-  }
-  // The gallery encodes the picture before it returns, so the resized copy
-  // may go after it. Its answer comes in a later frame: the card waits for
-  // it, so that it praises only a picture that was kept.
+  PaintingPageConfig* page = config();
+  const bool rectangular = page && page->shape() == PaintingShape::Rectangular;
+  const int resizedWidth = m_resizeSize, resizedHeight = rectangular ? m_resizeSizeRectangular : m_resizeSize;
+  // Its answer comes in a later frame: the card waits for it, so that it
+  // praises only a picture that was kept.
   auto outcome = std::make_shared<std::optional<bool>>();
+  // The picture as saved, scaled on the gallery's save thread with the
+  // encode and the write, so that none of them sits in this frame.
+  auto scaled = std::make_shared<Engine::ImageData>();
+  Grab grab;
+  m_savedPicture.reset();
   if (m_saveToCameraRoll && m_canSaveToCameraRoll) {
     PaintingLogic* logic = m_paintingLogic.Get();
-    SaveImageToCameraRoll(*picture, logic ? logic->ReplayLink() : std::nullopt,
-                          [outcome](bool kept) { *outcome = kept; });
+    std::optional<FernHall::Games::Painting::PaintingReplayLink> replay = logic ? logic->ReplayLink() : std::nullopt;
+    auto done = [outcome](bool kept) { *outcome = kept; };
+    if (m_resize) {
+      // The save thread scales a copy: the screen texture stays as it is.
+      const Engine::Color32* pixels = m_tempTexture->PixelData();
+      grab.width = m_tempTexture->Width(), grab.height = m_tempTexture->Height();
+      grab.pixels =
+          std::make_shared<std::vector<Engine::Color32>>(pixels, pixels + size_t(grab.width) * size_t(grab.height));
+      SaveScaledToCameraRoll(grab, resizedWidth, resizedHeight, scaled, std::move(replay), done);
+    } else {
+      SaveImageToCameraRoll(*m_tempTexture, std::move(replay), done);
+    }
   } else {
     // Keeping switched off asks for no copy; a denied gallery has none.
     *outcome = !m_saveToCameraRoll;
     if (m_saveToCameraRoll)
       kLogPaintingStateCapture.Warning("The picture cannot be kept: no album folder can be written");
   }
-  // The card shows the picture exactly as it was saved.
-  if (resized) m_savedPicture = std::move(resized);
   auto known = [outcome] { return outcome->has_value(); };
   Engine::WaitUntil answered{known};
   if (!known()) co_await answered;
@@ -227,8 +235,17 @@ Engine::Routine PaintingStateCapture::CaptureRoutine() {
     co_return;
   }
 
+  if (m_resize) {
+    // The card shows the picture exactly as it was saved (scaled here when
+    // the save thread did not scale it: nothing was saved).
+    if (scaled->Empty() && grab.pixels) *scaled = Scaled(grab, resizedWidth, resizedHeight);
+    if (!scaled->Empty())
+      m_savedPicture = TextureOf(*scaled);
+    else if (m_tempTexture && m_tempTexture->HasPixels())
+      m_savedPicture = Resize(*m_tempTexture, resizedWidth, resizedHeight);
+  }
   Engine::Texture2D* shown = m_savedPicture && m_resize ? m_savedPicture.get() : m_tempTexture.get();
-  PaintingPageConfig* page = config();
+  page = config();
   if (auto* overlay = m_captureOverlay.Get())
     overlay->Reveal(shown, page ? page->shape() : PaintingShape::Square, *m_kept);
   else
@@ -263,11 +280,9 @@ std::string PaintingStateCapture::GalleryFileName() {
   return text;
 }
 
-void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture,
-                                                 std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
-                                                 std::function<void(bool kept)> done) {
-  kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
-  auto saved = [replay = std::move(replay), done = std::move(done)](bool success, const std::string& path) mutable {
+GalleryService::SaveCallback PaintingStateCapture::SavedCallback(
+    std::optional<FernHall::Games::Painting::PaintingReplayLink> replay, std::function<void(bool kept)> done) {
+  return [replay = std::move(replay), done = std::move(done)](bool success, const std::string& path) mutable {
     if (success)
       kLogPaintingStateCapture.Info("Saved image to gallery Successfully!");
     else
@@ -279,7 +294,43 @@ void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& textur
     replay->pictureBytes = FernHall::Games::Painting::PaintingReplayLink::FileBytes(path);
     replay->Save();
   };
-  GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), std::move(saved));
+}
+
+void PaintingStateCapture::SaveImageToCameraRoll(const Engine::Texture2D& texture,
+                                                 std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
+                                                 std::function<void(bool kept)> done) {
+  kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
+  GalleryService::SaveImage(texture, kAlbum, GalleryFileName(), SavedCallback(std::move(replay), std::move(done)));
+}
+
+void PaintingStateCapture::SaveScaledToCameraRoll(const Grab& grab, int width, int height,
+                                                  std::shared_ptr<Engine::ImageData> scaled,
+                                                  std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
+                                                  std::function<void(bool kept)> done) {
+  kLogPaintingStateCapture.Info("Saving Image to Camera Roll");
+  auto scale = [grab, scaled = std::move(scaled), width, height](Engine::ImageData& picture) {
+    *scaled = Scaled(grab, width, height);
+    std::vector<Engine::Color32>().swap(*grab.pixels);  // the screen's pixels are not needed any more
+    picture = *scaled;
+  };
+  GalleryService::SaveImage(Engine::ImageData{}, kAlbum, GalleryFileName(),
+                            SavedCallback(std::move(replay), std::move(done)), std::move(scale));
+}
+
+Engine::ImageData PaintingStateCapture::Scaled(const Grab& grab, int width, int height) {
+  Engine::ImageData picture{width, height, 4, {}};
+  picture.pixels.resize(picture.RowBytes() * size_t(height));
+  Engine::Graphics::Resample(grab.pixels->data(), grab.width, grab.height,
+                             reinterpret_cast<Engine::Color32*>(picture.pixels.data()), width, height);
+  return picture;
+}
+
+std::unique_ptr<Engine::Texture2D> PaintingStateCapture::TextureOf(const Engine::ImageData& picture) {
+  auto texture =
+      std::make_unique<Engine::Texture2D>(picture.width, picture.height, Engine::TextureFormat::RGBA32, true);
+  std::memcpy(static_cast<void*>(texture->PixelData()), picture.pixels.data(), picture.pixels.size());
+  texture->Apply();
+  return texture;
 }
 
 void PaintingStateCapture::HandleCaptureTransistionComplete() {

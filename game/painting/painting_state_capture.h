@@ -4,7 +4,9 @@
 // two, one, photographs the screen inside the frame of the page's shape,
 // scales the picture to a fixed size, saves it into the gallery album
 // "Marrowfen" and shows it in the overlay; then the activity returns to the
-// current tool's state. The screen texture is kept for later captures.
+// current tool's state. The screen texture is kept for later captures; a
+// picture that is scaled hands a copy of its pixels to the gallery's save
+// thread, which scales, encodes and writes it off the frame.
 //
 // The card praises only a picture that was kept: when no folder of the
 // album can be written (permission Denied) or the save fails, it shows the
@@ -16,13 +18,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/asset_key.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/state_machine.h"
+#include "engine/image/image_data.h"
 #include "engine/math/rect.h"
 #include "engine/render/texture2d.h"
+#include "engine/services/gallery_service.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/window_panel.h"
 #include "painting/canvas/painting_replay_link.h"
@@ -96,6 +101,21 @@ class PaintingStateCapture : public Engine::Component {
   void SaveImageToCameraRoll(const Engine::Texture2D& texture,
                              std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
                              std::function<void(bool kept)> done);
+  // Pixels grabbed from the screen, handed from the frame to the save thread.
+  struct Grab {
+    int width = 0, height = 0;
+    std::shared_ptr<std::vector<Engine::Color32>> pixels;
+  };
+  // Saves the grabbed pixels scaled to `width` x `height` (as Resize scales
+  // them): the save thread scales them into `scaled`, ready when `done` is
+  // called, and lets them go.
+  void SaveScaledToCameraRoll(const Grab& grab, int width, int height, std::shared_ptr<Engine::ImageData> scaled,
+                              std::optional<FernHall::Games::Painting::PaintingReplayLink> replay,
+                              std::function<void(bool kept)> done);
+  static Engine::ImageData Scaled(const Grab& grab, int width, int height);
+  static Engine::GalleryService::SaveCallback SavedCallback(
+      std::optional<FernHall::Games::Painting::PaintingReplayLink> replay, std::function<void(bool kept)> done);
+  static std::unique_ptr<Engine::Texture2D> TextureOf(const Engine::ImageData& picture);
   void HandleCaptureTransistionComplete();
   void ReturnToTool();
   void ShowCountdown(const char* state);

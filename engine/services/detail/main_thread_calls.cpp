@@ -5,6 +5,8 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log_tag.h"
+#include "engine/core/time.h"
+#include "engine/services/detail/gallery_writer.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"ServiceCalls"};
@@ -50,6 +52,10 @@ void ServiceCalls::Post(std::function<void()> call) {
 void ServiceCalls::PostFromWorker(std::function<void()> call) { Enqueue(std::move(call)); }
 
 void ServiceCalls::RunPending() {
+  // On a virtual clock (tests, headless runs) a picture handed to the
+  // gallery's save thread in one frame is always answered in the next, so
+  // runs repeat frame for frame; with the real clock answers come as they come.
+  if (dynamic_cast<VirtualClock*>(&Time::GetClock())) GalleryWriter::WaitIdle();
   std::vector<std::function<void()>> due;
   {
     PendingCalls& pending = Pending();

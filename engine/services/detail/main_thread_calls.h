@@ -2,7 +2,9 @@
 // Completion calls of the services, queued on the main thread or from a
 // service's worker thread and run on the main thread in the next frame's
 // asset-completion phase, so a caller never sees its callback run inside the
-// call that started the work.
+// call that started the work. On a virtual clock the next frame's phase
+// first waits for the gallery's save thread, so a save is answered in the
+// very next frame there.
 #include <functional>
 
 namespace Engine::detail {

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
+#include "engine/core/app.h"
 #include "engine/core/files.h"
 #include "engine/image/image.h"
 #include "engine/render/texture2d.h"
@@ -69,6 +72,53 @@ TEST_F(GalleryServiceTest, SecondSaveUnderTheSameNameKeepsTheFirst) {
   ASSERT_TRUE(first.success && second.success);
   EXPECT_EQ(second.path, DataDir() + "/pictures/Marrowfen/picture (1).png");
   EXPECT_TRUE(Engine::Files::Exists(first.path));
+}
+
+// Saves handed over in one frame are encoded and written on the gallery's
+// save thread in the order they came (the numbered names follow it), the
+// frame that hands them over waits for none of it, and a picture's
+// `prepare` runs there, off the main thread, and makes what is saved.
+TEST_F(GalleryServiceTest, SavesOfOneFrameAreWrittenInOrderOffTheMainThread) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3; ++i)
+    GalleryService::SaveImage(m_texture, "Marrowfen", "picture.png",
+                              [&paths](bool ok, const std::string& path) { paths.push_back(ok ? path : "failed"); });
+  const std::thread::id main = std::this_thread::get_id();
+  std::thread::id preparedOn = main;
+  Engine::ImageData empty;
+  GalleryService::SaveImage(
+      empty, "Marrowfen", "prepared.png",
+      [&paths](bool ok, const std::string& path) { paths.push_back(ok ? path : "failed"); },
+      [&preparedOn](Engine::ImageData& picture) {
+        preparedOn = std::this_thread::get_id();
+        picture = {2, 1, 4, {10, 20, 30, 255, 40, 50, 60, 128}};
+      });
+  EXPECT_TRUE(paths.empty()) << "the answers wait for the frame loop";
+  Frames(1);
+  const std::string album = DataDir() + "/pictures/Marrowfen/";
+  EXPECT_EQ(paths, (std::vector<std::string>{album + "picture.png", album + "picture (1).png",
+                                             album + "picture (2).png", album + "prepared.png"}));
+  EXPECT_NE(preparedOn, main);
+  auto bytes = Engine::Files::ReadBytes(album + "prepared.png");
+  ASSERT_TRUE(bytes);
+  Engine::ImageData image;
+  std::string error;
+  ASSERT_TRUE(Engine::ImageDecoder::Decode(*bytes, image, error)) << error;
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.channels, 4);
+  EXPECT_EQ(image.pixels, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 128}));
+}
+
+// A picture handed over is on disk once the engine is reset (as the program
+// ends), even though no frame came to answer it.
+TEST_F(GalleryServiceTest, APictureHandedOverIsWrittenBeforeAReset) {
+  bool answered = false;
+  GalleryService::SaveImage(m_texture, "Marrowfen", "last.png",
+                            [&answered](bool, const std::string&) { answered = true; });
+  const std::string pictures = DataDir() + "/pictures";
+  Engine::App::Reset();
+  EXPECT_TRUE(Engine::Files::Exists(pictures + "/Marrowfen/last.png"));
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(GalleryServiceTest, PermissionStatesAndRequests) {
