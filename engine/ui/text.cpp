@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/language.h"
@@ -42,12 +44,12 @@ const std::string& Text::GetText() const {
 
 float Text::DrawnFontSize() const {
   Rebuild();
-  return m_builtFontSize > 0 ? m_builtFontSize : m_fontSize;
+  return m_raster ? m_raster->fontSize : m_fontSize;
 }
 
 Vector2 Text::DrawnSize() const {
   Rebuild();
-  return m_texture ? m_builtSize : Vector2(0, 0);
+  return m_raster && m_raster->texture ? m_raster->size : Vector2(0, 0);
 }
 
 namespace {
@@ -79,6 +81,17 @@ float Text::PixelsPerUnit() const {
   return std::clamp(c ? c->ScaleFactor() : 1.0f, 0.25f, 8.0f);
 }
 
+namespace {
+// Labels that show the same words in the same font, size, box and pixel
+// density (an outline made of offset copies of a label, a row of equal
+// buttons) share one rasterization: the words are laid out and drawn once,
+// and each label tints the same texture. An entry lives while a label holds it.
+std::unordered_map<std::string, std::weak_ptr<const TextRaster>>& Rasters() {
+  static auto* rasters = new std::unordered_map<std::string, std::weak_ptr<const TextRaster>>();  // process lifetime
+  return *rasters;
+}
+}  // namespace
+
 void Text::Rebuild() const {
   RefreshWords();
   RectTransform* rt = GetRectTransform();
@@ -87,14 +100,29 @@ void Text::Rebuild() const {
   float width = rect.width;
   std::string key = m_fontName + "|" + std::to_string(m_fontSize) + "|" + std::to_string(int(m_align)) + "|" +
                     std::to_string(m_wrap ? width : 0) + "|" + std::to_string(m_fit ? rect.height : -1) + "|" + m_text;
-  if (m_texture && key == m_builtKey && ppu == m_builtPixelsPerUnit) return;
+  if (m_raster && key == m_builtKey && ppu == m_builtPixelsPerUnit) return;
   m_builtKey = key;
   m_builtPixelsPerUnit = ppu;
-  m_builtFontSize = m_fontSize;
-  m_texture.reset();
+  m_raster.reset();
   if (m_text.empty()) return;
   auto font = Fonts::Get(m_fontName);
   if (!font) return;
+  uint32_t ppuBits;
+  std::memcpy(&ppuBits, &ppu, sizeof ppuBits);
+  // The font itself is part of the key: a font loaded afresh (another
+  // fonts folder) draws anew.
+  const std::string shared =
+      key + "|" + std::to_string(ppuBits) + "|" + std::to_string(reinterpret_cast<uintptr_t>(font.get()));
+  auto& rasters = Rasters();
+  if (auto it = rasters.find(shared); it != rasters.end()) {
+    if (auto raster = it->second.lock(); raster && raster->font.lock() == font) {
+      m_raster = std::move(raster);
+      return;
+    }
+  }
+  auto raster = std::make_shared<TextRaster>();
+  raster->font = font;
+  raster->fontSize = m_fontSize;
   TextBitmap bm = font->Render(m_text, m_fontSize * ppu, m_wrap ? width * ppu : 0, m_align);
   // Fitting: a tenth smaller at a time until the words (and their widest
   // word, which wrapping cannot break) are inside the rectangle.
@@ -108,24 +136,29 @@ void Text::Rebuild() const {
       break;
     }
     s *= 0.9f;
-    m_builtFontSize = s;
+    raster->fontSize = s;
     bm = font->Render(m_text, s * ppu, m_wrap ? width * ppu : 0, m_align);
     size = WordsSize(*font, m_text, bm, s * ppu);
   }
-  m_builtSize = size / ppu;
-  if (bm.width <= 0 || bm.height <= 0) return;
-  // White glyphs whose alpha is the coverage; the vertex colour tints them.
-  m_texture = std::make_unique<Texture2D>(bm.width, bm.height);
-  Color32* px = m_texture->PixelData();
-  for (size_t i = 0; i < bm.coverage.size(); ++i) px[i] = Color32(255, 255, 255, bm.coverage[i]);
-  m_texture->SetFilterMode(FilterMode::Bilinear);
-  m_texture->SetWrapMode(TextureWrapMode::Clamp);
-  m_texture->Apply();
+  raster->size = size / ppu;
+  if (bm.width > 0 && bm.height > 0) {
+    // White glyphs whose alpha is the coverage; the vertex colour tints them.
+    raster->texture = std::make_unique<Texture2D>(bm.width, bm.height);
+    Color32* px = raster->texture->PixelData();
+    for (size_t i = 0; i < bm.coverage.size(); ++i) px[i] = Color32(255, 255, 255, bm.coverage[i]);
+    raster->texture->SetFilterMode(FilterMode::Bilinear);
+    raster->texture->SetWrapMode(TextureWrapMode::Clamp);
+    raster->texture->Apply();
+  }
+  // Entries whose labels are all gone make room as new words come.
+  std::erase_if(rasters, [](const auto& entry) { return entry.second.expired(); });
+  rasters[shared] = raster;
+  m_raster = std::move(raster);
 }
 
 Texture2D* Text::MainTexture() const {
   Rebuild();
-  return m_texture.get();
+  return m_raster ? m_raster->texture.get() : nullptr;
 }
 
 void Text::PopulateMesh(UiMesh& mesh) const {

@@ -6,10 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/texture2d.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
+
+// Words laid out and rasterized once: the texture (none when nothing shows),
+// the font size they were drawn at (less than asked when fitted) and their
+// size in canvas units.
+struct TextRaster {
+  std::unique_ptr<Texture2D> texture;
+  float fontSize = 0;
+  Vector2 size{};
+  std::weak_ptr<const Font> font;
+};
 
 class Text : public Graphic {
  public:
@@ -64,12 +75,10 @@ class Text : public Graphic {
   TextAlignment m_align = TextAlignment::Left;
   VerticalAlignment m_vertical = VerticalAlignment::Middle;
   bool m_wrap = true;
-  // Cache of the rasterized text.
-  mutable std::unique_ptr<Texture2D> m_texture;
+  // The rasterized words (shared with labels that show the same).
+  mutable std::shared_ptr<const TextRaster> m_raster;
   mutable std::string m_builtKey;
   mutable float m_builtPixelsPerUnit = 0;
-  mutable float m_builtFontSize = 0;
-  mutable Vector2 m_builtSize{};
 };
 
 }  // namespace Engine

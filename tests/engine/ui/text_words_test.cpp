@@ -2,6 +2,9 @@
 // their box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -81,6 +84,33 @@ TEST_F(TextWordsTest, WordsThatCannotFitEvenAtAThirdAreLoggedOnce) {
   text->MainTexture();
   text->MainTexture();  // drawn from the cache: no second line
   EXPECT_EQ(log.CountContaining("[Text] 'Tiny' cannot fit \"Wassermelone\" in its 40 x 20 box"), 1);
+}
+
+// Labels that show the same words the same way (an outline made of copies
+// of one label) share one rasterization whatever their colour; a label whose
+// words, size or box differ draws its own, and a change of one label's words
+// leaves the others' texture as it was.
+TEST_F(TextWordsTest, LabelsShowingTheSameWordsTheSameWayShareOneTexture) {
+  Text* digit = Label({230, 230}, 180);
+  digit->SetText("3");
+  Text* outline = Label({230, 230}, 180);
+  outline->SetText("3");
+  outline->SetColor(Engine::Color(0.1f, 0.1f, 0.2f, 1));
+  Text* bigger = Label({230, 230}, 190);
+  bigger->SetText("3");
+  Text* narrower = Label({100, 230}, 180);
+  narrower->SetText("3");
+  ASSERT_NE(digit->MainTexture(), nullptr);
+  EXPECT_EQ(outline->MainTexture(), digit->MainTexture());
+  EXPECT_NE(bigger->MainTexture(), digit->MainTexture());
+  EXPECT_NE(narrower->MainTexture(), digit->MainTexture());
+
+  Engine::Texture2D* three = digit->MainTexture();
+  const std::vector<Engine::Color32> pixels(three->PixelData(), three->PixelData() + three->Width() * three->Height());
+  outline->SetText("2");
+  EXPECT_NE(outline->MainTexture(), three);
+  ASSERT_EQ(digit->MainTexture(), three);
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), three->PixelData()));
 }
 
 }  // namespace
