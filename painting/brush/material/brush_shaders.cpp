@@ -194,13 +194,20 @@ inline StampRowArgs RowArgs(uint32_t* dst, int n, const Walker& m, uint32_t r, u
 }
 
 // The texels of the mask or region map under n pixels from r's position,
-// when they lie along one texel row at one texel per pixel (to within a
-// quarter texel over the span) inside the map: the row the vector loop
-// reads. nullptr otherwise.
+// when they lie inside the map along one texel row at one texel per pixel:
+// the row the vector loop reads. That is within a quarter texel over the
+// span when the map's rows run along the canvas's, or else exactly, pixel
+// i reading texel i of the row as the per-pixel loop would (a canvas-sized
+// map whose step across its rows is a rounding error off zero, as float
+// corner coordinates give). nullptr otherwise.
 inline const uint32_t* MapRow(const Walker& r, int n) {
-  if (r.dv != 0 || std::abs(r.du - kOne) * n >= kOne / 4) return nullptr;
   const int64_t row = r.v >> kFix, first = r.u >> kFix;
   if (row < 0 || row >= r.height || first < 0 || first + n > r.width) return nullptr;
+  if (r.dv != 0 || std::abs(r.du - kOne) * n >= kOne / 4) {
+    // Both ends in place put every pixel between in place: the steps are linear.
+    const int64_t last = n - 1;
+    if (((r.v + r.dv * last) >> kFix) != row || ((r.u + r.du * last) >> kFix) != first + last) return nullptr;
+  }
   return r.pixels + size_t(row) * r.width + first;
 }
 

@@ -273,7 +273,8 @@ TEST(BrushShaders, MapsReadAtAnotherScaleGiveThePerPixelLoopsBytes) {
   // A fill's preview reads the canvas-sized region map (or mask) at the
   // screen's scale. Bound to a white clipping mask, which changes no pixel,
   // the same draw takes the per-pixel loop: both must give the same bytes,
-  // rotated or not, for maps smaller and larger than the target.
+  // rotated or not, for maps smaller and larger than the target, and for a
+  // canvas-sized map whose rows are a hair off the canvas's.
   Texture2D brush(8, 8);
   brush.SetWrapMode(TextureWrapMode::Clamp);
   Random::InitState(8);
@@ -286,9 +287,16 @@ TEST(BrushShaders, MapsReadAtAnotherScaleGiveThePerPixelLoopsBytes) {
     const char* shader;
     int mapW, mapH;
     float degrees;
+    float skew = 0;  // canvas-sized maps: v rises by this much per unit of u, a rounding error's worth
   } cases[] = {
-      {"Brush/StampRegion", 17, 13, 0}, {"Brush/StampRegion", 64, 45, 0}, {"Brush/StampRegion", 23, 31, 20},
-      {"Brush/Stamp", 17, 13, 0},       {"Brush/Stamp", 64, 45, 0},
+      {"Brush/StampRegion", 17, 13, 0},
+      {"Brush/StampRegion", 64, 45, 0},
+      {"Brush/StampRegion", 23, 31, 20},
+      {"Brush/Stamp", 17, 13, 0},
+      {"Brush/Stamp", 64, 45, 0},
+      {"Brush/Stamp", kW, kH, 20, 3e-4f},
+      {"Brush/StampRegion", kW, kH, 0, 3e-4f},
+      {"Brush/Stamp", kW, kH, 0, 0.05f},
   };
   for (const auto& c : cases) {
     Texture2D map(c.mapW, c.mapH);
@@ -305,6 +313,11 @@ TEST(BrushShaders, MapsReadAtAnotherScaleGiveThePerPixelLoopsBytes) {
     Material perPixel(fast);
     perPixel.SetTexture("_ClippingMask", &white);
     auto quad = Stamp({20, 15}, 34, 26, c.degrees, Color(0.2f, 0.6f, 1, 0.9f));
+    if (c.skew != 0) {
+      std::vector<Vector2> uv1 = quad->UVs(1);
+      for (Vector2& uv : uv1) uv.y += c.skew * uv.x;
+      quad->SetUVs(1, uv1);
+    }
     auto a = NoisyCanvas(), b = NoisyCanvas();
     std::vector<Color32> before(a->PixelData(), a->PixelData() + kW * kH);
     Draw(*a, *quad, fast, {20, 15}, c.degrees);
