@@ -61,9 +61,14 @@ struct TexturedSpan {
     uint32_t buffer[kRun];
     for (int i = first; i < n; i += kRun) {
       const int m = std::min(kRun, n - i);
-      const uint32_t* src = constant && tint == kWhite ? TexelsInPlace(texels, i, m) : nullptr;
-      if (!src) {
-        FetchTexels(texels, i, m, buffer);
+      // An unscaled copy reads its texels in place (the same bytes a fetch
+      // gives), tinted into the buffer unless white.
+      const uint32_t* src = TexelsInPlace(texels, i, m);
+      if (!src || !constant || tint != kWhite) {
+        if (src)
+          std::memcpy(buffer, src, size_t(m) * sizeof(uint32_t));
+        else
+          FetchTexels(texels, i, m, buffer);
         if (constant) TintRow(buffer, m, tint);
         else TintEach(buffer, i, m);
         src = buffer;

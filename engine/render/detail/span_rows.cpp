@@ -136,6 +136,24 @@ __attribute__((target("avx2"))) void BilinearRunAvx2(const TexelSpan& s, const B
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i wy = _mm256_set1_epi16(int16_t(r.wy));
   int i = from;
+  if (s.dx == int64_t(1) << kFix) {
+    // One texel a pixel (a picture drawn unscaled between pixel centres):
+    // every pixel has the same weight and its taps are the next texels, so
+    // both are plain loads.
+    const uint32_t* ra = r.ra + TexelOf(s.x);
+    const uint32_t* rb = r.rb + TexelOf(s.x);
+    const __m256i wx = _mm256_set1_epi32(int(WeightOf(s.x) | WeightOf(s.x) << 16));
+    for (; i + 8 <= to; i += 8) {
+      const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ra + i));
+      const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ra + i + 1));
+      const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rb + i));
+      const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rb + i + 1));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                          Lerp2x2x8(Lerp2x2x8(a0, a1, wx), Lerp2x2x8(b0, b1, wx), wy));
+    }
+    BilinearRunPortable(s, r, i, to, out);
+    return;
+  }
   for (; i + 8 <= to; i += 8) {
     __m256i x = _mm256_add_epi32(_mm256_set1_epi32(int(s.x + s.dx * i)), step);
     alignas(32) int at[8];
