@@ -150,38 +150,49 @@ bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip
   }
 
   const bool avx2 = SpanRowsUseAvx2();
-  const int w = clip.width;
+  const int w = clip.width, n = int(pieces.size());
   thread_local std::vector<uint32_t> buffers;
+  thread_local std::vector<uint8_t> opacity;
   buffers.resize(size_t(w) * 3);
+  opacity.resize(size_t(n) * 2);
   uint32_t *top = buffers.data(), *bottom = top + w, *mixed = bottom + w;
+  uint8_t *topOpaque = opacity.data(), *bottomOpaque = topOpaque + n;  // by piece
   int topRow = -1, bottomRow = -1;
-  bool topOpaque = false, bottomOpaque = false;
   const uint32_t* texels = reinterpret_cast<const uint32_t*>(t.pixels);
-  auto lerpAcross = [&](int row, uint32_t* out) {
+  auto lerpAcross = [&](int row, uint32_t* out, uint8_t* opaque) {
     const uint32_t* r = texels + size_t(row) * size_t(t.width);
-    for (const Piece& piece : pieces) LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, avx2);
-    return AllOpaque(out, w);
+    for (int p = 0; p < n; ++p) {
+      const Piece& piece = pieces[size_t(p)];
+      LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, avx2);
+      opaque[p] = AllOpaque(out + piece.at, piece.to - piece.from);
+    }
   };
   for (int j = 0; j < clip.height; ++j) {
     const int y0 = TexelOf(rowY[size_t(j)]);
     const uint32_t wy = WeightOf(rowY[size_t(j)]);
     const int ra = WrapCoord(y0, t.height, t.wrap), rb = WrapCoord(y0 + 1, t.height, t.wrap);
     if (ra == bottomRow) std::swap(top, bottom), std::swap(topRow, bottomRow), std::swap(topOpaque, bottomOpaque);
-    if (ra != topRow) topOpaque = lerpAcross(ra, top), topRow = ra;
+    if (ra != topRow) lerpAcross(ra, top, topOpaque), topRow = ra;
+    const bool lower = wy != 0;  // else the upper row as it is
+    if (lower && rb != bottomRow) lerpAcross(rb, bottom, bottomOpaque), bottomRow = rb;
     uint32_t* row = reinterpret_cast<uint32_t*>(target.Row(clip.y + j) + clip.x);
-    const uint32_t* source = top;  // the lower row has no weight: the upper as it is
-    bool opaque = raw || topOpaque;
-    if (wy != 0) {
-      if (rb != bottomRow) bottomOpaque = lerpAcross(rb, bottom), bottomRow = rb;
-      opaque = raw || (topOpaque && bottomOpaque);
-      LerpTexelsDown(top, bottom, wy, w, opaque ? row : mixed, avx2);
-      if (opaque) continue;
-      source = mixed;
+    // Runs of pieces: opaque ones are written straight into the row, the
+    // others blended as the shader blends.
+    auto opaqueAt = [&](int p) { return raw || (topOpaque[p] && (!lower || bottomOpaque[p])); };
+    for (int p = 0; p < n;) {
+      const bool opaque = opaqueAt(p);
+      int q = p + 1;
+      while (q < n && opaqueAt(q) == opaque) ++q;
+      const int at = pieces[size_t(p)].at, length = (q < n ? pieces[size_t(q)].at : w) - at;
+      uint32_t* out = opaque ? row + at : mixed + at;
+      if (lower)
+        LerpTexelsDown(top + at, bottom + at, wy, length, out, avx2);
+      else
+        std::memcpy(out, top + at, size_t(length) * sizeof(uint32_t));
+      if (!opaque)
+        item.shader.BlendSourceRow(reinterpret_cast<Color32*>(row + at), reinterpret_cast<const Color32*>(out), length);
+      p = q;
     }
-    if (opaque)
-      std::memcpy(row, source, size_t(w) * sizeof(uint32_t));
-    else
-      item.shader.BlendSourceRow(reinterpret_cast<Color32*>(row), reinterpret_cast<const Color32*>(source), w);
   }
   return true;
 }

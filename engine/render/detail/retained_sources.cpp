@@ -15,6 +15,8 @@ constexpr int64_t kMinPixels = 32 * 32;
 constexpr int64_t kMaxScreens = 2;
 // Each frame shades at most this fraction of a screen's pixels of sources.
 constexpr int64_t kShadedPerFrame = 16;
+// A source of this many pixels (a megabyte) or more is not made in a busy frame.
+constexpr int64_t kLargePixels = 256 * 1024;
 // Frames a draw stays the same before its source is shaded ahead of need.
 constexpr int64_t kSettleFrames = 30;
 
@@ -70,13 +72,17 @@ void RetainedSources::BeginFrame(int64_t frame, int64_t screenPixels) {
   }
   m_frame = frame;
   m_budget = screenPixels / kShadedPerFrame;
+  m_busy = false;
 }
 
-void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
+void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e, bool mayTakeLarge) {
   const int w = item.bounds.width, h = item.bounds.height;
   if (m_budget <= 0 || e.rowsShaded == h) return;
   if (!e.source) {
     if (m_cachedPixels + int64_t(w) * h > kMaxScreens * f.width * f.height) return;
+    // Fresh memory is faulted in page by page (about a millisecond for two
+    // megabytes): a large source is not made in a frame that is busy already.
+    if (!mayTakeLarge && int64_t(w) * h >= kLargePixels) return;
     e.source = std::make_unique<RenderTexture>(w, h);
     if (!e.source->Create()) {  // transparent; refused: the draw is drawn as it is
       e.source.reset();
@@ -105,6 +111,10 @@ void RetainedSources::Shade(const Frame& f, const Item& item, Entry& e) {
 
 int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::vector<RectInt>& regions) {
   int sourced = 0;
+  int64_t area = 0;
+  for (const RectInt& r : regions) area += int64_t(r.width) * r.height;
+  const bool busy = 2 * area >= int64_t(f.width) * f.height;  // half the screen or more is drawn
+  m_busy = m_busy || busy;
   m_ready.resize(f.items.size());
   for (size_t i = from; i < to; ++i) {
     m_ready[i] = nullptr;
@@ -117,7 +127,7 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
     if (!Touches(item.bounds, regions)) continue;
     const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
     e.lastDrawn = m_frame;
-    if (drawnLastFrame) Shade(f, item, e);
+    if (drawnLastFrame) Shade(f, item, e, !busy);
     if (e.Ready()) m_ready[i] = &e, ++sourced;
   }
   return sourced;
@@ -128,7 +138,7 @@ void RetainedSources::ShadeAhead(const Frame& f) {
     if (m_budget <= 0) return;
     if (!Eligible(f, item)) continue;
     auto it = m_entries.find(Key(item));
-    if (it != m_entries.end() && m_frame - it->second.firstSeen >= kSettleFrames) Shade(f, item, it->second);
+    if (it != m_entries.end() && m_frame - it->second.firstSeen >= kSettleFrames) Shade(f, item, it->second, !m_busy);
   }
 }
 

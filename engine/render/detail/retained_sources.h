@@ -60,13 +60,15 @@ class RetainedSources {
 
  private:
   static uint64_t Key(const Item& item);
-  // Shades the next rows of `e`'s source within the frame's budget.
-  void Shade(const Frame& f, const Item& item, Entry& e);
+  // Shades the next rows of `e`'s source within the frame's budget; a large
+  // source is made only `mayTakeLarge`.
+  void Shade(const Frame& f, const Item& item, Entry& e, bool mayTakeLarge);
   std::unordered_map<uint64_t, Entry> m_entries;
   std::vector<const Entry*> m_ready;  // by item index: the whole sources Prepare found
   int64_t m_frame = 0;
   int64_t m_cachedPixels = 0;
   int64_t m_budget = 0;  // pixels this frame may still shade
+  bool m_busy = false;   // this frame draws half the screen or more
 };
 
 // Blends `entry`'s source over `target` inside `clip` (within its bounds).
