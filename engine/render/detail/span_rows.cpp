@@ -213,8 +213,30 @@ void FetchTexelsGeneral(const TexelSpan& s, int from, int n, uint32_t* out) {
   else FetchGeneral<false>(s, from, n, out);
 }
 
+namespace {
+
+// Nearest texels along one texture row: where the pixels' texels are inside
+// the row (the wrap changes none of them there) each is read directly.
+void FetchNearestRow(const TexelSpan& s, int from, int n, uint32_t* out) {
+  const BoundTexture& t = *s.texture;
+  const uint32_t* row =
+      reinterpret_cast<const uint32_t*>(t.pixels) + size_t(WrapCoord(TexelOf(s.y), t.height, t.wrap)) * size_t(t.width);
+  int a = from, b = from + n;
+  InsideRange(s.x, s.dx, int64_t(t.width) << kFix, a, b);
+  uint32_t* o = out - from;  // out indexed by pixel
+  if (a > from) FetchTexelsGeneral(s, from, a - from, out);
+  for (int i = a; i < b; ++i) o[i] = row[TexelOf(s.x + s.dx * i)];
+  if (b < from + n) FetchTexelsGeneral(s, b, from + n - b, o + b);
+}
+
+}  // namespace
+
 void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
   const BoundTexture& t = *s.texture;
+  if (!s.bilinear && s.dy == 0) {
+    FetchNearestRow(s, from, n, out);
+    return;
+  }
   if (!s.bilinear || s.dy != 0 || t.width < 2 || s.dx > kMaxLaneStep || s.dx < -kMaxLaneStep) {
     FetchTexelsGeneral(s, from, n, out);
     return;

@@ -60,6 +60,16 @@ TEST(SpanRows, FetchesMatchThePerPixelWrappingSampler) {
       // 1:1 at texel centres: read in place.
       {"unscaled copy", 64, 8, TextureWrapMode::Clamp, FilterMode::Bilinear, {0.5f, 3.5f}, {1, 0}, 64},
       {"unscaled copy, nearest", 40, 8, TextureWrapMode::Repeat, FilterMode::Point, {3.2f, 2.5f}, {1, 0}, 30},
+      {"magnified nearest, off both sides",
+       12,
+       4,
+       TextureWrapMode::Clamp,
+       FilterMode::Point,
+       {-2.3f, 1.5f},
+       {0.45f, 0},
+       40},
+      {"minified nearest, repeat", 50, 3, TextureWrapMode::Repeat, FilterMode::Point, {44.1f, 7.6f}, {1.9f, 0}, 40},
+      {"flipped nearest, mirror", 10, 3, TextureWrapMode::Mirror, FilterMode::Point, {8.7f, -0.4f}, {-0.6f, 0}, 40},
       {"half a texel off", 64, 8, TextureWrapMode::Clamp, FilterMode::Bilinear, {0.0f, 3.25f}, {1, 0}, 64},
       // One texel a pixel between centres (a label at a fraction of a pixel), off the right edge.
       {"unscaled, shifted", 70, 6, TextureWrapMode::Clamp, FilterMode::Bilinear, {2.8f, 2.3f}, {1, 0}, 71},
