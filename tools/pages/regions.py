@@ -110,18 +110,28 @@ def grow(labels, allowed):
     one ring per step; a pixel takes the label of its first labelled neighbour
     in a fixed order, so every label stays connected."""
     labels = labels.copy()
+    h, w = labels.shape
+    y0, y1, x0, x1 = 0, h, 0, w
     while True:
-        open_ = (labels < 0) & allowed
+        # Only pixels beside those labelled in the last step can take a
+        # label now: each step works in the box round them, so a large area
+        # growing into a corner does not cost a pass over the whole picture.
+        window, room = labels[y0:y1, x0:x1], allowed[y0:y1, x0:x1]
+        open_ = (window < 0) & room
         if not open_.any():
             return labels
-        step = labels.copy()
+        step = window.copy()
         for dy, dx in NEIGHBOURS:
-            near = shift(labels, dy, dx, -1)
+            near = shift(window, dy, dx, -1)
             take = open_ & (step < 0) & (near >= 0)
             step[take] = near[take]
-        if (step == labels).all():
+        changed = step != window
+        if not changed.any():
             return labels
-        labels = step
+        labels[y0:y1, x0:x1] = step
+        rows, cols = np.flatnonzero(changed.any(axis=1)), np.flatnonzero(changed.any(axis=0))
+        y0, y1 = max(0, y0 + rows[0] - 2), min(h, y0 + rows[-1] + 3)
+        x0, x1 = max(0, x0 + cols[0] - 2), min(w, x0 + cols[-1] + 3)
 
 
 def across(labels, paper, count, limit):
