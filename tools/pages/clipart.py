@@ -147,6 +147,46 @@ def render_drawing(path, width, height, border=0):
     return np.pad(np.asarray(crop), ((border, border), (border, border), (0, 0)))
 
 
+SOFT_STEP = 24  # largest colour change (0..255, any channel) across a border that is not a line
+
+
+def soft_borders_merged(areas, rgb, outside, soft=SOFT_STEP):
+    """The areas (labels, -1 on ink) with every two that meet along a smooth
+    change of colour made one: where a gradient or a soft highlight crosses
+    a posterization step nothing on the drawing is a line, and shading must
+    not become one. The colour change is measured across each border, three
+    pixels apart, so an anti-aliased edge between two flat colours counts
+    in full. The outside (`outside`, by label) is never merged."""
+    count = len(outside)
+    if not count:
+        return areas
+    pairs, steps = [], []
+    for a, b, before, after in ((areas[:, 1:-2], areas[:, 2:-1], rgb[:, :-3], rgb[:, 3:]),
+                                (areas[1:-2, :], areas[2:-1, :], rgb[:-3, :], rgb[3:, :])):
+        meet = (a != b) & (a >= 0) & (b >= 0)
+        meet[meet] &= ~outside[a[meet]] & ~outside[b[meet]]
+        steps.append(np.abs(before[meet] - after[meet]).max(axis=1))
+        pairs.append(np.minimum(a[meet], b[meet]).astype(np.int64) * count + np.maximum(a[meet], b[meet]))
+    found, where = np.unique(np.concatenate(pairs), return_inverse=True)
+    mean = np.bincount(where, np.concatenate(steps), len(found)) / np.maximum(np.bincount(where, None, len(found)), 1)
+    soft_pairs = found[mean < soft]
+    if not len(soft_pairs):
+        return areas
+    parent = np.arange(count)
+
+    def find(k):
+        while parent[k] != k:
+            parent[k] = parent[parent[k]]
+            k = parent[k]
+        return k
+    for pair in soft_pairs.tolist():
+        ra, rb = find(pair // count), find(pair % count)
+        if ra != rb:
+            parent[max(ra, rb)] = min(ra, rb)
+    roots = np.array([find(k) for k in range(count)])
+    return np.where(areas >= 0, roots[np.maximum(areas, 0)], -1)
+
+
 def line_art(path, width, height, line=3.0, min_area=0.0012, levels=4):
     """Line art (ink 0..1, h x w at most width x height, keeping the drawing's shape) of an SVG clip art."""
     return line_art_and_shape(path, width, height, line, min_area, levels)[0]
@@ -186,6 +226,9 @@ def line_art_and_shape(path, width, height, line=3.0, min_area=0.0012, levels=4)
     keep = sizes >= smallest
     keep_labels = np.where((labels >= 0) & keep[np.maximum(labels, 0)], labels, -1)
     areas = grow(keep_labels, ~dark)
+    outside = np.zeros(next_label + 1, dtype=bool)
+    outside[np.unique(labels[key == 0])] = True
+    areas = soft_borders_merged(areas, rgb, outside[:next_label])
     border = np.zeros(areas.shape, dtype=bool)
     border[:, 1:] |= (areas[:, 1:] != areas[:, :-1]) & (areas[:, 1:] >= 0) & (areas[:, :-1] >= 0)
     border[1:, :] |= (areas[1:, :] != areas[:-1, :]) & (areas[1:, :] >= 0) & (areas[:-1, :] >= 0)

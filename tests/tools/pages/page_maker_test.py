@@ -73,6 +73,16 @@ LOLLIPOP = svg('<circle cx="160" cy="80" r="60"/><path d="M100 80 H220"/><path d
 RED_SIGN = ('<svg xmlns="http://www.w3.org/2000/svg" width="120" height="110" viewBox="0 0 120 110">'
             '<path d="M60 8 L112 100 H8 Z" fill="#fff" stroke="#f00" stroke-width="12" stroke-linejoin="round"/>'
             '<rect x="50" y="50" width="20" height="36" fill="#000"/></svg>')
+# A fruit shaded by a gradient from yellow to brown, with a soft white
+# highlight, on a flat green stalk: two parts, and no line where the
+# shading crosses from one shade to the next.
+SHADED_FRUIT = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200"><defs>'
+                '<linearGradient id="g" x1="0" x2="1"><stop offset="0" stop-color="#f8d040"/>'
+                '<stop offset="1" stop-color="#a06010"/></linearGradient><radialGradient id="h">'
+                '<stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/>'
+                '</radialGradient></defs><circle cx="100" cy="115" r="80" fill="url(#g)"/>'
+                '<circle cx="75" cy="85" r="30" fill="url(#h)"/><rect x="80" y="5" width="40" height="32" '
+                'fill="#508020"/></svg>')
 # A ball split in three whose left side lies on and just past the view box's
 # edge: rendered without a margin its outline is cut open there.
 BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
@@ -227,10 +237,12 @@ class PageMakerTest(unittest.TestCase):
             ("ball.svg", BALL_AT_THE_EDGE, 3),
             # A saturated red border is an area to colour, not a black line.
             ("red sign.svg", RED_SIGN, 3),
+            # Shading and a highlight leave the fruit one area.
+            ("shaded fruit.svg", SHADED_FRUIT, 2),
         ]
         for name, data, regions in cases:
             with self.subTest(name=name):
-                images, report = self.make(self.file(name, data), convert=True, fit="contain", min_figure=3)
+                images, report = self.make(self.file(name, data), convert=True, fit="contain", min_figure=2)
                 self.assertEqual(report.figure_regions, regions, str(report))
                 self.assertLess(report.leak, 0.02, str(report))
                 self.assertSoundPage(images)
