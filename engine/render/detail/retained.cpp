@@ -43,7 +43,7 @@ struct State {
   // (its items before overlayStart), when it had overlays. It is kept only
   // on the tiles the overlays touch (layerTiles): elsewhere the screen shows
   // the picture alone.
-  std::unique_ptr<RenderTexture> layer, spareLayer;  // the spare takes the moved picture, then they swap
+  std::unique_ptr<RenderTexture> layer;
   bool layerValid = false;
   DirtyTiles layerTiles{0, 0};
   RetainedSources sources;
@@ -232,23 +232,6 @@ Plan ChoosePlan(Items before, Items now, Shift d) {
                                                                                              : std::move(inPlace);
 }
 
-// Moves the picture by `d` into the layer's tiles `kept`: copied from the
-// layer where it was kept and from the screen elsewhere into the spare
-// layer, a band of rows at a time on the render workers, and the two swap.
-void MoveLayer(State& s, Shift d, const DirtyTiles& kept) {
-  const int w = s.layer->Width(), h = s.layer->Height();
-  if (!s.spareLayer || s.spareLayer->Width() != w || s.spareLayer->Height() != h) {
-    s.spareLayer = std::make_unique<RenderTexture>(w, h);
-    s.spareLayer->Create();
-  }
-  std::vector<RectInt> bands;
-  for (const RectInt& r : kept.Rects())
-    for (int y = r.y; y < r.yMax(); y += kTile) bands.emplace_back(r.x, y, r.width, std::min(kTile, r.yMax() - y));
-  ParallelFor(int(bands.size()),
-              [&](int i) { CopyMovedPicture(*s.layer, *s.target, s.layerTiles, *s.spareLayer, d, bands[size_t(i)]); });
-  std::swap(s.layer, s.spareLayer);
-}
-
 // The tiles the items [from, to) of `f` touch.
 DirtyTiles TilesOf(const Frame& f, size_t from, size_t to) {
   DirtyTiles tiles(f.width, f.height);
@@ -341,14 +324,15 @@ void RetainedRecorder::EndFrame() {
     DirtyTiles kept = overlaid;
     if (scrolled) {
       FrameCosts::Scope cost("screen: move picture");
-      MoveLayer(s, plan.scroll, kept);
-      ScrollPixels(*s.target, plan.scroll, kept, s.spareLayer.get(), s.layerTiles);  // the spare: the old layer
+      MovePicture(*s.target, s.layer.get(), s.layerTiles, kept, plan.scroll);
     } else {
       kept.Add(s.layerTiles);
       // Tiles newly kept take the picture from the screen, which showed it alone there.
       DirtyTiles fresh = kept;
       fresh.Remove(s.layerTiles);
-      for (const RectInt& r : fresh.Rects()) CopyMovedPicture(*s.layer, *s.target, s.layerTiles, *s.layer, {}, r);
+      for (const RectInt& r : fresh.Rects())
+        for (int y = r.y; y < r.yMax(); ++y)
+          std::memcpy(s.layer->Row(y) + r.x, s.target->Row(y) + r.x, size_t(r.width) * sizeof(Color32));
     }
     // The picture's changes are drawn into the layer on its tiles, straight
     // into the screen elsewhere.
@@ -392,7 +376,7 @@ void RetainedRecorder::EndFrame() {
     scrolled = plan.scroll != Shift{};
     if (scrolled) {
       FrameCosts::Scope cost("screen: move picture");
-      ScrollPixels(*s.target, plan.scroll, DirtyTiles(w, h), nullptr, DirtyTiles(w, h));
+      MovePicture(*s.target, nullptr, DirtyTiles(w, h), DirtyTiles(w, h), plan.scroll);
     }
     rects = plan.Regions();
     FrameCosts::Scope cost("screen: draw");
@@ -442,7 +426,6 @@ void RetainedRecorder::Reset() {
   s.frames[1].Clear();
   s.checkImage.reset();
   s.layer.reset();
-  s.spareLayer.reset();
   s.layerValid = false;
   s.layerTiles = DirtyTiles(0, 0);
   s.sources.Clear();

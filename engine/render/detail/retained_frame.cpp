@@ -288,80 +288,59 @@ void DirtyTiles::Split(const RectInt& r, std::vector<RectInt>& marked, std::vect
   }
 }
 
-void ScrollPixels(Texture& screen, Shift d, const DirtyTiles& keep, const Texture* layer, const DirtyTiles& inLayer) {
+void MovePicture(Texture& screen, Texture* layer, const DirtyTiles& inLayer, const DirtyTiles& intoLayer, Shift d) {
   const int w = screen.Width(), h = screen.Height();
   if (std::abs(d.dx) >= w || std::abs(d.dy) >= h) return;
   const int x0 = std::max(d.dx, 0), x1 = std::min(w, w + d.dx);  // where moved pixels land
-  // Per tile row, the runs of columns that move: whole rows but for kept tiles.
+  // Per tile row, the runs of columns kept in the same image.
+  struct Run {
+    int a, b;
+    bool toLayer;
+  };
   const int tileRows = (h + kTile - 1) / kTile;
-  std::vector<std::vector<std::pair<int, int>>> runs{size_t(tileRows)};
+  std::vector<std::vector<Run>> runs{size_t(tileRows)};
   for (int ty = 0; ty < tileRows; ++ty)
     for (int a = x0; a < x1;) {
+      const bool toLayer = layer && intoLayer.Has(a, ty * kTile);
       int b = std::min(x1, (a / kTile + 1) * kTile);
-      if (keep.Has(a, ty * kTile)) {
-        a = b;
-        continue;
-      }
-      while (b < x1 && !keep.Has(b, ty * kTile)) b = std::min(x1, b + kTile);
-      runs[size_t(ty)].push_back({a, b});
+      while (b < x1 && (layer && intoLayer.Has(b, ty * kTile)) == toLayer) b = std::min(x1, b + kTile);
+      runs[size_t(ty)].push_back({a, b, toLayer});
       a = b;
     }
-  // Rows and runs are read before they are written over: a move down the
-  // rows goes from the last row up, a move to the right from the right.
-  // Pixels whose source lies on the layer's tiles come from the layer (the
-  // screen shows overlays there).
-  struct Piece {
-    int a, b;
-    bool onLayer;
-  };
-  std::vector<Piece> pieces;
+  // Rows go against the move, so a row's source row is read before it is
+  // written over. A move along the rows reads the row it writes: its source
+  // is taken aside first.
+  std::vector<Color32> asideScreen, asideLayer;
+  if (d.dy == 0) asideScreen.resize(size_t(w)), asideLayer.resize(layer ? size_t(w) : 0);
   auto move = [&](int y) {
-    Color32* to = screen.Row(y);
     const int sy = y - d.dy;
-    const Color32* from = screen.Row(sy);
+    const Color32* fromScreen = screen.Row(sy);
     const Color32* fromLayer = layer ? layer->Row(sy) : nullptr;
-    pieces.clear();
-    for (auto [a, end] : runs[size_t(y / kTile)])
-      while (a < end) {
+    if (d.dy == 0) {
+      std::memcpy(asideScreen.data(), fromScreen, size_t(w) * sizeof(Color32));
+      fromScreen = asideScreen.data();
+      if (layer) {
+        std::memcpy(asideLayer.data(), fromLayer, size_t(w) * sizeof(Color32));
+        fromLayer = asideLayer.data();
+      }
+    }
+    for (const Run& run : runs[size_t(y / kTile)]) {
+      Color32* to = (run.toLayer ? *layer : screen).Row(y);
+      // Source pieces end where the image that held the picture changes.
+      for (int a = run.a; a < run.b;) {
         const bool onLayer = layer && inLayer.Has(a - d.dx, sy);
-        int b = std::min(end, ((a - d.dx) / kTile + 1) * kTile + d.dx);
-        while (b < end && layer && inLayer.Has(b - d.dx, sy) == onLayer) b = std::min(end, b + kTile);
-        pieces.push_back({a, b, onLayer});
+        int b = std::min(run.b, ((a - d.dx) / kTile + 1) * kTile + d.dx);
+        while (b < run.b && (layer && inLayer.Has(b - d.dx, sy)) == onLayer) b = std::min(run.b, b + kTile);
+        const Color32* from = (onLayer ? fromLayer : fromScreen) + (a - d.dx);
+        std::memcpy(to + a, from, size_t(b - a) * sizeof(Color32));
         a = b;
       }
-    auto piece = [&](const Piece& p) {
-      if (p.onLayer)
-        std::memcpy(to + p.a, fromLayer + (p.a - d.dx), size_t(p.b - p.a) * sizeof(Color32));
-      else
-        std::memmove(to + p.a, from + (p.a - d.dx), size_t(p.b - p.a) * sizeof(Color32));
-    };
-    if (d.dx > 0)
-      std::for_each(pieces.rbegin(), pieces.rend(), piece);
-    else
-      std::for_each(pieces.begin(), pieces.end(), piece);
+    }
   };
   if (d.dy > 0)
     for (int y = h - 1; y >= d.dy; --y) move(y);
   else
     for (int y = 0; y < h + d.dy; ++y) move(y);
-}
-
-void CopyMovedPicture(const Texture& layer, const Texture& screen, const DirtyTiles& inLayer, Texture& to, Shift d,
-                      const RectInt& r) {
-  const int w = to.Width(), h = to.Height();
-  const int x0 = std::max({r.x, d.dx, 0}), x1 = std::min({r.xMax(), w + d.dx, w});
-  for (int y = std::max({r.y, d.dy, 0}); y < std::min({r.yMax(), h + d.dy, h}); ++y) {
-    const int sy = y - d.dy;
-    // Runs of source tiles held by the same image.
-    for (int x = x0; x < x1;) {
-      const bool fromLayer = inLayer.Has(x - d.dx, sy);
-      int end = std::min(x1, ((x - d.dx) / kTile + 1) * kTile + d.dx);
-      while (end < x1 && inLayer.Has(end - d.dx, sy) == fromLayer) end = std::min(x1, end + kTile);
-      const Texture& from = fromLayer ? layer : screen;
-      std::memcpy(to.Row(y) + x, from.Row(sy) + (x - d.dx), size_t(end - x) * sizeof(Color32));
-      x = end;
-    }
-  }
 }
 
 }  // namespace Engine::detail

@@ -124,15 +124,11 @@ Shift SnapMoves(Items before, Frame& now, size_t from, size_t to);
 // `d`: draws that came, went or are not the same draw moved, and changed
 // texels of the sources of the draws that are. Items are compared in order.
 void MarkDifferences(Items before, Items now, Shift d, DirtyTiles& dirty);
-// Moves a picture by `d` on the screen, except on the tiles of `keep`,
-// which keep their pixels: the picture's pixels were in `layer` on the tiles
-// of `inLayer` (none: no layer) and on the screen elsewhere. Pixels moved in
-// from outside keep stale values.
-void ScrollPixels(Texture& screen, Shift d, const DirtyTiles& keep, const Texture* layer, const DirtyTiles& inLayer);
-// The part r of `to` is a picture moved by `d` whose pixels were in `layer`
-// on the tiles of `inLayer` and in `screen` elsewhere (all the same size;
-// pixels from outside are left as they were).
-void CopyMovedPicture(const Texture& layer, const Texture& screen, const DirtyTiles& inLayer, Texture& to, Shift d,
-                      const RectInt& r);
+// Moves a picture by `d` where it is kept: in `layer` on the tiles of
+// `intoLayer`, on the screen elsewhere. Its pixels were in the layer on the
+// tiles of `inLayer` and on the screen elsewhere (no layer: both empty).
+// The layer off `intoLayer` and the screen on it are left as they were, and
+// so are pixels moved in from outside.
+void MovePicture(Texture& screen, Texture* layer, const DirtyTiles& inLayer, const DirtyTiles& intoLayer, Shift d);
 
 }  // namespace Engine::detail
