@@ -32,13 +32,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app/detail/engine_script_host.h"
 #include "engine/app/script.h"
 #include "engine/app/script_player.h"
 #include "engine/assets/asset_loader.h"
+#include "engine/assets/detail/worker_pool.h"
 #include "engine/core/app.h"
 #include "engine/core/application.h"
 #include "engine/core/files.h"
@@ -56,6 +56,7 @@
 #include "engine/services/gallery_pictures.h"
 #include "engine/services/gallery_service.h"
 #include "game/scenes/game_scenes.h"
+#include "painting/canvas/detail/save_worker.h"
 
 namespace {
 
@@ -221,15 +222,17 @@ void Trace(const Case& c, Size size, int frame, const Frame& f) {
 }
 
 // A paced game leaves the rest of each 60 Hz frame to its background
-// threads (a picture being saved), and no frame waits for them. Here the
-// frames run back to back on one core, and on the virtual clock the frame
-// after a capture waits for the gallery's save thread: between timed frames
-// the save thread gets the time it needs, untimed, as it gets the idle time
-// between paced frames.
-void LetSavesFinish() {
-  const auto end = Clock::now() + std::chrono::seconds(2);
-  while (!Engine::detail::GalleryWriter::Idle() && Clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+// threads (pictures and canvases being saved, thumbnails and assets being
+// decoded), and no frame waits for them. Here the frames run back to back
+// on one core, where those threads would take their time out of the timed
+// frames (and on the virtual clock the next frame waits for a decode or a
+// gallery save): between timed frames they get the time they need,
+// untimed, as they get the idle time between paced frames.
+void LetBackgroundWorkFinish() {
+  Engine::detail::GalleryWriter::WaitIdle();
+  FernHall::Games::Painting::detail::SaveWorker::WaitIdle();
+  Engine::GalleryPictures::WaitIdle();
+  Engine::detail::WorkerPool::Get().WaitIdle();
 }
 
 // Runs one case and returns its timed frames (empty on failure).
@@ -279,7 +282,7 @@ std::vector<Frame> RunCase(const Case& c, Size size) {
         frame.scrolled = stats.lastFrameScrolled;
         if (trace) Trace(c, size, f, frame);
         frames.push_back(frame);
-        LetSavesFinish();
+        LetBackgroundWorkFinish();
       }
     }
     if (!ok) frames.clear();
