@@ -3,6 +3,13 @@
 # shared memory, so the engine's threads run on Web Workers; the page must
 # be cross-origin isolated (scripts/web --serve sends the headers).
 add_compile_options(-pthread)
+# WebAssembly SIMD128: the pixel rows' vector twins, and the compiler's own
+# vectorising everywhere else; browsers have run it since Chromium 91,
+# Firefox 89 and Safari 16.4. OFF builds the portable rows alone (to measure them).
+option(MARROWFEN_WEB_SIMD "Build for WebAssembly SIMD128" ON)
+if(MARROWFEN_WEB_SIMD)
+  add_compile_options(-msimd128)
+endif()
 # Static libraries: pkg-config names what each one needs in turn.
 set(PKG_CONFIG_ARGN --static)
 # Emscripten's C++ library predates <coroutine>: web/compat supplies it.

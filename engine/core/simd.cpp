@@ -10,11 +10,12 @@ namespace {
 struct State {
   bool disabled = false;
   Features features;
+  Features detected;  // what the machine offers, kept for SetVectorRowsForTesting
 };
 
-const State& Detect() {
+State& Detect() {
   // Function-local: a row's namespace-scope flag may ask during static initialisation.
-  static const State state = [] {
+  static State state = [] {
     State s;
     s.disabled = DisablesSimd(std::getenv("MARROWFEN_DISABLE_SIMD"));
     if (s.disabled) return s;
@@ -24,6 +25,8 @@ const State& Detect() {
     s.features.avx2 = __builtin_cpu_supports("avx2");
     s.features.avx512bw = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
+    s.features.simd128 = MFN_WASM_SIMD;  // the program would not have loaded without it
+    s.detected = s.features;
     return s;
   }();
   return state;
@@ -36,5 +39,10 @@ bool DisablesSimd(const char* value) { return value && *value && std::strcmp(val
 const Features& Available() { return Detect().features; }
 
 bool Disabled() { return Detect().disabled; }
+
+void SetVectorRowsForTesting(bool enabled) {
+  State& s = Detect();
+  s.features = enabled ? s.detected : Features{};
+}
 
 }  // namespace Engine::Simd

@@ -1,12 +1,12 @@
 #pragma once
 // Texels along a span of pixels, for shaders: read in place for a 1:1 copy,
 // sampled bilinearly or nearest while every tap is inside the texture (AVX2
-// where the CPU has it), else with the texture's wrap, pixel by pixel.
+// where the CPU has it, SIMD128 in a WebAssembly build), else with the texture's wrap, pixel by pixel.
 //
 // Texel coordinates are 16.16 fixed point. A span's first coordinate is
 // rounded to 1/256 of a texel (the resolution of the bilinear weights), so
 // a span whose pixels land on texel centres copies them exactly, and every
-// fetch gives the same bytes: in place, in range, wrapping, AVX2, portable.
+// fetch gives the same bytes: in place, in range, wrapping, vector, portable.
 #include <cstdint>
 
 #include "engine/math/vector.h"
@@ -35,8 +35,9 @@ void FetchTexels(const TexelSpan& span, int from, int n, uint32_t* out);
 // the fast fetches are tested against.
 void FetchTexelsGeneral(const TexelSpan& span, int from, int n, uint32_t* out);
 
-// Whether the AVX2 rows are used on this CPU (tests cover both paths).
-bool SpanRowsUseAvx2();
-void SetSpanRowsAvx2ForTesting(bool enabled);
+// Whether the vector rows (AVX2, or SIMD128 in a WebAssembly build) are
+// used here (tests cover both paths).
+bool SpanRowsUseVectors();
+void SetSpanRowsVectorsForTesting(bool enabled);
 
 }  // namespace Engine

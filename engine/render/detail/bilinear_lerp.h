@@ -6,6 +6,9 @@
 #if MFN_X86
 #include <immintrin.h>
 #endif
+#if MFN_WASM_SIMD
+#include <wasm_simd128.h>
+#endif
 
 #include <cstdint>
 
@@ -39,6 +42,18 @@ __attribute__((target("avx2"))) inline __m256i Lerp2x2x8(__m256i p, __m256i q, _
   __m256i ga = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), pair), iw),
                                 _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(q, 8), pair), w16));
   return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), pair), _mm256_andnot_si256(pair, ga));
+}
+#endif
+
+#if MFN_WASM_SIMD
+// Lerp2x2 of four pixels in SIMD128, as Lerp2x2x8 does eight.
+inline v128_t Lerp2x2x4(v128_t p, v128_t q, v128_t w16) {
+  const v128_t pair = wasm_i32x4_splat(int(kChannelPair));
+  v128_t iw = wasm_i16x8_sub(wasm_i16x8_splat(256), w16);
+  v128_t rb = wasm_i16x8_add(wasm_i16x8_mul(wasm_v128_and(p, pair), iw), wasm_i16x8_mul(wasm_v128_and(q, pair), w16));
+  v128_t ga = wasm_i16x8_add(wasm_i16x8_mul(wasm_v128_and(wasm_u32x4_shr(p, 8), pair), iw),
+                             wasm_i16x8_mul(wasm_v128_and(wasm_u32x4_shr(q, 8), pair), w16));
+  return wasm_v128_or(wasm_v128_and(wasm_u32x4_shr(rb, 8), pair), wasm_v128_andnot(ga, pair));
 }
 #endif
 

@@ -4,6 +4,9 @@
 #if MFN_X86
 #include <immintrin.h>
 #endif
+#if MFN_WASM_SIMD
+#include <wasm_simd128.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +39,16 @@ __attribute__((target("avx"))) void FillAvx(uint32_t* p, size_t n, uint32_t v) {
 }
 #endif
 
+#if MFN_WASM_SIMD
+// Four pixels per store; WebAssembly has no streaming stores to choose.
+void FillSimd128(uint32_t* p, size_t n, uint32_t v) {
+  const v128_t value = wasm_i32x4_splat(int(v));
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) wasm_v128_store(p + i, value);
+  for (; i < n; ++i) p[i] = v;
+}
+#endif
+
 }  // namespace
 
 void FillPixels(Color32* pixels, size_t count, Color32 colour) {
@@ -45,6 +58,11 @@ void FillPixels(Color32* pixels, size_t count, Color32 colour) {
 #if MFN_X86
   if (Simd::Available().avx) {
     FillAvx(p, count, v);
+    return;
+  }
+#elif MFN_WASM_SIMD
+  if (Simd::Available().simd128) {
+    FillSimd128(p, count, v);
     return;
   }
 #endif

@@ -98,32 +98,76 @@ __attribute__((target("avx2"))) void LerpDownAvx2(const uint32_t* top, const uin
 }
 #endif
 
+#if MFN_WASM_SIMD
+// Four pixels at a time, as the AVX2 rows do eight.
+void LerpAcrossSimd128(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out) {
+  const int width = s.texture->width;
+  const v128_t step = wasm_i32x4_mul(wasm_i32x4_make(0, 1, 2, 3), wasm_i32x4_splat(int(s.dx)));
+  const v128_t byte = wasm_i32x4_splat(0xFF);
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    v128_t x = wasm_i32x4_add(wasm_i32x4_splat(int(s.x + s.dx * i)), step);
+    v128_t at = wasm_i32x4_shr(x, kTexelFix);
+    v128_t wx = wasm_v128_and(wasm_u32x4_shr(x, kTexelFix - 8), byte);
+    wx = wasm_v128_or(wx, wasm_i32x4_shl(wx, 16));
+    v128_t left, right;
+    // Stepping forward by less than a texel, four pixels tap texels first to
+    // first + 4: two loads and a byte swizzle each instead of four loaded
+    // pairs, where those lie inside the row.
+    const int first = TexelOf(s.x + s.dx * i);
+    if (s.dx >= 0 && s.dx < (int64_t(1) << kTexelFix) && first + 5 <= width) {
+      // Byte k of each lane picks byte 4 x (at - first) + k of the four texels.
+      v128_t lane = wasm_i32x4_mul(wasm_i32x4_sub(at, wasm_i32x4_splat(first)), wasm_i32x4_splat(0x04040404));
+      lane = wasm_i32x4_add(lane, wasm_i32x4_splat(0x03020100));
+      left = wasm_i8x16_swizzle(wasm_v128_load(row + first), lane);
+      right = wasm_i8x16_swizzle(wasm_v128_load(row + first + 1), lane);
+    } else {
+      LoadTexelPairs(row, at, left, right);
+    }
+    wasm_v128_store(out + (i - from), Lerp2x2x4(left, right, wx));
+  }
+  LerpAcross(s, row, i, to, out + (i - from));
+}
+
+void LerpDownSimd128(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out) {
+  const v128_t w = wasm_i16x8_splat(int16_t(wy));
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    wasm_v128_store(out + i, Lerp2x2x4(wasm_v128_load(top + i), wasm_v128_load(bottom + i), w));
+  LerpDown(top + i, bottom + i, wy, n - i, out + i);
+}
+#endif
+
 }  // namespace
 
-void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool avx2) {
+void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors) {
 #if MFN_X86
-  if (avx2) return LerpAcrossAvx2(s, row, from, to, out);
+  if (vectors) return LerpAcrossAvx2(s, row, from, to, out);
+#elif MFN_WASM_SIMD
+  if (vectors) return LerpAcrossSimd128(s, row, from, to, out);
 #endif
-  (void)avx2;
+  (void)vectors;
   LerpAcross(s, row, from, to, out);
 }
 
-void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool avx2) {
+void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool vectors) {
 #if MFN_X86
-  if (avx2) return LerpDownAvx2(top, bottom, wy, n, out);
+  if (vectors) return LerpDownAvx2(top, bottom, wy, n, out);
+#elif MFN_WASM_SIMD
+  if (vectors) return LerpDownSimd128(top, bottom, wy, n, out);
 #endif
-  (void)avx2;
+  (void)vectors;
   LerpDown(top, bottom, wy, n, out);
 }
 
 namespace {
 
 // The kept horizontal taps of `row` for this run, lerped now if this draw has not yet.
-const uint32_t* Across(Table& table, const TexelSpan& s, const uint32_t* row, int from, int to, bool avx2) {
+const uint32_t* Across(Table& table, const TexelSpan& s, const uint32_t* row, int from, int to, bool vectors) {
   Entry& e = table.entries[Slot(row, s.x, from)];
   if (e.epoch == table.epoch && e.row == row && e.x == s.x && e.dx == s.dx && e.from == from && e.to == to)
     return e.texels;
-  LerpTexelsAcross(s, row, from, to, e.texels, avx2);
+  LerpTexelsAcross(s, row, from, to, e.texels, vectors);
   e.epoch = table.epoch, e.row = row, e.x = s.x, e.dx = s.dx, e.from = from, e.to = to;
   return e.texels;
 }
@@ -131,12 +175,12 @@ const uint32_t* Across(Table& table, const TexelSpan& s, const uint32_t* row, in
 }  // namespace
 
 bool FetchFromKeptRows(const TexelSpan& s, const uint32_t* ra, const uint32_t* rb, uint32_t wy, int from, int to,
-                       uint32_t* out, bool avx2) {
+                       uint32_t* out, bool vectors) {
   // Minified, each texture row pair serves one pixel row: nothing to share.
   constexpr int64_t kOneTexel = int64_t(1) << kTexelFix;
   if (!s.keepRows || to <= from || to - from > kKeptRunMax || s.dx >= kOneTexel || s.dx <= -kOneTexel) return false;
   Table& table = TheTable();
-  const uint32_t* top = Across(table, s, ra, from, to, avx2);
+  const uint32_t* top = Across(table, s, ra, from, to, vectors);
   if (wy == 0) {  // the lower row has no weight: Lerp2x2 gives the upper as it is
     for (int i = from; i < to; ++i) out[i] = top[i - from];
     return true;
@@ -145,10 +189,10 @@ bool FetchFromKeptRows(const TexelSpan& s, const uint32_t* ra, const uint32_t* r
   alignas(32) uint32_t own[kKeptRunMax];
   const uint32_t* bottom = own;
   if (Slot(rb, s.x, from) != Slot(ra, s.x, from))
-    bottom = Across(table, s, rb, from, to, avx2);
+    bottom = Across(table, s, rb, from, to, vectors);
   else
-    LerpTexelsAcross(s, rb, from, to, own, avx2);
-  LerpTexelsDown(top, bottom, wy, to - from, out + from, avx2);
+    LerpTexelsAcross(s, rb, from, to, own, vectors);
+  LerpTexelsDown(top, bottom, wy, to - from, out + from, vectors);
   return true;
 }
 

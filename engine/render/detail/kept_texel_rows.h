@@ -25,7 +25,7 @@ constexpr int kKeptRunMax = 64;
 // where this draw lerped them before. False, leaving out as it was, when
 // the run is not worth keeping (minified, or longer than kKeptRunMax).
 bool FetchFromKeptRows(const TexelSpan& s, const uint32_t* ra, const uint32_t* rb, uint32_t wy, int from, int to,
-                       uint32_t* out, bool avx2);
+                       uint32_t* out, bool vectors);
 
 // A new draw starts on this thread: rows kept so far are stale.
 void ForgetKeptTexelRows();
@@ -33,8 +33,8 @@ void ForgetKeptTexelRows();
 // The two halves of a bilinear run, for callers that keep rows themselves.
 // The horizontal taps of texture row `row` for pixels [from, to) of the span
 // (both taps of each inside the row): out[i - from].
-void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool avx2);
+void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors);
 // out[i] = top[i] lerped toward bottom[i] by wy (0..255).
-void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool avx2);
+void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool vectors);
 
 }  // namespace Engine::detail

@@ -149,7 +149,7 @@ bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip
     rowY[size_t(j)] = TexelsOf(t, p).y;
   }
 
-  const bool avx2 = SpanRowsUseAvx2();
+  const bool vectors = SpanRowsUseVectors();
   const int w = clip.width, n = int(pieces.size());
   thread_local std::vector<uint32_t> buffers;
   thread_local std::vector<uint8_t> opacity;
@@ -163,7 +163,7 @@ bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip
     const uint32_t* r = texels + size_t(row) * size_t(t.width);
     for (int p = 0; p < n; ++p) {
       const Piece& piece = pieces[size_t(p)];
-      LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, avx2);
+      LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, vectors);
       opaque[p] = AllOpaque(out + piece.at, piece.to - piece.from);
     }
   };
@@ -186,7 +186,7 @@ bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip
       const int at = pieces[size_t(p)].at, length = (q < n ? pieces[size_t(q)].at : w) - at;
       uint32_t* out = opaque ? row + at : mixed + at;
       if (lower)
-        LerpTexelsDown(top + at, bottom + at, wy, length, out, avx2);
+        LerpTexelsDown(top + at, bottom + at, wy, length, out, vectors);
       else
         std::memcpy(out, top + at, size_t(length) * sizeof(uint32_t));
       if (!opaque)

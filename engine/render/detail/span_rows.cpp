@@ -13,6 +13,7 @@
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/kept_texel_rows.h"
 #include "engine/render/detail/sampling.h"
+#include "engine/render/detail/span_rows_simd128.h"
 #include "engine/render/detail/texel_pairs.h"
 #include "engine/render/texel_span.h"
 
@@ -33,7 +34,10 @@ namespace {
 constexpr int kFix = detail::kTexelFix;
 constexpr uint32_t kPair = detail::kChannelPair;
 
-bool s_avx2 = Simd::Available().avx2;
+// The vector rows this build and CPU offer: AVX2 on x86, SIMD128 in a
+// WebAssembly build for it.
+bool VectorRowsAvailable() { return Simd::Available().avx2 || Simd::Available().simd128; }
+bool s_vectors = VectorRowsAvailable();
 
 // Div255 of both 16-bit fields of a word.
 inline uint32_t Div255Pair(uint32_t x) {
@@ -176,8 +180,8 @@ constexpr int64_t kMaxLaneStep = int64_t(1) << 27;
 
 }  // namespace
 
-bool SpanRowsUseAvx2() { return s_avx2; }
-void SetSpanRowsAvx2ForTesting(bool enabled) { s_avx2 = enabled && Simd::Available().avx2; }
+bool SpanRowsUseVectors() { return s_vectors; }
+void SetSpanRowsVectorsForTesting(bool enabled) { s_vectors = enabled && VectorRowsAvailable(); }
 
 TexelSpan MakeTexelSpan(const BoundTexture& t, Vector2 uv, Vector2 duv) {
   TexelSpan s;
@@ -252,12 +256,16 @@ void FetchTexels(const TexelSpan& s, int from, int n, uint32_t* out) {
   uint32_t* o = out - from;  // out indexed by pixel
   if (a > from) FetchTexelsGeneral(s, from, a - from, out);
   // A magnified run comes from the texture rows this draw lerped across before.
-  if (!detail::FetchFromKeptRows(s, rows.ra, rows.rb, rows.wy, a, b, o, s_avx2)) {
+  if (!detail::FetchFromKeptRows(s, rows.ra, rows.rb, rows.wy, a, b, o, s_vectors)) {
 #if MFN_X86
-    if (s_avx2)
+    if (s_vectors)
       BilinearRunAvx2(s, rows, a, b, o);
     else
       BilinearRunPortable(s, rows, a, b, o);
+#elif MFN_WASM_SIMD
+    // The vector row leaves the last few pixels (fewer than four) to the portable one.
+    const int done = s_vectors ? detail::simd128::BilinearRun(rows.ra, rows.rb, rows.wy, s.x, s.dx, a, b, o) : a;
+    BilinearRunPortable(s, rows, done, b, o);
 #else
     BilinearRunPortable(s, rows, a, b, o);
 #endif
@@ -300,8 +308,13 @@ __attribute__((target("avx2"))) static void TintRowAvx2(uint32_t* p, int n, uint
 void TintRow(uint32_t* p, int n, uint32_t tint) {
   if (tint == 0xFFFFFFFFu) return;
 #if MFN_X86
-  if (s_avx2) {
+  if (s_vectors) {
     TintRowAvx2(p, n, tint);
+    return;
+  }
+#elif MFN_WASM_SIMD
+  if (s_vectors) {
+    simd128::TintRow(p, n, tint);
     return;
   }
 #endif
@@ -357,8 +370,13 @@ __attribute__((target("avx2"))) static void BlendOverRowAvx2(uint32_t* dst, cons
 
 void BlendOverRow(uint32_t* dst, const uint32_t* src, int n) {
 #if MFN_X86
-  if (s_avx2) {
+  if (s_vectors) {
     BlendOverRowAvx2(dst, src, n);
+    return;
+  }
+#elif MFN_WASM_SIMD
+  if (s_vectors) {
+    simd128::BlendOverRow(dst, src, n);
     return;
   }
 #endif
@@ -395,7 +413,9 @@ void BlendOverConstantRow(uint32_t* dst, int n, uint32_t src) {
   uint32_t srb = (src & kPair) * a, sg = ((src >> 8) & 0xFF) * a;
   // The vector rows stop at the first see-through pixel; the rest go one by one.
 #if MFN_X86
-  const int done = s_avx2 ? BlendOverConstantRowAvx2(dst, n, srb, sg, ia) : 0;
+  const int done = s_vectors ? BlendOverConstantRowAvx2(dst, n, srb, sg, ia) : 0;
+#elif MFN_WASM_SIMD
+  const int done = s_vectors ? simd128::BlendOverConstantRow(dst, n, srb, sg, ia) : 0;
 #else
   const int done = 0;
 #endif

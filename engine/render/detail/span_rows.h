@@ -2,8 +2,8 @@
 // Row kernels of the general-purpose shaders (unlit, sprite, UI). A span is
 // shaded in three steps, each a loop over a row with no per-pixel dispatch:
 // its texels are fetched (texel_span.h), tinted by one colour, then written
-// opaque or blended "over". The AVX2 rows (chosen at run time) and their
-// portable twins give the same bytes.
+// opaque or blended "over". The vector rows (AVX2, chosen at run time, or
+// SIMD128 in a WebAssembly build) and their portable twins give the same bytes.
 #include <cstdint>
 
 #include "engine/render/texel_span.h"

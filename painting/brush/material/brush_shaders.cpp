@@ -18,11 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/simd.h"
 #include "engine/render/detail/blend.h"
 #include "engine/render/detail/sampling.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
+#include "painting/brush/material/detail/region_fill_row.h"
 #include "painting/brush/material/detail/stamp_row.h"
 
 namespace FernHall::Games::Painting::Tools {
@@ -154,30 +154,6 @@ RegionTest RegionTestOf(const ShaderBindings& b) {
                                      b.floats[kOriginY] * region.scale.y + region.offset.y));
   t.tolerance = int(std::lround(b.floats[kTolerance] * 255.0f));
   return t;
-}
-
-// The bucket fill's common case: a constant opaque colour kept where the
-// region map, read one texel per pixel (to within a quarter texel over the
-// span), equals the origin's colour. A plain select loop that the compiler
-// vectorises, built twice: for AVX2 and for any CPU.
-inline __attribute__((always_inline)) void SelectWhereEqual(uint32_t* dst, const uint32_t* region, int n,
-                                                            uint32_t origin, uint32_t colour) {
-  for (int i = 0; i < n; ++i) dst[i] = region[i] == origin ? colour : dst[i];
-}
-#if MFN_X86
-__attribute__((target("avx2"))) void FillWhereEqualAvx2(uint32_t* dst, const uint32_t* region, int n, uint32_t origin,
-                                                        uint32_t colour) {
-  SelectWhereEqual(dst, region, n, origin, colour);
-}
-#endif
-void FillWhereEqual(uint32_t* dst, const uint32_t* region, int n, uint32_t origin, uint32_t colour) {
-#if MFN_X86
-  if (Simd::Available().avx2) {
-    FillWhereEqualAvx2(dst, region, n, origin, colour);
-    return;
-  }
-#endif
-  SelectWhereEqual(dst, region, n, origin, colour);
 }
 
 // The vector loop's arguments for n pixels from dst, the brush read by m.

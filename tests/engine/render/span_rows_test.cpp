@@ -24,13 +24,13 @@ using namespace Engine::detail;
 // Runs `body` with the AVX2 rows on (where the CPU has them) and off.
 template <class Fn>
 void BothPaths(Fn body) {
-  const bool had = SpanRowsUseAvx2();
+  const bool had = SpanRowsUseVectors();
   for (bool avx2 : {true, false}) {
-    SetSpanRowsAvx2ForTesting(avx2);
+    SetSpanRowsVectorsForTesting(avx2);
     SCOPED_TRACE(avx2 ? "AVX2 rows" : "portable rows");
     body();
   }
-  SetSpanRowsAvx2ForTesting(had);
+  SetSpanRowsVectorsForTesting(had);
 }
 
 std::vector<Color32> Noise(size_t n, uint32_t seed, bool opaque = false) {

@@ -412,7 +412,7 @@ TEST(BrushShaders, SwitchedOffTheRowsAreAllPortable) {
   EXPECT_FALSE(Engine::Simd::Available().avx);
   EXPECT_FALSE(Engine::Simd::Available().avx2);
   EXPECT_FALSE(Engine::Simd::Available().avx512bw);
-  EXPECT_FALSE(Engine::SpanRowsUseAvx2()) << "the span rows chose before main";
+  EXPECT_FALSE(Engine::SpanRowsUseVectors()) << "the span rows chose before main";
 }
 
 }  // namespace

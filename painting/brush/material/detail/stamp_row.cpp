@@ -376,7 +376,7 @@ namespace {
 // Whether the vector loops may run: a brush of two columns at least (pairs of
 // neighbouring texels are loaded together), coordinates along the span, and
 // `lanes` steps of them, inside 32-bit lanes. (Unused where no vector loop
-// is built, as in the browser.)
+// is built.)
 [[maybe_unused]] bool FitsLanes(const StampRowArgs& s, int lanes) {
   constexpr int64_t kLimit = int64_t(1) << 30;
   int64_t u1 = s.u + s.du * s.n, v1 = s.v + s.dv * s.n;
@@ -397,6 +397,11 @@ bool StampRowWith(StampRowLoop loop, const StampRowArgs& s) {
     StampRowAvx2(s);
     return true;
   }
+#elif MFN_WASM_SIMD
+  if (loop == StampRowLoop::Simd128 && Engine::Simd::Available().simd128 && FitsLanes(s, 4)) {
+    StampRowSimd128(s);
+    return true;
+  }
 #else
   (void)loop, (void)s;
 #endif
@@ -404,7 +409,9 @@ bool StampRowWith(StampRowLoop loop, const StampRowArgs& s) {
 }
 
 void StampRow(const StampRowArgs& s) {
-  if (StampRowWith(StampRowLoop::Avx512, s) || StampRowWith(StampRowLoop::Avx2, s)) return;
+  if (StampRowWith(StampRowLoop::Avx512, s) || StampRowWith(StampRowLoop::Avx2, s) ||
+      StampRowWith(StampRowLoop::Simd128, s))
+    return;
   StampRowPortable(s, 0);
 }
 
