@@ -41,13 +41,24 @@ size_t Slot(const uint32_t* row, int64_t x, int from) {
 }
 
 // The horizontal taps of `row` for pixels [from, to): out[i - from].
-void LerpAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out) {
+// Returns whether every lerped texel is opaque.
+bool LerpAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out) {
+  uint32_t all = 0xFF000000u;
   for (int i = from; i < to; ++i) {
     const int64_t x = s.x + s.dx * i;
     const int x0 = TexelOf(x);
-    out[i - from] = Lerp2x2(row[x0], row[x0 + 1], WeightOf(x));
+    all &= out[i - from] = Lerp2x2(row[x0], row[x0 + 1], WeightOf(x));
   }
+  return all == 0xFF000000u;
 }
+
+#if MFN_WASM_SIMD
+bool AllOpaque(const uint32_t* p, int n) {
+  uint32_t all = 0xFF000000u;
+  for (int i = 0; i < n; ++i) all &= p[i];
+  return all == 0xFF000000u;
+}
+#endif
 
 void LerpDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out) {
   for (int i = 0; i < n; ++i) out[i] = Lerp2x2(top[i], bottom[i], wy);
@@ -55,8 +66,9 @@ void LerpDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, u
 
 #if MFN_X86
 // Runs of the kept-row length have coordinates below 2^31 (inside the row), so lanes are 32-bit.
-__attribute__((target("avx2"))) void LerpAcrossAvx2(const TexelSpan& s, const uint32_t* row, int from, int to,
+__attribute__((target("avx2"))) bool LerpAcrossAvx2(const TexelSpan& s, const uint32_t* row, int from, int to,
                                                     uint32_t* out) {
+  __m256i all = _mm256_set1_epi32(-1);
   const int width = s.texture->width;
   const __m256i step = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(int(s.dx)));
   const __m256i byte = _mm256_set1_epi32(0xFF);
@@ -80,9 +92,13 @@ __attribute__((target("avx2"))) void LerpAcrossAvx2(const TexelSpan& s, const ui
       _mm256_store_si256(reinterpret_cast<__m256i*>(taps), at);
       LoadTexelPairs(row, taps, left, right);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (i - from)), Lerp2x2x8(left, right, wx));
+    const __m256i lerped = Lerp2x2x8(left, right, wx);
+    all = _mm256_and_si256(all, lerped);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (i - from)), lerped);
   }
-  LerpAcross(s, row, i, to, out + (i - from));
+  const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+  const bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(all, alpha), alpha)) == -1;
+  return LerpAcross(s, row, i, to, out + (i - from)) && opaque;
 }
 
 __attribute__((target("avx2"))) void LerpDownAvx2(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n,
@@ -140,14 +156,17 @@ void LerpDownSimd128(const uint32_t* top, const uint32_t* bottom, uint32_t wy, i
 
 }  // namespace
 
-void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors) {
+bool LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors) {
 #if MFN_X86
   if (vectors) return LerpAcrossAvx2(s, row, from, to, out);
 #elif MFN_WASM_SIMD
-  if (vectors) return LerpAcrossSimd128(s, row, from, to, out);
+  if (vectors) {
+    LerpAcrossSimd128(s, row, from, to, out);
+    return AllOpaque(out, to - from);
+  }
 #endif
   (void)vectors;
-  LerpAcross(s, row, from, to, out);
+  return LerpAcross(s, row, from, to, out);
 }
 
 void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool vectors) {

@@ -32,8 +32,8 @@ void ForgetKeptTexelRows();
 
 // The two halves of a bilinear run, for callers that keep rows themselves.
 // The horizontal taps of texture row `row` for pixels [from, to) of the span
-// (both taps of each inside the row): out[i - from].
-void LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors);
+// (both taps of each inside the row): out[i - from]; whether all are opaque.
+bool LerpTexelsAcross(const TexelSpan& s, const uint32_t* row, int from, int to, uint32_t* out, bool vectors);
 // out[i] = top[i] lerped toward bottom[i] by wy (0..255).
 void LerpTexelsDown(const uint32_t* top, const uint32_t* bottom, uint32_t wy, int n, uint32_t* out, bool vectors);
 

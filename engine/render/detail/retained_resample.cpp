@@ -78,12 +78,6 @@ struct Piece {
   int from, to, at;
 };
 
-bool AllOpaque(const uint32_t* p, int n) {
-  uint32_t all = 0xFF000000u;
-  for (int i = 0; i < n; ++i) all &= p[i];
-  return all == 0xFF000000u;
-}
-
 }  // namespace
 
 namespace {
@@ -163,8 +157,7 @@ bool DrawInside(const Quad& item, bool raw, Texture& target, const RectInt& clip
     const uint32_t* r = texels + size_t(row) * size_t(t.width);
     for (int p = 0; p < n; ++p) {
       const Piece& piece = pieces[size_t(p)];
-      LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, vectors);
-      opaque[p] = AllOpaque(out + piece.at, piece.to - piece.from);
+      opaque[p] = LerpTexelsAcross(piece.texels, r, piece.from, piece.to, out + piece.at, vectors);
     }
   };
   for (int j = 0; j < clip.height; ++j) {
