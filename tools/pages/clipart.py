@@ -5,9 +5,10 @@ The drawing is rendered (rsvg-convert) at SCALE times the wanted size. Its
 dark pixels are kept as lines; the rest is posterized into flat colour
 areas, areas too small to colour are absorbed by their neighbours (so
 gradients and speckles do not turn into lines), and a line is drawn along
-every border between two areas and around the drawing's silhouette. The
-result is downscaled with a Lanczos filter, so the lines are anti-aliased.
-The view box is grown by a margin before rendering, so a stroke drawn on
+every border between two areas and around the drawing's silhouette; areas
+that meet along a smooth change of colour (shading) are one, and drawn
+strokes are thickened by a canvas pixel. The result is downscaled with a
+Lanczos filter, so the lines are anti-aliased. The view box is grown by a margin before rendering, so a stroke drawn on
 its edge is not cut in half.
 
 Also reads a file's licence and credits from its RDF metadata.
@@ -232,7 +233,9 @@ def line_art_and_shape(path, width, height, line=3.0, min_area=0.0012, levels=4)
     border = np.zeros(areas.shape, dtype=bool)
     border[:, 1:] |= (areas[:, 1:] != areas[:, :-1]) & (areas[:, 1:] >= 0) & (areas[:, :-1] >= 0)
     border[1:, :] |= (areas[1:, :] != areas[:-1, :]) & (areas[1:, :] >= 0) & (areas[:-1, :] >= 0)
-    ink = dilate(border, line * SCALE / 2.0) | dark
+    # Drawn strokes gain a canvas pixel: a hairline would be too faint to
+    # see or to stop the bucket.
+    ink = dilate(border, line * SCALE / 2.0) | dilate(dark, SCALE / 2.0)
     # A border right beside a drawn line doubles it: closing the sliver
     # between them makes the two one line.
     reach = line * SCALE / 2.0

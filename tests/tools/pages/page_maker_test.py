@@ -83,6 +83,11 @@ SHADED_FRUIT = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200
                 '</radialGradient></defs><circle cx="100" cy="115" r="80" fill="url(#g)"/>'
                 '<circle cx="75" cy="85" r="30" fill="url(#h)"/><rect x="80" y="5" width="40" height="32" '
                 'fill="#508020"/></svg>')
+# A disc cut in three by black hairlines (a third of a canvas pixel wide
+# where the page shows them): too faint to be lines unless thickened.
+HAIRLINE_DISC = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">'
+                 '<circle cx="100" cy="100" r="90" fill="#f0e0a0" stroke="#000" stroke-width="0.4"/>'
+                 '<path d="M70 12 V188 M130 12 V188" stroke="#000" stroke-width="0.4"/></svg>')
 # A ball split in three whose left side lies on and just past the view box's
 # edge: rendered without a margin its outline is cut open there.
 BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
@@ -239,6 +244,8 @@ class PageMakerTest(unittest.TestCase):
             ("red sign.svg", RED_SIGN, 3),
             # Shading and a highlight leave the fruit one area.
             ("shaded fruit.svg", SHADED_FRUIT, 2),
+            # Hairlines are thickened into lines a child sees and the bucket stops at.
+            ("hairlines.svg", HAIRLINE_DISC, 3),
         ]
         for name, data, regions in cases:
             with self.subTest(name=name):
