@@ -98,6 +98,8 @@ const Case kCases[] = {
     {"boot_title", "s00_Boot", "[]", "[]", 300},
     {"s01_MainMenu", "s01_MainMenu", "[]", "[]", 300},
     {"s03_ComputerMap_arrival", "s03_ComputerMap", "[]", "[]", 960},
+    // The first visit from the title: the news panel slides in over the map.
+    {"s03_ComputerMap_news", "s03_ComputerMap", "[]", "[]", 120, "s01_MainMenu", R"([{"wait": 0.5}])"},
     {"s03_ComputerMap_idle", "s03_ComputerMap", R"([{"wait": 16}])", "[]", 60},
     {"s03_ComputerMap_scrolling", "s03_ComputerMap", R"([{"wait": 16}])",
      R"([{"drag": {"from": [560, 400], "via": [[460, 380], [560, 400], [460, 420], [560, 400], [460, 380]],
