@@ -127,7 +127,11 @@ int RetainedSources::Prepare(const Frame& f, size_t from, size_t to, const std::
     if (!Touches(item.bounds, regions)) continue;
     const bool drawnLastFrame = e.lastDrawn == m_frame - 1;
     e.lastDrawn = m_frame;
-    if (drawnLastFrame) Shade(f, item, e, !busy);
+    // A large source is made only for a draw that has stayed the same a
+    // while: one that stopped a frame ago (a map between two moves of a
+    // drag) would take fresh memory only to be forgotten at its next move.
+    const bool settled = m_frame - e.firstSeen >= kSettleFrames;
+    if (drawnLastFrame) Shade(f, item, e, !busy && settled);
     if (e.Ready()) m_ready[i] = &e, ++sourced;
   }
   return sourced;
