@@ -148,7 +148,8 @@ def render_drawing(path, width, height, border=0):
     return np.pad(np.asarray(crop), ((border, border), (border, border), (0, 0)))
 
 
-SOFT_STEP = 24  # largest colour change (0..255, any channel) across a border that is not a line
+SOFT_STEP = 12  # colour change (0..255, any channel) across a border that a child sees as an edge
+SOFT_SHARE = 0.2  # a border with an edge along less than this share of it is shading
 
 
 def soft_borders_merged(areas, rgb, outside, soft=SOFT_STEP):
@@ -157,7 +158,10 @@ def soft_borders_merged(areas, rgb, outside, soft=SOFT_STEP):
     a posterization step nothing on the drawing is a line, and shading must
     not become one. The colour change is measured across each border, three
     pixels apart, so an anti-aliased edge between two flat colours counts
-    in full. The outside (`outside`, by label) is never merged."""
+    in full; two areas merge when it reaches `soft` along less than
+    SOFT_SHARE of their border (shapes of alike colours overlapping, like
+    petals, keep the stretches where their edges show). The outside
+    (`outside`, by label) is never merged."""
     count = len(outside)
     if not count:
         return areas
@@ -169,8 +173,8 @@ def soft_borders_merged(areas, rgb, outside, soft=SOFT_STEP):
         steps.append(np.abs(before[meet] - after[meet]).max(axis=1))
         pairs.append(np.minimum(a[meet], b[meet]).astype(np.int64) * count + np.maximum(a[meet], b[meet]))
     found, where = np.unique(np.concatenate(pairs), return_inverse=True)
-    mean = np.bincount(where, np.concatenate(steps), len(found)) / np.maximum(np.bincount(where, None, len(found)), 1)
-    soft_pairs = found[mean < soft]
+    hard = np.bincount(where, np.concatenate(steps) >= soft, len(found))
+    soft_pairs = found[hard < SOFT_SHARE * np.bincount(where, None, len(found))]
     if not len(soft_pairs):
         return areas
     parent = np.arange(count)

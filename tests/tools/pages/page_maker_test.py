@@ -83,6 +83,10 @@ SHADED_FRUIT = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200
                 '</radialGradient></defs><circle cx="100" cy="115" r="80" fill="url(#g)"/>'
                 '<circle cx="75" cy="85" r="30" fill="url(#h)"/><rect x="80" y="5" width="40" height="32" '
                 'fill="#508020"/></svg>')
+# Two flat cards of nearly the same yellow side by side: a real edge, though a faint one.
+TWO_YELLOWS = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120" viewBox="0 0 200 120">'
+               '<rect x="0" y="0" width="100" height="120" fill="#f0c040"/>'
+               '<rect x="100" y="0" width="100" height="120" fill="#dcac2c"/></svg>')
 # A disc cut in three by black hairlines (a third of a canvas pixel wide
 # where the page shows them): too faint to be lines unless thickened.
 HAIRLINE_DISC = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">'
@@ -244,6 +248,8 @@ class PageMakerTest(unittest.TestCase):
             ("red sign.svg", RED_SIGN, 3),
             # Shading and a highlight leave the fruit one area.
             ("shaded fruit.svg", SHADED_FRUIT, 2),
+            # ... but an edge between two flat colours stays a line, however alike they are.
+            ("two yellows.svg", TWO_YELLOWS, 2),
             # Hairlines are thickened into lines a child sees and the bucket stops at.
             ("hairlines.svg", HAIRLINE_DISC, 3),
         ]
