@@ -3,7 +3,8 @@
 //   node tests/web/bench.mjs SITE [benchmark arguments...]
 // Without arguments it times every case at 1024x768 and 2048x1536. The
 // tile workers are one, as on the desktop pinned to one core
-// (MARROWFEN_RENDER_THREADS in the environment changes that).
+// (MARROWFEN_RENDER_THREADS in the environment changes that);
+// MARROWFEN_FRAMES_TRACE and MARROWFEN_DISABLE_SIMD reach the program too.
 import { openBrowser, serve } from './browser.mjs';
 
 const [site, ...given] = process.argv.slice(2);
@@ -15,6 +16,9 @@ const args = given.length ? given : ['--benchmark_filter=/(1024x768|2048x1536)/'
 const query = new URLSearchParams();
 for (const a of args) query.append('arg', a);
 query.append('env', 'MARROWFEN_RENDER_THREADS=' + (process.env.MARROWFEN_RENDER_THREADS || '1'));
+// The benchmark's own switches, as on the desktop.
+for (const name of ['MARROWFEN_FRAMES_TRACE', 'MARROWFEN_DISABLE_SIMD'])
+  if (process.env[name]) query.append('env', name + '=' + process.env[name]);
 
 const server = await serve(site);
 const browser = await openBrowser();

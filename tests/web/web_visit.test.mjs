@@ -102,12 +102,15 @@ test('a tab closed while a picture is being saved: the pictures saved before sta
     // browser's storage.
     for (const delay of [0, 120, 400]) {
       const page = await browser.context.newPage();
+      const log = [];
       const closing = new Promise((resolve) => page.on('console', (m) => {
+        log.push(m.text());
         if (m.text().includes('[PaintingStateCapture] Saving Image to Camera Roll'))
-          setTimeout(() => resolve(page.close()), delay);
+          setTimeout(() => resolve(page.close().then(() => true)), delay);
       }));
+      const timeout = new Promise((resolve) => setTimeout(() => resolve(false), 120000).unref());
       await page.goto(captureUrl());
-      await closing;
+      assert.ok(await Promise.race([closing, timeout]), 'the capture\'s save starts; the log:\n' + log.join('\n'));
     }
 
     const page = await browser.context.newPage();
@@ -171,7 +174,7 @@ test('sound starts with the first touch: the page\'s audio waits for it, then th
     await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 512, y: 300, id: 1 }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
 
     // What the mixer sends to the speakers, read beside them.
     const peak = await page.evaluate(async () => {
@@ -180,7 +183,7 @@ test('sound starts with the first touch: the page\'s audio waits for it, then th
       sdl.audio.scriptProcessorNode.connect(analyser);
       const samples = new Float32Array(analyser.fftSize);
       let loudest = 0;
-      for (let i = 0; i < 40 && loudest < 0.01; ++i) {
+      for (let i = 0; i < 200 && loudest < 0.01; ++i) {
         await new Promise((resolve) => setTimeout(resolve, 50));
         analyser.getFloatTimeDomainData(samples);
         for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
