@@ -29,9 +29,12 @@ set(MARROWFEN_WEB_FONT /usr/share/fonts/truetype/andika/Andika-Regular.ttf)
 # font packed where the engine looks for them.
 function(marrowfen_web_link target)
   target_link_options(${target} PRIVATE
-    # Loader and tile workers start with the program: a worker made later
-    # would start only once the page's thread is free, after the frame that waits for it.
-    "SHELL:-s PTHREAD_POOL_SIZE=16"
+    # Every thread's worker starts with the program: a worker made later
+    # would start only once the page's thread is free, after the frame that
+    # waits for it (a scripted run waits for the gallery's save thread: it
+    # would never start). The tile workers follow the cores (one fewer), with
+    # room for the loaders (2), the save threads (3) and a few more.
+    "SHELL:-s PTHREAD_POOL_SIZE=navigator.hardwareConcurrency+8"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
     "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
     "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1"
