@@ -46,6 +46,9 @@ struct BoundTexture {
   Color32 uniformColor;
   const Texture* source = nullptr;  // the bound texture, nullptr for a built-in default
   uint64_t sourceVersion = 0;       // its ContentVersion when bound
+  // Per texel row, 1 where every texel of the row is fully transparent, when
+  // the texture keeps that (Texture::KeepClearRows); nullptr: not known.
+  const uint8_t* clearRows = nullptr;
 
   Color32 Sample(float u, float v) const;        // with this binding's filter and wrap
   Color32 SamplePoint(float u, float v) const;   // nearest texel

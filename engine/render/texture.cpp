@@ -56,6 +56,15 @@ bool Texture::Allocate(int width, int height, Color32 fill) {
 
 Texture::~Texture() { detail::PixelPool::Give(std::move(m_pixels)); }
 
+void Texture::KeepClearRows() {
+  m_clearRows.assign(size_t(m_height), 0);
+  for (int y = 0; y < m_height; ++y) {
+    const Color32* row = m_pixels.data() + size_t(y) * size_t(m_width);
+    m_clearRows[size_t(y)] = std::all_of(row, row + m_width, [](const Color32& c) { return c.a == 0; });
+  }
+  m_clearRowsVersion = m_version;
+}
+
 namespace {
 std::atomic<uint64_t> s_versions{0};
 

@@ -63,6 +63,15 @@ class Texture : public Object {
 
   // Only the pixels of `region` changed.
   void MarkChanged(const RectInt& region);
+
+  // For a texture whose pixels stay as they are once made (a label's
+  // words): notes which rows are wholly transparent, so draws blended over
+  // skip them. Kept while the pixels do not change; nullptr when not kept
+  // or the pixels changed since.
+  void KeepClearRows();
+  const uint8_t* ClearRows() const {
+    return !m_clearRows.empty() && m_clearRowsVersion == m_version ? m_clearRows.data() : nullptr;
+  }
   // The pixels that may differ from what the texture held at `version`:
   // the union of the regions changed since then (a bound: past the few
   // changes remembered apart, neighbouring ones are merged), or the whole
@@ -89,6 +98,8 @@ class Texture : public Object {
   void PixelsReached() const;
 
   bool m_recorded = false;
+  std::vector<uint8_t> m_clearRows;
+  uint64_t m_clearRowsVersion = 0;
   // Changes with versions in [first, version], all inside `region`.
   struct Change {
     uint64_t first = 0, version = 0;

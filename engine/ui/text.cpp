@@ -149,6 +149,7 @@ void Text::Rebuild() const {
     raster->texture->SetFilterMode(FilterMode::Bilinear);
     raster->texture->SetWrapMode(TextureWrapMode::Clamp);
     raster->texture->Apply();
+    raster->texture->KeepClearRows();  // the words' line box has empty rows above and below the glyphs
   }
   // Entries whose labels are all gone make room as new words come.
   std::erase_if(rasters, [](const auto& entry) { return entry.second.expired(); });

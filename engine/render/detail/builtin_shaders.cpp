@@ -56,6 +56,7 @@ struct TexturedSpan {
     const Vector2 uv{s.uv[0].x * texture.scale.x + texture.offset.x, s.uv[0].y * texture.scale.y + texture.offset.y};
     const Vector2 duv{s.duv[0].x * texture.scale.x, s.duv[0].y * texture.scale.y};
     TexelSpan texels = MakeTexelSpan(texture, uv, duv);
+    if (write == Write::Over && ReadsOnlyClearRows(texels)) return;  // blends nothing over the row
     const Color32* texelsEnd = texture.pixels + size_t(texture.width) * size_t(texture.height);
     texels.keepRows = !(s.row >= texture.pixels && s.row < texelsEnd);  // not drawing into its own texture
     uint32_t buffer[kRun];
@@ -79,6 +80,18 @@ struct TexturedSpan {
       else
         std::memcpy(row + i, src, size_t(m) * sizeof(uint32_t));
     }
+  }
+
+  // Whether every texel the span samples lies in wholly transparent rows
+  // (along one row, clamped): its colours then have zero alpha everywhere,
+  // and blending them over changes no pixel.
+  bool ReadsOnlyClearRows(const TexelSpan& texels) const {
+    if (!texture.clearRows || texels.dy != 0 || texture.wrap != TextureWrapMode::Clamp) return false;
+    const int64_t y = texels.y >> 16;
+    const int64_t last = texture.height - 1;
+    const int64_t y0 = std::clamp<int64_t>(y, 0, last);
+    const int64_t y1 = texels.bilinear ? std::clamp<int64_t>(y + 1, 0, last) : y0;
+    return texture.clearRows[y0] && texture.clearRows[y1];
   }
 
   // A colour that changes along the span: tinted pixel by pixel.

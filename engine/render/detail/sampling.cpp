@@ -26,6 +26,7 @@ BoundTexture BindTexture(const Texture& texture) {
   t.assigned = true;
   t.source = &texture;
   t.sourceVersion = texture.ContentVersion();
+  t.clearRows = texture.ClearRows();
   // Small textures (a stretched white panel, a 1x1 colour) are checked for a
   // single colour; larger ones are not worth the read on every draw.
   constexpr int kUniformCheck = 256;

@@ -77,3 +77,55 @@ TEST(FillPixels, FillsExactlyTheRunAtAnyAlignmentAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Engine;
+using RenderTest::DrawPixels;
+using RenderTest::StampQuad;
+
+// A texture that keeps its wholly transparent rows (a label's line box)
+// skips them when blended over, with the same pixels as one that does not:
+// drawn tinted at fractions of a pixel (bilinear rows on both sides of the
+// empty ones) and unscaled at texel centres, over a picture.
+TEST(Blending, KnownTransparentRowsBlendTheSamePixels) {
+  auto make = [](bool keep) {
+    auto t = std::make_unique<Texture2D>(12, 10);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const bool ink = y >= 3 && y <= 6 && x >= 2 && x <= 9;
+        t->PixelData()[y * 12 + x] = ink ? Color32(255, 255, 255, uint8_t(40 + 20 * x)) : Color32(255, 255, 255, 0);
+      }
+    t->SetWrapMode(TextureWrapMode::Clamp);
+    t->Apply();
+    if (keep) t->KeepClearRows();
+    return t;
+  };
+  auto known = make(true), unknown = make(false);
+  ASSERT_NE(known->ClearRows(), nullptr);
+  EXPECT_EQ(unknown->ClearRows(), nullptr);
+  for (Vector2 at : {Vector2(10.3f, 9.6f), Vector2(10, 9)}) {
+    SCOPED_TRACE(at.x);
+    std::vector<Color32> drawn[2];
+    for (int k = 0; k < 2; ++k) {
+      RenderTexture rt(24, 20);
+      rt.Create();
+      for (int i = 0; i < 24 * 20; ++i) rt.PixelData()[i] = Color32(uint8_t(i * 7), uint8_t(i * 3), 90, 255);
+      auto quad = StampQuad(12, 10);
+      const Color ink(0.2f, 0.3f, 0.9f, 1);
+      const Color colors[6] = {ink, ink, ink, ink, ink, ink};
+      quad->SetColors(colors);
+      Material material(Shader::Find("UI/Default"));
+      material.SetTexture("_MainTex", k == 0 ? known.get() : unknown.get());
+      DrawPixels(rt, *quad, material, Matrix4x4::Translate({at.x + 0.0f, at.y, 0}));
+      drawn[k].assign(rt.PixelData(), rt.PixelData() + 24 * 20);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+  }
+  // Pixels that change afterwards are not taken for the kept rows.
+  known->PixelData()[0] = Color32(1, 2, 3, 4);
+  known->Apply();
+  EXPECT_EQ(known->ClearRows(), nullptr);
+}
+
+}  // namespace
