@@ -33,8 +33,10 @@ function(marrowfen_web_link target)
     # would start only once the page's thread is free, after the frame that
     # waits for it (a scripted run waits for the gallery's save thread: it
     # would never start). The tile workers follow the cores (one fewer), with
-    # room for the loaders (2), the save threads (3) and a few more.
-    "SHELL:-s PTHREAD_POOL_SIZE=navigator.hardwareConcurrency+8"
+    # room for the loaders (2), the save threads (3) and a few more. A page
+    # that is not cross-origin isolated can give them no shared memory: none
+    # start there, and the program starts no threads.
+    "SHELL:-s PTHREAD_POOL_SIZE=(self.crossOriginIsolated?navigator.hardwareConcurrency+8:0)"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=256MB" "SHELL:-s MAXIMUM_MEMORY=2GB"
     "SHELL:-s TOTAL_STACK=4MB" "SHELL:-s DEFAULT_PTHREAD_STACK_SIZE=2MB"
     "SHELL:-s ENVIRONMENT=web,worker" "SHELL:-s FORCE_FILESYSTEM=1"

@@ -8,6 +8,8 @@
 //                                     does; the log goes to the console and
 //                                     the run ends with "[Program] Exit N"
 //   ...&then=play                     the page's input plays on after the script
+//   ...&simd=0                        the pixel loops take their portable rows
+//                                     (MARROWFEN_DISABLE_SIMD)
 'use strict';
 (function() {
 const params = new URLSearchParams(location.search);
@@ -31,15 +33,62 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
 const script = params.get('script');
 // Kept for offline play (not for scripted runs, which test the build as served).
 if ('serviceWorker' in navigator && !script) navigator.serviceWorker.register('service_worker.js');
-if (typeof SharedArrayBuffer !== 'function' || !self.crossOriginIsolated) {
+// The program is built for WebAssembly SIMD128: a browser without it would
+// refuse the whole program, so it is told here (a probe module of one v128.const).
+const SIMD_PROBE = new Uint8Array([
+  0,  97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 22, 1,
+  20, 0,  253, 12,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0,   0, 0, 0, 0, 0,  11
+]);
+if (!WebAssembly.validate(SIMD_PROBE)) {
+  fail('This browser cannot run Marrowfen: its WebAssembly has no SIMD. Please open the game in a current browser.');
+  return;
+}
+// The program's threads run on Web Workers, which share its memory only on a
+// cross-origin isolated page.
+const isolated = self.crossOriginIsolated === true;
+if (!isolated && 'serviceWorker' in navigator && !script && !sessionStorage.getItem('marrowfen-reloaded')) {
   // The service worker adds the isolation headers a host may not send: once
   // it runs, one reload brings them.
-  if ('serviceWorker' in navigator && !script && !sessionStorage.getItem('marrowfen-reloaded')) {
-    sessionStorage.setItem('marrowfen-reloaded', '1');
-    navigator.serviceWorker.ready.then(() => location.reload());
-  }
-  fail('Marrowfen needs a page served with cross-origin isolation (scripts/web --serve does that).');
+  sessionStorage.setItem('marrowfen-reloaded', '1');
+  navigator.serviceWorker.ready.then(() => location.reload());
   return;
+}
+if (!isolated) {
+  // Elsewhere the program starts no threads and does all its work on the
+  // page's thread. Its memory is still shared WebAssembly memory, which
+  // Chromium makes on any page; the runtime knows it by this name.
+  let shared = null;
+  try {
+    shared = new WebAssembly.Memory({initial: 1, maximum: 1, shared: true}).buffer.constructor;
+  } catch (e) {
+    shared = null;
+  }
+  if (!shared) {
+    fail('Marrowfen needs a page served with cross-origin isolation in this browser (scripts/web --serve does that).');
+    return;
+  }
+  if (typeof SharedArrayBuffer === 'undefined') self.SharedArrayBuffer = shared;
+  console.log('[Web] The page is not cross-origin isolated: the game runs on the page\'s thread alone');
+}
+
+// Without isolation the runtime has no Web Workers to start (the pool's size
+// is 0 there, see cmake/web.cmake) and would wait for them for ever: the page
+// instantiates the program itself and tells the runtime it may go on.
+function instantiateAlone(imports, receive) {
+  const url = 'marrowfen.wasm';
+  const compiled = WebAssembly.instantiateStreaming ?
+      WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}), imports) :
+      fetch(url).then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+  compiled
+      .then((result) => {
+        receive(result.instance, result.module);
+        removeRunDependency('wasm-instantiate');
+      })
+      .catch((e) => {
+        console.log('[Web] Cannot start the program: ' + e);
+        fail('The game could not be loaded. Please reload the page.');
+      });
+  return {};
 }
 
 // The program's arguments, as on the command line.
@@ -105,6 +154,7 @@ let image = null;
 let firstFrame = true;
 window.Module = {
   canvas: canvas,
+  instantiateWasm: isolated ? undefined : instantiateAlone,
   arguments: args,
   print: (text) => console.log(text),
   printErr: (text) => console.log(text),
@@ -118,6 +168,7 @@ window.Module = {
   preRun: [() => {
     // then=play: a finished script hands the game over to the page's input.
     if (params.get('then') === 'play') ENV.MARROWFEN_WEB_THEN_PLAY = '1';
+    if (params.get('simd') === '0') ENV.MARROWFEN_DISABLE_SIMD = '1';
     // The browser's languages, first choice first ("de-AT" -> "de_AT"), as
     // LANGUAGE lists them: the game shows the first it has words for.
     if (navigator.languages && navigator.languages.length)

@@ -7,9 +7,10 @@ sent as that copy, with its Content-Encoding, to a browser that accepts it.
 Files a scripted run sends (POST upload?name=PATH, its screenshots) are
 written below --uploads; --scripts DIR is served at scripts/ (the tests'
 scripts); --log-bytes prints a line for every file sent, with the bytes of
-its body as they went out.
+its body as they went out; --no-isolation leaves the isolation headers out,
+as a host that does not send them would (the game then runs without threads).
 
-    web/serve.py --port 8080 --root build/web [--uploads DIR] [--scripts DIR] [--log-bytes]
+    web/serve.py --port 8080 --root build/web [--uploads DIR] [--scripts DIR] [--log-bytes] [--no-isolation]
 """
 import argparse
 import email.utils
@@ -37,6 +38,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     uploads = None
     scripts = None
     log_bytes = False
+    isolation = True
 
     def translate_path(self, path):
         parts = urllib.parse.urlsplit(path).path.split("/")
@@ -120,9 +122,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 print(f"serve: sent {self.sent_bytes} {path} {self.sent_encoding or 'identity'}", flush=True)
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
+        if self.isolation:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+            self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
@@ -156,6 +159,7 @@ def main():
     parser.add_argument("--uploads", help="folder for the files a scripted run sends")
     parser.add_argument("--scripts", help="folder served at scripts/")
     parser.add_argument("--log-bytes", action="store_true", help="print the bytes of every file sent")
+    parser.add_argument("--no-isolation", action="store_true", help="send no cross-origin isolation headers")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.root, "index.html")):
         print(f"serve: no index.html in {args.root}; build it with scripts/web", file=sys.stderr)
@@ -163,6 +167,7 @@ def main():
     Handler.uploads = os.path.abspath(args.uploads) if args.uploads else None
     Handler.scripts = os.path.abspath(args.scripts) if args.scripts else None
     Handler.log_bytes = args.log_bytes
+    Handler.isolation = not args.no_isolation
     handler = functools.partial(Handler, directory=args.root)
     with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
         print(f"serve: http://127.0.0.1:{server.server_address[1]}/ from {args.root}", flush=True)

@@ -26,6 +26,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/detail/tile_workers.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 
@@ -72,6 +73,10 @@ void End(WebRun& run, int code) {
     }
   }
   App::RemoveHook(run.hook);
+  // Where the tiles were drawn: on Web Workers beside the page's thread on a
+  // cross-origin isolated page, on the page's thread alone elsewhere.
+  kLog.Info(std::to_string(detail::RenderThreadCount()) + " threads drew the tiles, " +
+            std::to_string(detail::TasksRunByRenderWorkers()) + " tiles on Web Workers");
   detail::FinishRun();
   detail::WebPageExit(code);
 }

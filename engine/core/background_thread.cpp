@@ -1,5 +1,8 @@
 #include "engine/core/background_thread.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,6 +24,15 @@ void LowerThisThreadsPriority() {
   const int now = ::getpriority(PRIO_PROCESS, thread);
   if (now == -1 && errno != 0) return;
   ::setpriority(PRIO_PROCESS, thread, now + kSteps > 19 ? 19 : now + kSteps);
+#endif
+}
+
+bool CanStartThreads() {
+#ifdef __EMSCRIPTEN__
+  static const bool isolated = EM_ASM_INT({ return self.crossOriginIsolated ? 1 : 0; }) != 0;
+  return isolated;
+#else
+  return true;
 #endif
 }
 

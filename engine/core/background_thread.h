@@ -9,4 +9,10 @@ namespace Engine {
 
 void LowerThisThreadsPriority();
 
+// Whether this program may start threads: always on the desktop; in a browser
+// only on a cross-origin isolated page, the one kind whose Web Workers may
+// share the program's memory. Where it may not, every worker's job runs on
+// the thread that hands it over (the page's thread), in the same order.
+bool CanStartThreads();
+
 }  // namespace Engine

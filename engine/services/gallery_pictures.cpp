@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/background_thread.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/image/image_decoder.h"
@@ -67,6 +68,7 @@ class Loader {
     return loader;
   }
   void Submit(Job job) {
+    if (!CanStartThreads()) return Load(std::move(job));  // loaded now, on this thread
     std::lock_guard lock(m_mutex);
     if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_jobs.push_back(std::move(job));
@@ -97,34 +99,39 @@ class Loader {
         m_jobs.pop_front();
         m_busy = true;
       }
-      auto image = std::make_shared<ImageData>();
-      std::string error;
-      auto bytes = Files::ReadBytes(job.path, &error);
-      bool ok = bytes && ImageDecoder::Decode(*bytes, *image, error);
-      if (ok) {
-        ImageData rgba;
-        rgba.width = image->width;
-        rgba.height = image->height;
-        rgba.channels = 4;
-        rgba.pixels.resize(size_t(rgba.width) * size_t(rgba.height) * 4);
-        ExpandToRgba32(*image, reinterpret_cast<Color32*>(rgba.pixels.data()));
-        *image = Shrink(rgba, job.maxSize);
-      }
-      detail::ServiceCalls::PostFromWorker([image, ok, error, done = std::move(job.done)] {
-        if (!done) return;
-        if (!ok) return done(nullptr, error);
-        auto texture = std::make_shared<Texture2D>(image->width, image->height, TextureFormat::RGBA32, false);
-        std::memcpy(static_cast<void*>(texture->PixelData()), image->pixels.data(), image->pixels.size());
-        texture->SetWrapMode(TextureWrapMode::Clamp);
-        texture->Apply();
-        done(texture, {});
-      });
+      Load(std::move(job));
       {
         std::lock_guard lock(m_mutex);
         m_busy = false;
         if (m_jobs.empty()) m_idle.notify_all();
       }
     }
+  }
+
+  // Decodes the picture; the main thread gets it through the service calls.
+  static void Load(Job job) {
+    auto image = std::make_shared<ImageData>();
+    std::string error;
+    auto bytes = Files::ReadBytes(job.path, &error);
+    bool ok = bytes && ImageDecoder::Decode(*bytes, *image, error);
+    if (ok) {
+      ImageData rgba;
+      rgba.width = image->width;
+      rgba.height = image->height;
+      rgba.channels = 4;
+      rgba.pixels.resize(size_t(rgba.width) * size_t(rgba.height) * 4);
+      ExpandToRgba32(*image, reinterpret_cast<Color32*>(rgba.pixels.data()));
+      *image = Shrink(rgba, job.maxSize);
+    }
+    detail::ServiceCalls::PostFromWorker([image, ok, error, done = std::move(job.done)] {
+      if (!done) return;
+      if (!ok) return done(nullptr, error);
+      auto texture = std::make_shared<Texture2D>(image->width, image->height, TextureFormat::RGBA32, false);
+      std::memcpy(static_cast<void*>(texture->PixelData()), image->pixels.data(), image->pixels.size());
+      texture->SetWrapMode(TextureWrapMode::Clamp);
+      texture->Apply();
+      done(texture, {});
+    });
   }
 
   std::mutex m_mutex;

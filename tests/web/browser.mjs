@@ -25,10 +25,12 @@ function chromiumPath() {
 // Starts web/serve.py on a free port; resolves to { url, uploads, sent,
 // stop }. sent lists every file the server sent ({ bytes, path, encoding },
 // bytes as they went out).
-export async function serve(site = path.join(ROOT, 'build', 'web')) {
+// isolation: false serves without the cross-origin isolation headers.
+export async function serve(site = path.join(ROOT, 'build', 'web'), { isolation = true } = {}) {
   const uploads = mkdtempSync(path.join(tmpdir(), 'marrowfen-uploads-'));
   const server = spawn('python3', [path.join(ROOT, 'web', 'serve.py'), '--port', '0', '--root', site,
-    '--uploads', uploads, '--scripts', path.join(ROOT, 'tests', 'web', 'scripts'), '--log-bytes'],
+    '--uploads', uploads, '--scripts', path.join(ROOT, 'tests', 'web', 'scripts'), '--log-bytes',
+    ...(isolation ? [] : ['--no-isolation'])],
   { env: { ...process.env, MARROWFEN_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
   const sent = [];
   const url = await new Promise((resolve, reject) => {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/background_thread.h"
+
 namespace Engine::detail {
 
 WorkerPool& WorkerPool::Get() {
@@ -11,6 +13,7 @@ WorkerPool& WorkerPool::Get() {
 }
 
 WorkerPool::WorkerPool(int threads) {
+  if (!CanStartThreads()) return;  // jobs run as they are submitted
   for (int i = 0; i < std::max(1, threads); ++i) m_threads.emplace_back([this] { Run(); });
 }
 
@@ -24,6 +27,12 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::Submit(std::function<void()> job) {
+  if (m_threads.empty()) {
+    // No threads to hand it to: the job runs here; its result still comes
+    // back through the completion queue, as from a worker.
+    job();
+    return;
+  }
   {
     std::lock_guard lock(m_mutex);
     m_jobs.push_back(std::move(job));

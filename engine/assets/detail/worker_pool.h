@@ -1,6 +1,7 @@
 #pragma once
 // The loader's worker threads: a fixed pool that runs file reads and
-// decodes. Started on first use, stopped and joined at exit.
+// decodes. Started on first use, stopped and joined at exit. Where the
+// program may start no threads (CanStartThreads), Submit runs each job itself.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/core/background_thread.h"
 
 namespace Engine::detail {
 
@@ -29,6 +31,7 @@ class Pool {
     for (auto& t : m_workers) t.join();
   }
   int Threads() const { return m_threads; }
+  int64_t TasksRunByWorkers() const { return m_byWorkers.load(std::memory_order_relaxed); }
 
   void Run(int count, const std::function<void(int)>& task) {
     if (m_threads == 1 || count <= 1) {
@@ -51,8 +54,11 @@ class Pool {
   }
 
  private:
-  void Drain(const std::function<void(int)>& task, int count) {
-    for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1)) task(i);
+  void Drain(const std::function<void(int)>& task, int count, bool worker = false) {
+    for (int i = m_next.fetch_add(1); i < count; i = m_next.fetch_add(1)) {
+      task(i);
+      if (worker) m_byWorkers.fetch_add(1, std::memory_order_relaxed);
+    }
   }
   void Work() {
     uint64_t seen = 0;
@@ -67,7 +73,7 @@ class Pool {
         task = m_task;
         count = m_count;
       }
-      Drain(*task, count);
+      Drain(*task, count, /*worker=*/true);
       {
         std::lock_guard lock(m_mutex);
         if (--m_busy == 0) m_done.notify_one();
@@ -82,12 +88,14 @@ class Pool {
   const std::function<void(int)>* m_task = nullptr;
   int m_count = 0;
   std::atomic<int> m_next{0};
+  std::atomic<int64_t> m_byWorkers{0};
   int m_busy = 0;
   uint64_t m_generation = 0;
   bool m_stop = false;
 };
 
 int DefaultThreads() {
+  if (!CanStartThreads()) return 1;
   if (const char* env = std::getenv("MARROWFEN_RENDER_THREADS")) {
     int n = std::atoi(env);
     if (n >= 1) return n;
@@ -117,11 +125,13 @@ Pool& Get() {
 int RenderThreadCount() { return Get().Threads(); }
 
 void SetRenderThreadCount(int threads) {
-  if (threads < 1) threads = 1;
+  if (threads < 1 || !CanStartThreads()) threads = 1;
   if (ThePool() && ThePool()->Threads() == threads) return;
   ThePool() = std::make_unique<Pool>(threads);
 }
 
 void ParallelFor(int count, const std::function<void(int)>& task) { Get().Run(count, task); }
+
+int64_t TasksRunByRenderWorkers() { return ThePool() ? ThePool()->TasksRunByWorkers() : 0; }
 
 }  // namespace Engine::detail

@@ -73,8 +73,9 @@ class Writer {
   }
   void Submit(GalleryWrite job) {
     {
-      std::lock_guard lock(m_mutex);
+      std::unique_lock lock(m_mutex);
       m_queue.push_back(std::move(job));
+      if (!CanStartThreads()) return Drain(lock);  // written now, on this thread
       if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
     }
     m_wake.notify_all();
@@ -95,6 +96,12 @@ class Writer {
     for (;;) {
       m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
       if (m_queue.empty()) return;  // stopping with nothing left
+      Drain(lock);
+    }
+  }
+  // Writes the queued pictures until none is left; `lock` holds m_mutex between them.
+  void Drain(std::unique_lock<std::mutex>& lock) {
+    while (!m_queue.empty()) {
       GalleryWrite job = std::move(m_queue.front());
       m_queue.pop_front();
       m_busy = true;

@@ -34,7 +34,7 @@ class Worker {
   }
   void Submit(std::shared_ptr<SaveJob> job) {
     {
-      std::lock_guard lock(m_mutex);
+      std::unique_lock lock(m_mutex);
       auto same =
           job->pngPath.empty() ? m_queue.end() : std::find_if(m_queue.begin(), m_queue.end(), [&](const auto& queued) {
             return queued->pngPath == job->pngPath;
@@ -47,6 +47,7 @@ class Worker {
       } else {
         m_queue.push_back(std::move(job));
       }
+      if (!Engine::CanStartThreads()) return Drain(lock);  // saved now, on this thread
       if (!m_thread.joinable()) m_thread = std::thread([this] { Loop(); });
     }
     m_wake.notify_all();
@@ -70,8 +71,9 @@ class Worker {
   }
   void Hold(bool held) {
     {
-      std::lock_guard lock(m_mutex);
+      std::unique_lock lock(m_mutex);
       m_held = held;
+      if (!Engine::CanStartThreads()) Drain(lock);
     }
     m_wake.notify_all();
     m_idle.notify_all();
@@ -84,6 +86,13 @@ class Worker {
     for (;;) {
       m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && !m_held); });
       if (m_queue.empty() || (m_stop && m_held)) return;  // stopping with nothing left, or held
+      Drain(lock);
+    }
+  }
+  // Saves the queued jobs until none is left or they are held; `lock` holds
+  // m_mutex between jobs.
+  void Drain(std::unique_lock<std::mutex>& lock) {
+    while (!m_queue.empty() && !m_held) {
       auto job = std::move(m_queue.front());
       m_queue.pop_front();
       m_busy = true;
