@@ -17,6 +17,7 @@ import bucket_check  # noqa: E402
 import fill_check  # noqa: E402
 import check_pages  # noqa: E402
 import make_page  # noqa: E402
+import measure_clipart  # noqa: E402
 from regions import PageRefused, label  # noqa: E402
 
 SIZE = (320, 240)
@@ -97,6 +98,12 @@ HAIRLINE_DISC = ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="20
 BALL_AT_THE_EDGE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">'
                     '<g fill="none" stroke="black" stroke-width="3"><circle cx="50" cy="50" r="54"/>'
                     '<path d="M50 -1 V101 M50 50 H101"/></g></svg>')
+
+
+def first_book_source():
+    """The package path of the book's first page's drawing."""
+    from book_pages import PAGES
+    return PAGES[0][2]
 
 
 class PageMakerTest(unittest.TestCase):
@@ -350,6 +357,27 @@ class PageMakerTest(unittest.TestCase):
                 path = os.path.join(self.tmp.name, name) if data is None else self.file(name, data)
                 with self.assertRaisesRegex(PageRefused, reason):
                     self.make(path, **options)
+
+    def test_the_clip_art_sample_takes_simple_drawings_outside_the_book(self):
+        # A small package tree: which files count as simple clip art.
+        ladybird = svg('<circle cx="160" cy="120" r="80"/>')
+        files = {
+            "animals/cat.svg": (svg('<rect x="10" y="10" width="50" height="50"/>'), True),
+            "food/deep/pear.svg": (svg('<circle cx="60" cy="60" r="40"/>'), True),
+            "recreation/toys/ball.svg": (svg('<circle cx="50" cy="50" r="30"/>'), True),
+            "animals/sign.svg": (SIGN_OF_WORDS, False),                       # text
+            "animals/photo.svg": (EMBEDDED_PICTURE, False),                   # a raster picture
+            "animals/busy.svg": (svg('<path d="M0 0 H5"/>' * 151), False),    # too many shapes
+            "animals/big.svg": (svg('<path d="M0 0 H5"/>' + " " * 60001), False),  # too large a file
+            "office/stapler.svg": (svg('<rect x="1" y="1" width="9" height="9"/>'), False),  # not a thing to colour
+            first_book_source(): (ladybird, False),                       # a book page's source
+            "animals/ladybird_copy.svg": (ladybird, False),                   # ... under another name
+        }
+        root = os.path.join(self.tmp.name, "svg")
+        for rel, (data, _) in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            self.file(os.path.join("svg", rel), data)
+        self.assertEqual(measure_clipart.candidates(root), sorted(rel for rel, (_, ok) in files.items() if ok))
 
     def test_page_files_are_reproducible_and_listed(self):
         path = self.file("tiny.svg", CIRCLE_WITH_TINY)
