@@ -21,8 +21,8 @@ The regions are found in the line art itself (tools/pages/regions.py): the
 closed areas between the lines, with gaps of up to twice --gap pixels closed
 so the bucket cannot leak, areas narrower than --min-across pixels (a
 finger's width at 1024 x 768, where a canvas pixel is a screen pixel;
-32, then 26 when 40 leaves the figure fewer than --min-figure regions)
-merged into a neighbour in the figure (never into the page's background),
+32, then 26 while 40 leaves the figure fewer than --rich-figure regions,
+and 22 as a last try when nothing wider leaves --min-figure) merged into a neighbour in the figure (never into the page's background),
 and slivers narrower than --ink-across inked into the line. By default a
 frame is drawn around the page, so the page's own background is a region
 too and the page is one connected shape (the canvas's touch area is the
@@ -373,6 +373,8 @@ def main(argv=None):
     parser.add_argument("--min-across", type=int, default=40)
     parser.add_argument("--max-regions", type=int, default=80)
     parser.add_argument("--min-figure", type=int, default=3, help="fewest regions in the figure")
+    parser.add_argument("--rich-figure", type=int, default=5,
+                        help="smaller merge widths are tried while the figure has fewer regions")
     parser.add_argument("--lines", action="store_true",
                         help="the SVG is line art drawn in canvas pixels: no clip-art conversion")
     parser.add_argument("--time-limit", type=float, default=60.0, help="seconds for the region analysis")
@@ -386,7 +388,7 @@ def main(argv=None):
         parser.error("--size must be WxH")
     o = Options(size=(width, height), frame=not args.no_frame, fit="exact" if args.exact else "contain",
                 gap=args.gap, min_across=args.min_across, max_regions=args.max_regions, min_figure=args.min_figure,
-                convert=not args.lines, time_limit=args.time_limit, progress=args.progress)
+                rich_figure=args.rich_figure, convert=not args.lines, time_limit=args.time_limit, progress=args.progress)
     try:
         images, report = make_page(args.source, args.name, o)
     except PageRefused as e:
