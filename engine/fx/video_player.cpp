@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/app.h"
@@ -9,6 +10,7 @@
 #include "engine/core/log_tag.h"
 #include "engine/core/time.h"
 #include "engine/fx/detail/video_decoder.h"
+#include "engine/fx/detail/video_preparation.h"
 
 // This file's log prefix.
 static constexpr Engine::LogTag kLog{"VideoPlayer"};
@@ -71,6 +73,11 @@ void VideoPlayer::Fail(const std::string& reason) {
   ErrorReceived.Raise(this, reason);
 }
 
+void VideoPlayer::PrepareAhead() {
+  if (m_prepared || m_ahead || !m_clip.IsSet()) return;
+  m_ahead = detail::VideoPreparation::Start(m_clip.originalPath);
+}
+
 bool VideoPlayer::DecodeNext() {
   if (!m_texture) m_texture = std::make_unique<Texture2D>(std::max(1, Width()), std::max(1, Height()));
   return m_decoder->DecodeNext(*m_texture);
@@ -82,15 +89,16 @@ bool VideoPlayer::Prepare() {
     Fail("no video clip or url is set");
     return false;
   }
-  std::string error;
-  if (!m_decoder->Open(m_clip.originalPath, error)) {
-    Fail(error);
+  // Work begun ahead is joined here (or done here when no worker took it up).
+  std::shared_ptr<detail::VideoPreparation> preparation = std::exchange(m_ahead, nullptr);
+  if (!preparation) preparation = std::make_shared<detail::VideoPreparation>(m_clip.originalPath);
+  preparation->Finish();
+  if (!preparation->decoder) {
+    Fail(preparation->error);
     return false;
   }
-  if (!DecodeNext()) {
-    Fail("no frame could be decoded");
-    return false;
-  }
+  m_decoder = std::move(preparation->decoder);
+  m_texture = std::move(preparation->picture);
   m_prepared = true;
   m_frame = 0;
   m_time = 0;
@@ -115,6 +123,7 @@ void VideoPlayer::Pause() {
 
 void VideoPlayer::Stop() {
   m_playing = m_paused = m_prepared = false;
+  m_ahead.reset();
   m_decoder->Close();
   m_frame = -1;
   m_time = 0;
@@ -179,6 +188,7 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::OnDestroy() {
+  m_ahead.reset();
   m_decoder->Close();
   m_playing = false;
 }

@@ -2,7 +2,8 @@
 // VideoPlayer: plays a video file into a texture on the engine clock. Frame
 // n of a clip shows once n / frame-rate seconds of play have passed, so a run
 // on the virtual clock shows the same frame in the same engine frame every
-// time. Frames are decoded on the main thread in the effects phase; the
+// time. Frames are decoded on the main thread in the effects phase (the
+// first one may be decoded ahead on a worker, see PrepareAhead); the
 // current frame is in Texture() and, when a target texture is set, copied
 // into it (scaled to its size). A file that cannot be played logs one
 // line, raises ErrorReceived and leaves the player stopped.
@@ -19,6 +20,7 @@ namespace Engine {
 
 namespace detail {
 class VideoDecoder;
+class VideoPreparation;
 }
 
 // A video file the player can be given; a plain value.
@@ -58,6 +60,13 @@ class VideoPlayer : public Component {
   // Opens the source and decodes its first frame; raises PrepareCompleted.
   // Returns false (logged, ErrorReceived raised) when it cannot be played.
   bool Prepare();
+  // Starts the work of Prepare (open, read, decode the first frame) on a
+  // worker thread, so that a later Prepare or Play takes the result without
+  // decoding in its frame. Everything Prepare reports (the log line, events,
+  // the picture) still happens in Prepare, so the outcome and the frame it
+  // shows in are the same as without this. Nothing when already prepared or
+  // preparing; changing the clip, Stop or destruction drop the work.
+  void PrepareAhead();
   // Starts or resumes playback (preparing first when needed).
   void Play();
   void Pause();
@@ -100,6 +109,7 @@ class VideoPlayer : public Component {
   Ref<Engine::Texture> m_target;
   std::unique_ptr<Texture2D> m_texture;
   std::unique_ptr<detail::VideoDecoder> m_decoder;
+  std::shared_ptr<detail::VideoPreparation> m_ahead;  // of m_clip, until Prepare takes it
   bool m_prepared = false;
   bool m_playing = false;
   bool m_paused = false;

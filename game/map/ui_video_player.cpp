@@ -22,8 +22,20 @@ void UIVideoPlayer::HoldMusic(bool held) {
   _holdsMusic = held;
 }
 
+Engine::VideoClip UIVideoPlayer::ClipOf(Globals::CHARACTERS character) const {
+  const auto i = static_cast<size_t>(character);
+  return i < _videos.size() ? _videos[i] : Engine::VideoClip{};
+}
+
 void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
   _isShowing = true;
+  // The clip is opened and its first frame decoded on a worker while the
+  // panel slides in, so the frame the panel arrives in only takes the result.
+  // A video still on the panel is left alone until the panel arrives.
+  if (Engine::VideoPlayer* player = _videoPlayer.Get(); player && !player->IsPrepared()) {
+    player->SetClip(ClipOf(character));
+    player->PrepareAhead();
+  }
   Engine::Ref<UIVideoPlayer> self(this);
   if (auto* panel = _panel.Get())
     Engine::Tween::AnchoredY(panel, _positionOnScreen, _animateInTime)
@@ -44,8 +56,7 @@ void UIVideoPlayer::PlayVideo(Globals::CHARACTERS character) {
     Hide();
     return;
   }
-  const auto i = static_cast<size_t>(character);
-  player->SetClip(i < _videos.size() ? _videos[i] : Engine::VideoClip{});
+  player->SetClip(ClipOf(character));
   Unsubscribe();
   _endSubscription = player->LoopPointReached.Subscribe([this](Engine::VideoPlayer* p) { OnVideoLoopPointReached(p); });
   // A clip that cannot be played closes the panel like one that has ended, so the map goes on.
@@ -53,6 +64,7 @@ void UIVideoPlayer::PlayVideo(Globals::CHARACTERS character) {
       player->ErrorReceived.Subscribe([this](Engine::VideoPlayer* p, const std::string&) { OnVideoLoopPointReached(p); });
   player->Play();
   // The engine's player shows pictures only; the sound track is its own clip.
+  const auto i = static_cast<size_t>(character);
   _playingSound = i < _videoSounds.size() ? _videoSounds[i] : Engine::AssetKey{};
   detail::PlaySfx(_playingSound);
 }

@@ -47,6 +47,7 @@ class UIVideoPlayer : public Engine::Component {
   void OnDisable() override;
 
  private:
+  Engine::VideoClip ClipOf(Globals::CHARACTERS character) const;
   void OnVideoLoopPointReached(Engine::VideoPlayer* player);
   void Unsubscribe();
   void HoldMusic(bool held);

@@ -1,11 +1,14 @@
 // The video player on the virtual clock (1/60 s frames) with a 10 fps clip
 // whose frame n has red = 20n.
+#include "engine/fx/video_player.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 
+#include "engine/assets/detail/worker_pool.h"
 #include "engine/core/core.h"
-#include "engine/fx/video_player.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -149,6 +152,68 @@ TEST_F(VideoPlayerTest, InactivePlayersDoNotAdvance) {
   player->GetGameObject()->SetActive(true);
   Frames(6);
   EXPECT_EQ(player->Frame(), 1);
+}
+
+TEST_F(VideoPlayerTest, ClipsPreparedAheadReportEverythingWhenPlayed) {
+  // Prepared ahead, a clip shows and reports exactly what it would have
+  // without: the picture, the event and any error come in the Play that
+  // takes the result, never before it.
+  struct Case {
+    std::string fixture;
+    bool plays;
+  };
+  for (const Case& c : {Case{"ten_frames.webm", true}, Case{"missing.webm", false}, Case{"not_a_video.webm", false}}) {
+    Engine::LogCapture log;
+    VideoPlayer* player = MakePlayer(c.fixture);
+    int prepared = 0, errors = 0;
+    player->PrepareCompleted.Subscribe([&](VideoPlayer*) { ++prepared; });
+    player->ErrorReceived.Subscribe([&](VideoPlayer*, const std::string&) { ++errors; });
+    player->PrepareAhead();
+    player->PrepareAhead();  // once is enough: the second is ignored
+    Frames(3);
+    Engine::detail::WorkerPool::Get().WaitIdle();
+    EXPECT_EQ(prepared + errors, 0) << c.fixture;
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0) << c.fixture;
+    EXPECT_FALSE(player->IsPrepared()) << c.fixture;
+    EXPECT_EQ(player->Texture(), nullptr) << c.fixture;
+    player->Play();
+    EXPECT_EQ(prepared, c.plays ? 1 : 0) << c.fixture;
+    EXPECT_EQ(errors, c.plays ? 0 : 1) << c.fixture;
+    EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), c.plays ? 0 : 1) << c.fixture;
+    EXPECT_EQ(player->IsPlaying(), c.plays) << c.fixture;
+    if (!c.plays) continue;
+    EXPECT_EQ(ShownFrame(*player->Texture()), 0);
+    Frames(12);
+    EXPECT_EQ(player->Frame(), 2);
+    EXPECT_EQ(ShownFrame(*player->Texture()), 2);
+  }
+}
+
+TEST_F(VideoPlayerTest, WorkPreparedAheadIsDroppedWithItsClip) {
+  Engine::LogCapture log;
+  VideoPlayer* player = MakePlayer("not_a_video.webm");
+  player->PrepareAhead();
+  player->SetUrl(SourcePath("tests/fixtures/video/ten_frames.webm"));
+  player->Play();
+  EXPECT_TRUE(player->IsPlaying());
+  EXPECT_EQ(log.CountLevel(Engine::LogLevel::Error), 0) << "the damaged clip's result was not taken";
+  EXPECT_EQ(ShownFrame(*player->Texture()), 0);
+}
+
+TEST_F(VideoPlayerTest, PrepareDoesTheWorkItselfWhileNoWorkerIsFree) {
+  // Both workers held: the preparation waits in their queue, and Prepare
+  // must do it on its own thread rather than wait for them.
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  for (int i = 0; i < 2; ++i) Engine::detail::WorkerPool::Get().Submit([gate] { gate.wait(); });
+  VideoPlayer* player = MakePlayer();
+  player->PrepareAhead();
+  const bool prepared = player->Prepare();
+  release.set_value();
+  Engine::detail::WorkerPool::Get().WaitIdle();
+  ASSERT_TRUE(prepared);
+  EXPECT_EQ(ShownFrame(*player->Texture()), 0);
+  EXPECT_EQ(player->Width(), 16);
 }
 
 }  // namespace
