@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/background_thread.h"
 #include "engine/core/live_list.h"
 #include "engine/core/log_tag.h"
 #include "engine/core/time.h"
@@ -74,7 +75,9 @@ void VideoPlayer::Fail(const std::string& reason) {
 }
 
 void VideoPlayer::PrepareAhead() {
-  if (m_prepared || m_ahead || !m_clip.IsSet()) return;
+  // Without threads the work would run here and now, in this frame rather
+  // than Prepare's: it is left to Prepare.
+  if (m_prepared || m_ahead || !m_clip.IsSet() || !CanStartThreads()) return;
   m_ahead = detail::VideoPreparation::Start(m_clip.originalPath);
 }
 

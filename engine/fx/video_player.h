@@ -65,7 +65,8 @@ class VideoPlayer : public Component {
   // decoding in its frame. Everything Prepare reports (the log line, events,
   // the picture) still happens in Prepare, so the outcome and the frame it
   // shows in are the same as without this. Nothing when already prepared or
-  // preparing; changing the clip, Stop or destruction drop the work.
+  // preparing, or where no thread can start; changing the clip, Stop or
+  // destruction drop the work.
   void PrepareAhead();
   // Starts or resumes playback (preparing first when needed).
   void Play();
