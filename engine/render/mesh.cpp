@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 
@@ -9,33 +10,47 @@ const std::vector<Vector2> kNoUVs;
 const std::vector<int> kNoTriangles;
 }  // namespace
 
+uint64_t Mesh::NextVersion() {
+  static std::atomic<uint64_t> s_versions{0};
+  return ++s_versions;
+}
+
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
   m_vertices.assign(vertices.begin(), vertices.end());
+  m_version = NextVersion();
   RecalculateBounds();
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vector2> uvs) {
   if (channel < 0 || channel >= kUVChannels) return;
   m_uvs[channel].assign(uvs.begin(), uvs.end());
+  m_version = NextVersion();
 }
 
 const std::vector<Vector2>& Mesh::UVs(int channel) const {
   return channel >= 0 && channel < kUVChannels ? m_uvs[channel] : kNoUVs;
 }
 
-void Mesh::SetColors(std::span<const Color> colors) { m_colors.assign(colors.begin(), colors.end()); }
+void Mesh::SetColors(std::span<const Color> colors) {
+  m_colors.assign(colors.begin(), colors.end());
+  m_version = NextVersion();
+}
 
 void Mesh::SetTriangles(std::span<const int> triangles, int subMesh) {
   if (subMesh < 0) return;
   if (subMesh >= int(m_subMeshes.size())) m_subMeshes.resize(size_t(subMesh) + 1);
   m_subMeshes[size_t(subMesh)].assign(triangles.begin(), triangles.end());
+  m_version = NextVersion();
 }
 
 const std::vector<int>& Mesh::Triangles(int subMesh) const {
   return subMesh >= 0 && subMesh < int(m_subMeshes.size()) ? m_subMeshes[size_t(subMesh)] : kNoTriangles;
 }
 
-void Mesh::SetSubMeshCount(int count) { m_subMeshes.resize(size_t(std::max(count, 1))); }
+void Mesh::SetSubMeshCount(int count) {
+  m_subMeshes.resize(size_t(std::max(count, 1)));
+  m_version = NextVersion();
+}
 
 void Mesh::Clear() {
   m_vertices.clear();
@@ -43,6 +58,7 @@ void Mesh::Clear() {
   m_colors.clear();
   for (auto& t : m_subMeshes) t.clear();
   m_bounds = Bounds();
+  m_version = NextVersion();
 }
 
 void Mesh::RecalculateBounds() {

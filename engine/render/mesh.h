@@ -3,6 +3,7 @@
 // triangle lists (one per sub-mesh). Setters copy into the mesh's own arrays,
 // reusing their capacity, so rewriting a dynamic mesh allocates nothing once
 // it has reached its size.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -43,6 +44,11 @@ class Mesh : public Object {
 
   void Clear();  // drops every array but keeps their capacity
   void RecalculateBounds();
+
+  // Changes with every setter and Clear. Versions come from one counter for
+  // every mesh, so no two contents ever share one: a draw kept by version
+  // knows its mesh is what it was.
+  uint64_t Version() const { return m_version; }
   const Bounds& GetBounds() const { return m_bounds; }
 
  private:
@@ -52,6 +58,8 @@ class Mesh : public Object {
   std::vector<std::vector<int>> m_subMeshes{1};
   Bounds m_bounds;
   bool m_dynamic = false;
+  uint64_t m_version = NextVersion();
+  static uint64_t NextVersion();
 };
 
 }  // namespace Engine

@@ -1,5 +1,8 @@
 #include "engine/ui/canvas_renderer.h"
 
+#include <cstring>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/builtin_resources.h"
@@ -17,17 +20,33 @@
 namespace Engine {
 
 // What one graphic draws with: its mesh, and the default UI material's copy
-// when the graphic has no material of its own.
+// when the graphic has no material of its own. The mesh is rebuilt only when
+// the graphic populates other vertices than last time, so a graphic that
+// stays the same keeps its mesh and its version (and the screen's recorder
+// finds its draw as it was).
 struct CanvasRenderer::Batch {
   Mesh mesh;
   std::unique_ptr<Material> material;
-  UiMesh ui;
+  UiMesh ui, built;  // populated this time, and what the mesh was built from
+  bool everBuilt = false;
   std::vector<Vector3> positions;
   std::vector<Vector2> uvs;
   std::vector<Color> colors;
   std::vector<int> triangles;
   int lastFrame = 0;
 };
+
+namespace {
+
+// Bit for bit, so any change of a position, uv or colour rebuilds the mesh.
+bool SameVertices(const UiMesh& a, const UiMesh& b) {
+  static_assert(sizeof(UiVertex) == sizeof(Vector3) + sizeof(Vector2) + sizeof(Color32), "no padding to compare");
+  return a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+         (a.vertices.empty() ||
+          std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(UiVertex)) == 0);
+}
+
+}  // namespace
 
 CanvasRenderer::CanvasRenderer() = default;
 CanvasRenderer::~CanvasRenderer() = default;
@@ -103,20 +122,24 @@ void CanvasRenderer::DrawGraphics(const RenderView& view) {
     b.lastFrame = stamp;
     g->PopulateMesh(b.ui);
     if (b.ui.indices.empty()) continue;
-    b.positions.clear();
-    b.uvs.clear();
-    b.colors.clear();
-    for (const UiVertex& v : b.ui.vertices) {
-      b.positions.push_back(v.position);
-      b.uvs.push_back(v.uv);
-      b.colors.push_back(Color(v.color));
+    if (!b.everBuilt || !SameVertices(b.ui, b.built)) {
+      b.positions.clear();
+      b.uvs.clear();
+      b.colors.clear();
+      for (const UiVertex& v : b.ui.vertices) {
+        b.positions.push_back(v.position);
+        b.uvs.push_back(v.uv);
+        b.colors.push_back(Color(v.color));
+      }
+      b.triangles.assign(b.ui.indices.begin(), b.ui.indices.end());
+      b.mesh.Clear();
+      b.mesh.SetVertices(b.positions);
+      b.mesh.SetUVs(0, b.uvs);
+      b.mesh.SetColors(b.colors);
+      b.mesh.SetTriangles(b.triangles);
+      std::swap(b.built, b.ui);
+      b.everBuilt = true;
     }
-    b.triangles.assign(b.ui.indices.begin(), b.ui.indices.end());
-    b.mesh.Clear();
-    b.mesh.SetVertices(b.positions);
-    b.mesh.SetUVs(0, b.uvs);
-    b.mesh.SetColors(b.colors);
-    b.mesh.SetTriangles(b.triangles);
     Material* m = g->GetMaterial();
     if (!m) {
       if (!fallback) continue;

@@ -426,14 +426,14 @@ RectInt DrawPolygons(const RasterVertex* vertices, const uint8_t* counts, size_t
 void DrawMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, Texture& target, const Shader& shader,
               const ShaderBindings& bindings, const Scissor* scissor) {
   if (!target.HasPixels()) return;
+  if (RetainedRecorder* recorder = RetainedRecorder::For(target)) {
+    recorder->RecordMesh(mesh, subMesh, objectToClip, shader, bindings, scissor);
+    return;
+  }
   thread_local RasterPrimitives polygons;
   polygons.Clear();
   PrepareMesh(mesh, subMesh, objectToClip, target.Width(), target.Height(), polygons);
   if (polygons.counts.empty()) return;
-  if (RetainedRecorder* recorder = RetainedRecorder::For(target)) {
-    recorder->RecordPolygons(polygons, shader, bindings, scissor);
-    return;
-  }
   RectInt changed =
       DrawPolygons(polygons.vertices.data(), polygons.counts.data(), polygons.counts.size(), target,
                    scissor ? *scissor : Scissor{0, 0, target.Width(), target.Height()}, shader, bindings, false);

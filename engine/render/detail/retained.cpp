@@ -13,6 +13,7 @@
 #include "engine/render/detail/fill.h"
 #include "engine/render/detail/retained_cover.h"
 #include "engine/render/detail/retained_frame.h"
+#include "engine/render/detail/retained_memo.h"
 #include "engine/render/detail/retained_resample.h"
 #include "engine/render/detail/retained_sources.h"
 #include "engine/render/detail/tile_workers.h"
@@ -47,6 +48,7 @@ struct State {
   bool layerValid = false;
   DirtyTiles layerTiles{0, 0};
   RetainedSources sources;
+  RetainedMemo memo;  // the last frame's mesh draws, by what decides them
 };
 
 State& S() {
@@ -262,6 +264,7 @@ void RetainedRecorder::BeginFrame(RenderTexture& screen) {
   // new storage: the last frame's pixels cannot be kept.
   if (s.target != &screen || screen.ContentVersion() != s.versionAfterLastFrame) s.valid = false;
   s.target = &screen;
+  s.memo.BeginFrame();
   s.recording = true;
   screen.SetRecorded(true);
 }
@@ -429,6 +432,7 @@ void RetainedRecorder::Reset() {
   s.layerValid = false;
   s.layerTiles = DirtyTiles(0, 0);
   s.sources.Clear();
+  s.memo.Clear();
 }
 
 void RetainedRecorder::SetChecking(bool check) { S().check = check; }
@@ -439,10 +443,10 @@ void RetainedRecorder::SetEnabled(bool enabled) {
 
 const RetainedRecorder::Stats& RetainedRecorder::GetStats() { return S().stats; }
 
-void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Shader& shader,
-                                      const ShaderBindings& bindings, const Scissor* scissor) {
-  State& s = S();
-  Frame& f = s.frames[s.current];
+namespace {
+
+// A polygon item of `f` with everything but its vertices, hashes and bounds.
+Item PolygonItem(const Frame& f, const Shader& shader, const ShaderBindings& bindings, const Scissor* scissor) {
   Item item;
   item.kind = Item::Kind::Polygons;
   item.shader = &shader;
@@ -450,6 +454,55 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
   item.bindings = bindings;
   item.firstVertex = uint32_t(f.polygons.vertices.size());
   item.firstPolygon = uint32_t(f.polygons.counts.size());
+  item.movable = !shader.DependsOnTargetPosition() && !scissor;  // a scissor stays where it is
+  if (scissor) {
+    item.clipped = true;
+    item.clip = Intersect(RectInt(scissor->x0, scissor->y0, scissor->x1 - scissor->x0, scissor->y1 - scissor->y0),
+                          RectInt(0, 0, f.width, f.height));
+  }
+  for (int k = 0; k < ShaderBindings::kMax; ++k)
+    if (const BoundTexture& t = bindings.textures[k]; t.source) {
+      item.sources[k] = t.source;
+      item.versions[k] = t.sourceVersion;
+    }
+  return item;
+}
+
+}  // namespace
+
+void RetainedRecorder::RecordMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, const Shader& shader,
+                                  const ShaderBindings& bindings, const Scissor* scissor) {
+  State& s = S();
+  Frame& f = s.frames[s.current];
+  const int w = s.target->Width(), h = s.target->Height();
+  const MeshDrawKey key(mesh, subMesh, objectToClip, w, h, shader, scissor);
+  // Kept draws were recorded into a frame of the target's size (its clip and bounds).
+  const bool keepable = w == f.width && h == f.height;
+  if (const RetainedMemo::Kept* kept = keepable ? s.memo.Find(key, bindings) : nullptr) {
+    Item item = PolygonItem(f, shader, bindings, scissor);
+    item.polygonCount = uint32_t(kept->counts.size());
+    item.vertexCount = uint32_t(kept->vertices.size());
+    f.polygons.vertices.insert(f.polygons.vertices.end(), kept->vertices.begin(), kept->vertices.end());
+    f.polygons.counts.insert(f.polygons.counts.end(), kept->counts.begin(), kept->counts.end());
+    item.shapeHash = kept->shapeHash;
+    item.hash = kept->hash;
+    item.bounds = kept->bounds;
+    f.items.push_back(std::move(item));
+    return;
+  }
+  thread_local RasterPrimitives polygons;
+  polygons.Clear();
+  PrepareMesh(mesh, subMesh, objectToClip, w, h, polygons);
+  if (polygons.counts.empty()) return;
+  RecordPolygons(polygons, shader, bindings, scissor);
+  if (keepable) s.memo.Keep(key, bindings, f, f.items.back());
+}
+
+void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Shader& shader,
+                                      const ShaderBindings& bindings, const Scissor* scissor) {
+  State& s = S();
+  Frame& f = s.frames[s.current];
+  Item item = PolygonItem(f, shader, bindings, scissor);
   item.polygonCount = uint32_t(polygons.counts.size());
   // Positions go to the 1/256-pixel grid the edges use, so a draw moved by
   // whole pixels has exactly moved vertices (and shades the same pixels moved).
@@ -459,14 +512,10 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
   }
   f.polygons.counts.insert(f.polygons.counts.end(), polygons.counts.begin(), polygons.counts.end());
   item.vertexCount = uint32_t(polygons.vertices.size());
-  item.movable = !shader.DependsOnTargetPosition() && !scissor;  // a scissor stays where it is
   // The shape: everything but where the vertices lie.
   Hasher h;
   h.Word(reinterpret_cast<uintptr_t>(&shader));
   if (scissor) {
-    item.clipped = true;
-    item.clip = Intersect(RectInt(scissor->x0, scissor->y0, scissor->x1 - scissor->x0, scissor->y1 - scissor->y0),
-                          RectInt(0, 0, f.width, f.height));
     h.Word(uint64_t(uint32_t(item.clip.x)) << 32 | uint32_t(item.clip.y));
     h.Word(uint64_t(uint32_t(item.clip.width)) << 32 | uint32_t(item.clip.height));
   }
@@ -483,10 +532,6 @@ void RetainedRecorder::RecordPolygons(const RasterPrimitives& polygons, const Sh
     h.Colour(bindings.colors[k]);
     h.Float(bindings.vectors[k].x), h.Float(bindings.vectors[k].y), h.Float(bindings.vectors[k].z),
         h.Float(bindings.vectors[k].w);
-    if (t.source) {
-      item.sources[k] = t.source;
-      item.versions[k] = t.sourceVersion;
-    }
   }
   h.Word(bindings.keywords);
   item.shapeHash = h.h;

@@ -41,6 +41,8 @@
 #include "engine/render/detail/rasterizer.h"
 
 namespace Engine {
+class Mesh;
+struct Matrix4x4;
 class RenderTexture;
 class Shader;
 class Texture;
@@ -73,6 +75,12 @@ class RetainedRecorder {
   // `scissor`: the draw paints only there (none: anywhere).
   void RecordPolygons(const RasterPrimitives& polygons, const Shader& shader, const ShaderBindings& bindings,
                       const Scissor* scissor = nullptr);
+  // A sub-mesh drawn through `objectToClip`. A draw the last frame recorded
+  // from the same mesh version, matrix, shader, bindings and scissor takes
+  // that frame's vertices and hashes (retained_memo.h); any other is
+  // prepared and recorded as RecordPolygons does.
+  void RecordMesh(const Mesh& mesh, int subMesh, const Matrix4x4& objectToClip, const Shader& shader,
+                  const ShaderBindings& bindings, const Scissor* scissor = nullptr);
   void RecordFill(Color32 colour);
   // A same-size copy of `source` over the whole target; false when it cannot
   // be recorded (the caller copies at once).

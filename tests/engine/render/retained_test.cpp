@@ -484,3 +484,75 @@ TEST_F(RetainedTest, TileWorkersGiveTheBytesOfOneThread) {
 }
 
 }  // namespace
+
+// A draw recorded again with the same mesh, matrix, material and textures
+// reuses last frame's key; each case changes one of those inputs alone, and
+// the retained screen must then be what a fresh recording of the same scene
+// draws (the check against a full redraw cannot see a stale key: it redraws
+// the same recorded draws).
+TEST_F(RetainedTest, ADrawThatChangesOneInputIsDrawnAfresh) {
+  auto texture = NoiseTexture(16, 16, 7, true);
+  auto other = NoiseTexture(16, 16, 8, true);
+  Mesh mesh;
+  const Vector3 positions[4] = {{0, 0, 0}, {0, 50, 0}, {70, 50, 0}, {70, 0, 0}};
+  Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  Color colors[4] = {Color::white(), Color::white(), Color::white(), Color::white()};
+  const int triangles[6] = {0, 1, 2, 0, 2, 3};
+  mesh.SetVertices(positions);
+  mesh.SetUVs(0, uvs);
+  mesh.SetColors(colors);
+  mesh.SetTriangles(triangles);
+  auto material = Material::Copy(*BuiltinResources::GetMaterial("Sprites-Default"));
+  material->SetMainTexture(texture.get());
+  Matrix4x4 at = Matrix4x4::Translate({90.5f, 70.25f, 0});
+  int overlay =
+      RenderSystem::AddScreenOverlay(0, [&](const RenderView& view) { Graphics::DrawMesh(mesh, at, *material, view); });
+  auto screen = [] {
+    const Color32* p = Screen::Image().PixelData();
+    return std::vector<Color32>(p, p + size_t(kW) * kH);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"a vertex colour",
+       [&] {
+         colors[2] = Color(1, 0.25f, 0.5f, 1);
+         mesh.SetColors(colors);
+       }},
+      {"a uv",
+       [&] {
+         uvs[2] = Vector2(0.5f, 0.75f);
+         mesh.SetUVs(0, uvs);
+       }},
+      {"the material's colour", [&] { material->SetMainColor(Color(0.5f, 1, 0.25f, 0.75f)); }},
+      {"a texel of its texture",
+       [&] {
+         texture->PixelData()[5 * 16 + 9] = Color32(255, 0, 255, 255);
+         texture->Apply();
+       }},
+      {"its texture", [&] { material->SetMainTexture(other.get()); }},
+      {"its texture's scale",
+       [&] {
+         material->SetTextureScale("_MainTex", {2, 1});
+       }},
+      {"its matrix, by a quarter pixel",
+       [&] {
+         at = Matrix4x4::Translate({90.75f, 70.25f, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePixels();
+    FramePixels();  // recorded twice the same: its key is kept
+    const std::vector<Color32> before = screen();
+    c.change();
+    EXPECT_GT(FramePixels(), 0);
+    const std::vector<Color32> retained = screen();
+    EXPECT_TRUE(retained != before) << "the change shows";
+    RetainedRecorder::Reset();
+    FramePixels();
+    EXPECT_TRUE(retained == screen()) << "the same as a fresh recording of the changed draw";
+  }
+  RenderSystem::RemoveScreenOverlay(overlay);
+}

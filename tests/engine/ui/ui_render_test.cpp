@@ -1,6 +1,10 @@
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/image/png_codec.h"
+#include "engine/render/detail/retained.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace Engine;
@@ -66,4 +70,54 @@ TEST_F(UiRenderTest, OverlayCanvasesStackBySortingOrder) {
   canvas->SetSortingOrder(-1);
   Frames(2);
   EXPECT_EQ(At(50, 50), Color32(0, 255, 0, 255));
+}
+
+// A graphic kept from frame to frame keeps its mesh and its recorded key;
+// each case changes one thing it draws with, and the screen must then be
+// what a fresh recording of the same canvas draws.
+TEST_F(UiRenderTest, AGraphicThatChangesOneThingIsDrawnAfresh) {
+  RenderSystem::Install();
+  auto texture = std::make_shared<Texture2D>(8, 8);
+  for (int i = 0; i < 64; ++i) texture->PixelData()[i] = Color32(uint8_t(i * 4), uint8_t(255 - i * 3), 90, 255);
+  texture->Apply();
+  auto sprite = Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 100);
+  auto half = Sprite::Create(texture, Rect(0, 0, 4, 8), {0.5f, 0.5f}, 100);
+  Image* image = AddImage("Picture", {120, 80, 160, 120});
+  image->SetSprite(sprite.get());
+  AddImage("Still", {300, 80, 60, 60})->SetColor(Color::green());
+  auto screen = [] {
+    const Color32* p = Screen::Image().PixelData();
+    return std::vector<Color32>(p, p + size_t(Screen::Width()) * Screen::Height());
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"its colour", [&] { image->SetColor(Color(1, 0.5f, 0.25f, 1)); }},
+      {"its sprite's texture coordinates", [&] { image->SetSprite(half.get()); }},
+      {"its fill",
+       [&] {
+         image->SetType(ImageType::Filled);
+         image->SetFillMethod(FillMethod::Horizontal);
+         image->SetFillAmount(0.6f);
+       }},
+      {"a texel of its texture",
+       [&] {
+         texture->PixelData()[9] = Color32(255, 255, 255, 255);
+         texture->Apply();
+       }},
+      {"its group's alpha", [&] { image->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(2);
+    const std::vector<Color32> before = screen();
+    c.change();
+    Frames(1);
+    const std::vector<Color32> retained = screen();
+    EXPECT_TRUE(retained != before) << "the change shows";
+    detail::RetainedRecorder::Reset();
+    Frames(1);
+    EXPECT_TRUE(retained == screen()) << "the same as a fresh recording";
+  }
 }
