@@ -1,5 +1,7 @@
 #include "game/map/ui_video_player.h"
 
+#include "audio/audio_config.h"
+#include "engine/assets/asset_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -12,7 +14,15 @@ void UIVideoPlayer::OnEnable() {
   if (auto* panel = _panel.Get()) panel->SetAnchoredPosition({panel->AnchoredPosition().x, kStartPosition});
 }
 
-void UIVideoPlayer::OnDisable() { HoldMusic(false); }
+void UIVideoPlayer::OnDisable() {
+  HoldMusic(false);
+  ReleaseSoundAhead();
+}
+
+void UIVideoPlayer::ReleaseSoundAhead() {
+  if (_soundAhead.IsValid()) Engine::AssetLoader::Release(_soundAhead);
+  _soundAhead = {};
+}
 
 void UIVideoPlayer::HoldMusic(bool held) {
   if (held == _holdsMusic) return;
@@ -27,6 +37,11 @@ Engine::VideoClip UIVideoPlayer::ClipOf(Globals::CHARACTERS character) const {
   return i < _videos.size() ? _videos[i] : Engine::VideoClip{};
 }
 
+Engine::AssetKey UIVideoPlayer::SoundOf(Globals::CHARACTERS character) const {
+  const auto i = static_cast<size_t>(character);
+  return i < _videoSounds.size() ? _videoSounds[i] : Engine::AssetKey{};
+}
+
 void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
   _isShowing = true;
   // The clip is opened and its first frame decoded on a worker while the
@@ -35,6 +50,12 @@ void UIVideoPlayer::Show(Globals::CHARACTERS character, float delay) {
   if (Engine::VideoPlayer* player = _videoPlayer.Get(); player && !player->IsPrepared()) {
     player->SetClip(ClipOf(character));
     player->PrepareAhead();
+    // Its sound track is loaded meanwhile too (and held until the video
+    // closes), so starting it takes no decode in that frame either. A key
+    // that names nothing is left for the play to report.
+    const Engine::AssetKey sound = SoundOf(character);
+    if (sound.IsSet() && !_soundAhead.IsValid() && !Engine::AssetLoader::Locate(sound.RuntimeKey()).empty())
+      _soundAhead = Engine::AssetLoader::LoadAssetAsync<FernHall::Audio::AudioConfig>(sound.RuntimeKey());
   }
   Engine::Ref<UIVideoPlayer> self(this);
   if (auto* panel = _panel.Get())
@@ -64,8 +85,7 @@ void UIVideoPlayer::PlayVideo(Globals::CHARACTERS character) {
       player->ErrorReceived.Subscribe([this](Engine::VideoPlayer* p, const std::string&) { OnVideoLoopPointReached(p); });
   player->Play();
   // The engine's player shows pictures only; the sound track is its own clip.
-  const auto i = static_cast<size_t>(character);
-  _playingSound = i < _videoSounds.size() ? _videoSounds[i] : Engine::AssetKey{};
+  _playingSound = SoundOf(character);
   detail::PlaySfx(_playingSound);
 }
 
@@ -90,6 +110,7 @@ void UIVideoPlayer::UE_CloseVideo() {
   }
   if (auto* audio = FernHall::Audio::AudioManager::Instance(); audio && _playingSound.IsSet()) audio->Stop(_playingSound);
   _playingSound = {};
+  ReleaseSoundAhead();
   Hide();
 }
 

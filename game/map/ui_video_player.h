@@ -48,6 +48,8 @@ class UIVideoPlayer : public Engine::Component {
 
  private:
   Engine::VideoClip ClipOf(Globals::CHARACTERS character) const;
+  Engine::AssetKey SoundOf(Globals::CHARACTERS character) const;
+  void ReleaseSoundAhead();
   void OnVideoLoopPointReached(Engine::VideoPlayer* player);
   void Unsubscribe();
   void HoldMusic(bool held);
@@ -55,6 +57,7 @@ class UIVideoPlayer : public Engine::Component {
   bool _isShowing = false;  // between Show and the start of the slide out
   bool _holdsMusic = false;  // this panel has the music held
   Engine::AssetKey _playingSound;  // the sound track of the video on screen, until it closes
+  Engine::AsyncOperationHandle _soundAhead;  // the next video's sound track, loaded while its panel slides in
   Engine::Event<Engine::VideoPlayer*>::Id _endSubscription = 0;
   Engine::Event<Engine::VideoPlayer*, const std::string&>::Id _errorSubscription = 0;
 };

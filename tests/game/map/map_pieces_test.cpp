@@ -69,6 +69,19 @@ TEST_F(MapSceneTest, TheVideoHoldsTheMusicSilentAndLeavesTheSwitchAsTheGrownUpSe
   }
 }
 
+TEST_F(MapSceneTest, TheVideosPictureAndSoundTrackStartInTheFrameThePanelArrives) {
+  // Both are loaded while the panel slides in: neither waits for a load then.
+  auto* audio = FernHall::Audio::AudioManager::Instance();
+  MFN::Manager::Instance()->FirstPlayComplete();
+  MFN::Manager::Instance()->SaveArtwork(CH::Tansy, 0);
+  LoadMap();
+  auto* video = Engine::FindObjectOfType<MFN::Map::UIVideoPlayer>(true);
+  const Engine::AssetKey soundTrack = video->_videoSounds[static_cast<size_t>(CH::Tansy)];
+  ASSERT_TRUE(Engine::App::RunUntil([&] { return video->_videoPlayer->IsPlaying(); }, 120));
+  EXPECT_EQ(video->_videoPlayer->Frame(), 0);
+  EXPECT_TRUE(audio->IsPlaying(soundTrack));
+}
+
 TEST_F(MapSceneTest, LeavingTheMapDuringTheVideoReleasesTheMusic) {
   auto* audio = FernHall::Audio::AudioManager::Instance();
   MFN::Manager::Instance()->FirstPlayComplete();
