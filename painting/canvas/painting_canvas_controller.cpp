@@ -131,6 +131,10 @@ void PaintingCanvasController::SetupCanvas() {
   m_layerDrawing->Init(m_canvasSize, m_renderTextureSize, m_defaultBGColor, m_drawingShaderName);
   SetupTouchArea();
   PrepareSaveTextures();
+  // The first save's read-back buffer is made while the page loads rather
+  // than in the frame that saves; each later save reuses the one before.
+  if (m_config->saveAndLoad() && m_spareSavePixels.empty())
+    m_spareSavePixels.resize(size_t(m_renderTextureSize.x) * size_t(m_renderTextureSize.y) * 4);
   LoadInitialDrawing();
   if (Engine::RenderTexture* rt = renderTexture()) {
     m_snapshot.Reset(*rt);

@@ -212,6 +212,7 @@ class PaintingCanvasController : public PaintingInputReciever, public Tools::IPa
   std::vector<WaitingInput> m_waitingInputs;  // further input points for the next pass, in order
   std::unique_ptr<Engine::Texture2D> m_tempTexture;
   std::unique_ptr<Engine::Texture2D> m_tempIconTexture;
+  std::vector<uint8_t> m_spareSavePixels;  // a finished save's read-back, for the next save
   float m_brushOffset = 50;
   Engine::Vector2Int m_renderTextureSize;
   Engine::Vector2 m_canvasSize;

@@ -100,6 +100,10 @@ Engine::Routine PaintingCanvasController::SaveRoutine() {
   job->png.width = rt->Width();
   job->png.height = rt->Height();
   job->png.channels = 4;
+  // The pixels of the last finished save are reused: a canvas-sized buffer
+  // allocated here would be zeroed and faulted in during the frame.
+  job->png.pixels = std::move(m_spareSavePixels);
+  m_spareSavePixels = {};
   job->png.pixels.resize(size_t(rt->Width()) * size_t(rt->Height()) * 4);
   std::memcpy(job->png.pixels.data(), m_tempTexture->PixelData(), job->png.pixels.size());
 
@@ -138,6 +142,8 @@ Engine::Routine PaintingCanvasController::AwaitSaveJob(std::shared_ptr<detail::S
   // A named awaiter: GCC 12 mishandles temporaries holding captures across a suspension.
   Engine::WaitUntil finished{[job] { return job->done.load(std::memory_order_acquire); }};
   if (!job->done.load(std::memory_order_acquire)) co_await finished;
+  // The worker is finished with the job: its pixels serve the next save.
+  if (m_spareSavePixels.empty()) m_spareSavePixels = std::move(job->png.pixels);
   if (job->superseded) co_return;  // a newer save of this canvas reports instead
   if (!job->ok) {
     kLog.Error("Saving the drawing failed: " + job->error);

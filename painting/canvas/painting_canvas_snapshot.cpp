@@ -40,10 +40,10 @@ CanvasChange PaintingCanvasSnapshot::Capture(const Engine::Texture& drawing) {
   }
   const int columns = (m_width + c_tileSize - 1) / c_tileSize;
   m_dirtyColumns.resize(size_t(columns));
+  m_dirtyTiles.clear();
   const size_t rowBytes = size_t(m_width) * sizeof(Engine::Color32);
   for (int band = 0; band * c_tileSize < m_height; ++band) {
     std::fill(m_dirtyColumns.begin(), m_dirtyColumns.end(), uint8_t(0));
-    bool any = false;
     const int y1 = std::min(m_height, (band + 1) * c_tileSize);
     for (int y = band * c_tileSize; y < y1; ++y) {
       const Engine::Color32* now = drawing.Row(y);
@@ -53,32 +53,46 @@ CanvasChange PaintingCanvasSnapshot::Capture(const Engine::Texture& drawing) {
       for (int tx = 0; tx < columns; ++tx) {
         if (m_dirtyColumns[size_t(tx)]) continue;
         const int x0 = tx * c_tileSize, w = std::min(c_tileSize, m_width - x0);
-        if (std::memcmp(now + x0, before + x0, size_t(w) * sizeof(Engine::Color32)) != 0) {
+        if (std::memcmp(now + x0, before + x0, size_t(w) * sizeof(Engine::Color32)) != 0)
           m_dirtyColumns[size_t(tx)] = 1;
-          any = true;
-        }
       }
     }
-    if (!any) continue;
     for (int tx = 0; tx < columns; ++tx)
-      if (m_dirtyColumns[size_t(tx)]) EncodeTile(drawing, tx, band, change);
+      if (m_dirtyColumns[size_t(tx)]) m_dirtyTiles.push_back(band * columns + tx);
   }
-  change.words.shrink_to_fit();
+  if (m_dirtyTiles.empty()) return change;
+  // The words are counted first and written into storage of exactly that
+  // size: a large step (a fill of the sky) grows no vector in the frame
+  // that takes it, and keeps no slack afterwards.
+  size_t total = 0;
+  for (int tile : m_dirtyTiles) total += EncodeTile(drawing, tile, nullptr);
+  change.words.resize(total);
+  uint32_t* out = change.words.data();
+  for (int tile : m_dirtyTiles) out += EncodeTile(drawing, tile, out);
+  change.tiles = int(m_dirtyTiles.size());
   return change;
 }
 
-void PaintingCanvasSnapshot::EncodeTile(const Engine::Texture& drawing, int tx, int ty, CanvasChange& out) {
+// Encodes one tile's XOR runs at `out` and brings the copy up to date; with
+// no `out` only counts the words the tile takes. Returns that count.
+size_t PaintingCanvasSnapshot::EncodeTile(const Engine::Texture& drawing, int tile, uint32_t* out) {
   const int columns = (m_width + c_tileSize - 1) / c_tileSize;
-  const int x0 = tx * c_tileSize, y0 = ty * c_tileSize;
+  const int x0 = (tile % columns) * c_tileSize, y0 = (tile / columns) * c_tileSize;
   const int w = std::min(c_tileSize, m_width - x0), h = std::min(c_tileSize, m_height - y0);
-  out.words.push_back(uint32_t(ty * columns + tx));
-  const size_t countAt = out.words.size();
-  out.words.push_back(0);
+  size_t at = 0;
+  if (out) out[at] = uint32_t(tile);
+  ++at;
+  const size_t countAt = at++;
   uint32_t runs = 0, skip = 0;
   size_t runAt = 0;  // index of the open run's word; 0: none open
   for (int y = y0; y < y0 + h; ++y) {
     const Engine::Color32* now = drawing.Row(y) + x0;
     Engine::Color32* before = m_copy.data() + size_t(y) * size_t(m_width) + x0;
+    if (std::memcmp(now, before, size_t(w) * sizeof(Engine::Color32)) == 0) {
+      skip += uint32_t(w);
+      runAt = 0;
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
       const uint32_t delta = Word(now[x]) ^ Word(before[x]);
       if (delta == 0) {
@@ -86,19 +100,22 @@ void PaintingCanvasSnapshot::EncodeTile(const Engine::Texture& drawing, int tx, 
         runAt = 0;
         continue;
       }
-      before[x] = now[x];
       if (runAt == 0) {
-        runAt = out.words.size();
-        out.words.push_back(skip << 16);
+        runAt = at++;
+        if (out) out[runAt] = skip << 16;
         skip = 0;
         ++runs;
       }
-      ++out.words[runAt];
-      out.words.push_back(delta);
+      if (out) {
+        before[x] = now[x];
+        ++out[runAt];
+        out[at] = delta;
+      }
+      ++at;
     }
   }
-  out.words[countAt] = runs;
-  ++out.tiles;
+  if (out) out[countAt] = runs;
+  return at;
 }
 
 bool PaintingCanvasSnapshot::Apply(Engine::Texture& drawing, const CanvasChange& change) {

@@ -51,11 +51,12 @@ class PaintingCanvasSnapshot {
   size_t Bytes() const { return m_copy.capacity() * sizeof(Engine::Color32); }
 
  private:
-  void EncodeTile(const Engine::Texture& drawing, int tx, int ty, CanvasChange& out);
+  size_t EncodeTile(const Engine::Texture& drawing, int tile, uint32_t* out);
 
   std::vector<Engine::Color32> m_copy;
   int m_width = 0, m_height = 0;
   std::vector<uint8_t> m_dirtyColumns;  // scratch: tiles of the current band that differ
+  std::vector<int> m_dirtyTiles;        // scratch: the tiles of the step, in order
 };
 
 }  // namespace FernHall::Games::Painting
