@@ -1,6 +1,6 @@
 // The browser build end to end in headless chromium: the same scripts as
-// the desktop's headless runs, the same pictures (compared with the desktop
-// program's, when MARROWFEN_PROGRAM names it), a picture that survives a
+// the desktop's headless runs, the same pictures at 1024x768 and 2048x1536
+// (compared with the desktop program's, when MARROWFEN_PROGRAM names it), a picture that survives a
 // reload, the map to a rescue with its video, the browser's language, and two
 // fingers on the page at once.
 //
@@ -27,17 +27,18 @@ after(async () => {
   server?.stop();
 });
 
-const scriptUrl = (name, extra = '') => `${server.url}index.html?script=scripts/${name}&size=1024x768${extra}`;
+const scriptUrl = (name, extra = '', size = '1024x768') =>
+  `${server.url}index.html?script=scripts/${name}&size=${size}${extra}`;
 const upload = (name) => path.join(server.uploads, name);
 
-// The desktop program's screenshots of the same script (with `env` added to
-// its environment), or none without it.
-function desktopShots(script, names, env = {}) {
+// The desktop program's screenshots of the same script at `size` (with
+// `env` added to its environment), or none without it.
+function desktopShots(script, names, env = {}, size = '1024x768') {
   const program = process.env.MARROWFEN_PROGRAM;
   if (!program || !existsSync(program)) return null;
   const dir = mkdtempSync(path.join(tmpdir(), 'marrowfen-desktop-'));
   try {
-    execFileSync(program, ['--headless', '--size', '1024x768', '--data-dir', path.join(dir, 'data'), '--script',
+    execFileSync(program, ['--headless', '--size', size, '--data-dir', path.join(dir, 'data'), '--script',
       path.join(HERE, 'scripts', script)], { cwd: dir, stdio: 'ignore', env: { ...process.env, ...env } });
     return Object.fromEntries(names.map((n) => [n, readPng(path.join(dir, n))]));
   } finally {
@@ -67,6 +68,26 @@ test('title to the book, a fill and a capture, pictures as on the desktop; a rel
     assert.ok(shareNear(pictures, 0, 0, 1024, 768, ORANGE) > 0.005, 'the orange picture is in My pictures');
   } finally {
     await page.close();
+  }
+});
+
+test('on a tablet-sized screen the same script gives the desktop\'s pictures', async () => {
+  // A browser of its own: the first test's picture, kept in this browser's
+  // storage, would open on the page.
+  const fresh = await openBrowser();
+  const page = await fresh.context.newPage();
+  try {
+    const run = await runPage(page, scriptUrl('book_capture.json', '', '2048x1536'));
+    assert.equal(run.code, 0, run.log.join('\n'));
+    const filled = readPng(upload('filled.png'));
+    assert.equal(filled.width, 2048);
+    const desktop = desktopShots('book_capture.json', ['filled.png', 'book.png'], {}, '2048x1536');
+    if (desktop) {
+      for (const name of ['filled.png', 'book.png'])
+        assert.ok(largestDifference(readPng(upload(name)), desktop[name]) <= 2, name + ' differs from the desktop\'s');
+    }
+  } finally {
+    await fresh.close();
   }
 });
 
