@@ -111,3 +111,17 @@ export async function runPage(page, url, timeoutMs = 240000) {
     page.off('pageerror', onError);
   }
 }
+
+// Resolves with the time of the page's first frame.
+export function firstFrame(page) {
+  return new Promise((resolve) => {
+    const listen = (m) => {
+      const found = /^\[Web\] First frame (\d+) ms/.exec(m.text());
+      if (found) {
+        page.off('console', listen);
+        resolve(Number(found[1]));
+      }
+    };
+    page.on('console', listen);
+  });
+}

@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { openBrowser, runPage, serve } from './browser.mjs';
+import { firstFrame, openBrowser, runPage, serve } from './browser.mjs';
 import { largestDifference, readPng, shareNear } from './png.mjs';
 
 const HERE = path.dirname(new URL(import.meta.url).pathname);
@@ -170,23 +170,13 @@ test('two fingers at once: the first finger paints its line, the second is ignor
 
 test('after the first visit the game starts without a network, from the service worker\'s copy, and fills a turned window', async () => {
   const page = await browser.context.newPage();
-  const firstFrame = () => new Promise((resolve) => {
-    const listen = (m) => {
-      const found = /^\[Web\] First frame (\d+) ms/.exec(m.text());
-      if (found) {
-        page.off('console', listen);
-        resolve(Number(found[1]));
-      }
-    };
-    page.on('console', listen);
-  });
   try {
-    let shown = firstFrame();
+    let shown = firstFrame(page);
     await page.goto(server.url + 'index.html');
     const cold = await shown;
     await page.evaluate(() => navigator.serviceWorker.ready);
     await browser.context.setOffline(true);
-    shown = firstFrame();
+    shown = firstFrame(page);
     await page.reload();
     const offline = await shown;
     console.log(`# first frame: ${cold} ms on the first visit, ${offline} ms offline from the kept copy`);

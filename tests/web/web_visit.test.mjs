@@ -5,7 +5,7 @@
 //   node --test tests/web/      (after scripts/web; scripts/test runs it)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, runPage, serve } from './browser.mjs';
+import { firstFrame, openBrowser, runPage, serve } from './browser.mjs';
 
 const MB = 1e6;
 let server;
@@ -14,20 +14,6 @@ before(async () => {
   server = await serve();
 });
 after(() => server?.stop());
-
-// Resolves with the time of the page's first frame.
-function firstFrame(page) {
-  return new Promise((resolve) => {
-    const listen = (m) => {
-      const found = /^\[Web\] First frame (\d+) ms/.exec(m.text());
-      if (found) {
-        page.off('console', listen);
-        resolve(Number(found[1]));
-      }
-    };
-    page.on('console', listen);
-  });
-}
 
 test('a first visit downloads less than 15 MB, the service worker\'s copy for offline play included', async () => {
   const browser = await openBrowser();
